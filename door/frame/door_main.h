@@ -1,0 +1,18 @@
+// The door's main program: the start-up chain, the menu and the close-down.
+// main() only builds the real platform and calls run_door; tests call it with
+// a fake platform and a temporary door directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "door/kit/platform.h"
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+// args: the command-line arguments without the program name. Returns the
+// exit code (always 0).
+int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args);
+
+}  // namespace zobek

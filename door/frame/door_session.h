@@ -1,0 +1,50 @@
+// The session-wide values of the door, created zeroed when the program starts
+// and kept until it ends. Every feature receives the session; through it it
+// reaches the kit and the door's directory, and nothing else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "door/kit/kit.h"
+#include "shared/door_dir.h"
+#include "shared/records.h"
+
+namespace zobek {
+
+struct Category {
+  std::string name;            // at most 33 characters; empty: not offered
+  std::string colour = "@X0F"; // at most 4 characters, shown with display_macros
+};
+
+// Index 1..20 (entry 0 unused).
+struct CategoryTable {
+  std::array<Category, kCategoryCount + 1> entries{};
+  Category& operator[](int n) { return entries[static_cast<size_t>(n)]; }
+  const Category& operator[](int n) const { return entries[static_cast<size_t>(n)]; }
+};
+
+struct DoorSession {
+  DoorSession(Kit& k, const DoorDir& d) : kit(k), dir(d) {}
+
+  Kit& kit;
+  const DoorDir& dir;
+
+  std::string bbs_name;        // at most 80 characters, from ZOBEK.CNF
+  uint8_t error_number = 0;    // first file error of the session, 1..12
+  int16_t error_category = 0;  // category of an error 3
+  bool messages_waiting = false;
+  bool janitor_mode = false;
+  bool janitor_listed = false;
+  CategoryTable categories;
+  std::string saved_caller_alarm;
+  std::string saved_page_bell;
+  int32_t name_position = -1;
+  DeletionFlags deletion_flags;
+  // Set by field_input when the caller let the input time out; every flow
+  // that reads input tests it with session_over.
+  bool input_timed_out = false;
+};
+
+}  // namespace zobek

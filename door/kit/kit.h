@@ -1,0 +1,96 @@
+// The door toolkit: the door's whole connection to the caller, the local
+// screen, the clock and the BBS. The door's flows see only these operations;
+// below them sit a transport, a clock and the local screen (platform.h).
+//
+// Output is buffered and flushed before every wait. The local screen follows
+// every byte sent to the caller. session_over() becomes true, and stays
+// true, when the carrier is lost, the time limit is used up or the keyboard
+// inactivity limit is reached inside get_key; every loop of the door tests it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/kit/platform.h"
+#include "door/kit/session_record.h"
+#include "door/kit/virtual_screen.h"
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+class Kit {
+ public:
+  // The kit's start-of-program initialisation: the local screen and, when the
+  // last argument is "LOCAL", the local terminal. door_dir is the door's
+  // directory (screen files); args are the command-line arguments without
+  // the program name.
+  Kit(Platform& platform, DoorDir door_dir, std::vector<std::string> args);
+  ~Kit();
+  Kit(const Kit&) = delete;
+  Kit& operator=(const Kit&) = delete;
+
+  // Reads the command line "CONFIG_FILE SYSTEM_DIR [LOCAL]", the kit
+  // configuration and, outside LOCAL mode, PCBOARD.SYS; opens the caller's
+  // line and starts the time-limit and carrier watch. False when the program
+  // must end at once: the kit has shown its message and restored the
+  // terminal (the program then exits with 0).
+  bool kit_startup();
+
+  void detect_ansi();
+  bool caller_has_ansi() const { return ansi_; }
+
+  void display(std::string_view text);
+  void display_macros(std::string_view text);
+  void goto_xy(int x, int y);
+  void clear_screen();
+  bool key_ready();
+  uint8_t get_key();
+  uint8_t get_key_timed(int32_t ms);
+  bool session_over() const { return over_; }
+  void display_file(std::string_view name);
+  void delay_ms(int32_t ms);
+  // Ends the session: flushes, writes PCBOARD.SYS back (outside LOCAL mode),
+  // restores the terminal. Returns to the caller, which ends the program
+  // with exit code 0.
+  void kit_shutdown(bool show_banner);
+
+  // The local screen only.
+  void local_goto_xy(int x, int y);
+  void local_clear_screen();
+  // Writes a text to the local screen only (no colour codes translated).
+  // Without a local terminal the text goes to the sysop's diagnostics as one
+  // plain line.
+  void local_display_line(std::string_view text);
+  int local_where_x() const { return screen_.where_x(); }
+  int local_where_y() const { return screen_.where_y(); }
+
+  const std::string& caller_name() const { return caller_name_; }
+  const std::string& door_name() const { return door_name_; }
+  void set_door_name(std::string_view name);
+  SessionRecord& session_record() { return record_; }
+  bool local_mode() const { return local_; }
+  // The system date and time (ads and messages are stamped with it).
+  WallTime wall_time();
+
+  const VirtualScreen& screen() const { return screen_; }
+  const DoorDir& door_dir() const { return door_dir_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Platform& platform_;
+  DoorDir door_dir_;
+  std::vector<std::string> args_;
+  VirtualScreen screen_;
+  SessionRecord record_;
+  std::string caller_name_;
+  std::string door_name_;
+  bool local_ = false;
+  bool ansi_ = false;
+  bool over_ = false;
+};
+
+}  // namespace zobek

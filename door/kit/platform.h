@@ -1,0 +1,79 @@
+// The platform below the kit: a clock, the caller's line, the sysop's local
+// terminal and a place for the sysop's diagnostics. The kit (and the
+// utility's console) reach the outside world only through these interfaces;
+// the POSIX implementations live in posix_*.cc and tests substitute fakes
+// with a clock that moves only when the program waits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shared/civil_date.h"
+
+namespace zobek {
+
+class VirtualScreen;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Monotonic milliseconds; never jumps at midnight or when the date is set.
+  virtual int64_t now_ms() = 0;
+  virtual void sleep_ms(int64_t ms) = 0;
+  // The local calendar date and time of day.
+  virtual WallTime wall_time() = 0;
+};
+
+enum class LineStatus { kData, kTimeout, kHangup };
+
+// A byte stream to or from somebody: the caller's line, or the keys of the
+// local terminal.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // Waits at most timeout_ms (0 only polls) for bytes and appends what came
+  // to *out. kHangup: the other side is gone (end of input, EIO, SIGHUP).
+  virtual LineStatus read(std::string* out, int64_t timeout_ms) = 0;
+  // Sends the bytes; false when the line is gone.
+  virtual bool write(std::string_view bytes) = 0;
+};
+
+// The sysop's terminal: keys typed there, and a view of the local screen.
+class LocalConsole {
+ public:
+  virtual ~LocalConsole() = default;
+  // Raw bytes typed on the local keyboard (escape sequences of function and
+  // cursor keys included), as Transport::read.
+  virtual LineStatus read_keys(std::string* out, int64_t timeout_ms) = 0;
+  // Brings the terminal up to date with the screen.
+  virtual void show(const VirtualScreen& screen) = 0;
+  // Hides (false) or shows (true) the text cursor.
+  virtual void set_cursor_visible(bool visible) = 0;
+  // Gives the terminal back as it was found (modes, cursor, colours).
+  virtual void restore() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual Clock& clock() = 0;
+  // The terminal the program runs on, or nullptr when none is attached. In
+  // the door it is asked for only in LOCAL mode: otherwise standard input
+  // and output belong to the caller.
+  virtual LocalConsole* local_console() = 0;
+  // The caller's line for the kit configuration's `caller` value ("stdio");
+  // nullptr with *error set when it cannot be opened.
+  virtual std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) = 0;
+  // One plain line for the sysop when there is no local console (standard
+  // error).
+  virtual void diagnostic(std::string_view line) = 0;
+  // Free bytes of the file system holding `path`; -1 when unknown.
+  virtual int64_t free_bytes(const std::string& path) = 0;
+};
+
+// The real platform: system clock, terminal, standard input and output.
+std::unique_ptr<Platform> make_posix_platform();
+
+}  // namespace zobek

@@ -1,0 +1,55 @@
+// The directory that holds a program's files, and the DOS-like way names are
+// reached in it. Both programs open their files by bare name in the current
+// directory; tests point a DoorDir at a temporary folder instead.
+//
+// Names are matched ignoring letter case: an existing "adm.scr" serves
+// "ADM.SCR"; when several entries match, the exact spelling wins; a new file
+// gets exactly the name given. A file whose write permission bits are all
+// clear stands for DOS's read-only attribute and is read-only for every
+// user, root included.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zobek {
+
+class DoorDir {
+ public:
+  explicit DoorDir(std::string root = ".");
+
+  const std::string& root() const { return root_; }
+
+  // The path that opening `name` reaches: the matching existing entry, or
+  // root/name when there is none.
+  std::string path_of(std::string_view name) const;
+
+  // Some entry of that name (any case) exists.
+  bool exists(std::string_view name) const;
+
+  // True when the file can be opened for reading and writing: it exists, is
+  // a regular file, is not read-only, and opens. A read-only file counts as
+  // missing.
+  bool file_exists(std::string_view name) const;
+
+  // The entry is a regular file whose write bits are all clear.
+  bool read_only(std::string_view name) const;
+
+  // Size in bytes, -1 when it cannot be read.
+  int64_t size_of(std::string_view name) const;
+
+  bool erase(std::string_view name) const;
+  // Atomically puts `from` in the place of `to` (replacing it). The new
+  // entry keeps the spelling of an existing `to`.
+  bool rename(std::string_view from, std::string_view to) const;
+
+  // Whole-file helpers for small files; false on any failure.
+  bool read_all(std::string_view name, std::string* out) const;
+  bool write_all(std::string_view name, std::string_view bytes) const;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace zobek

@@ -1,0 +1,38 @@
+// Line reading of the sysop's text files. Lines end with CR LF, and a bare
+// LF ends a line too (sysops edit these files on Linux); a last line without
+// an ending still counts. A line longer than 255 characters is cut there and
+// the rest of it skipped. Blank lines count as lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+class TextReader {
+ public:
+  enum class Result { kLine, kEnd, kError };
+  static constexpr size_t kMaxLine = 255;
+
+  TextReader() = default;
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opens an existing file for reading; false when it cannot be opened.
+  bool open(const DoorDir& dir, std::string_view name);
+  Result read_line(std::string* line);
+  bool close();
+
+ private:
+  bool fill();
+  int fd_ = -1;
+  std::string buf_;
+  size_t pos_ = 0;
+  bool eof_ = false;
+  bool error_ = false;
+};
+
+}  // namespace zobek

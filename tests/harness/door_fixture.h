@@ -1,0 +1,38 @@
+// A whole door session in one test: a temporary door directory with small
+// working files, a system directory with PCBOARD.SYS, the fake platform and
+// its scripted caller. A test changes the files it cares about, scripts the
+// caller, calls run() and then reads the caller's screen and the files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/fake_platform.h"
+#include "tests/harness/temp_dir.h"
+
+namespace zobek::test {
+
+class DoorRun {
+ public:
+  // Door directory: ZOBEK.CNF (4 lines, board "TEST BOARD", expiry 30),
+  // CATEGORY.DAT with twenty named categories ("CATEGORY 1" .. in @X0E
+  // unless a test rewrites it), an empty PEOPLE.FIL, the six screen files
+  // (small, each with a recognisable first line), kit configuration
+  // "zobek.cfg". System directory: PCBOARD.SYS for caller "JOHN DOE" with
+  // ANSI graphics, 60 minutes left, display/alarm/bell on.
+  DoorRun();
+
+  TempDir door;
+  TempDir system;
+  FakePlatform platform;
+  ScriptedLine& caller() { return platform.caller; }
+
+  // Rewrites PCBOARD.SYS with another name / graphics flag / minutes.
+  void write_pcboard_sys(const std::string& name, bool graphics = true, int minutes = 60);
+  // The command line: {door.file("zobek.cfg"), system.path()} plus "LOCAL".
+  std::vector<std::string> args(bool local = false) const;
+  // Runs the door to its end; returns its exit code.
+  int run(bool local = false);
+};
+
+}  // namespace zobek::test

@@ -1,0 +1,129 @@
+// The test platform: a fake clock that moves only when the program waits, a
+// scripted caller on the line (or on the local keyboard in LOCAL mode), and
+// the diagnostics the program gave the sysop. Tests run a whole door session
+// in one process against it and then read the kit's virtual screen and the
+// files on disk.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/kit/platform.h"
+#include "door/kit/virtual_screen.h"
+
+namespace zobek::test {
+
+// Starts at 2026-12-21 10:00:00 unless a test sets `start`.
+class FakeClock : public Clock {
+ public:
+  int64_t now_ms() override { return now_; }
+  void sleep_ms(int64_t ms) override;  // advances, and counts in slept_ms
+  WallTime wall_time() override;       // start + elapsed time
+  void advance(int64_t ms) { now_ += ms; }
+
+  WallTime start{{2026, 12, 21}, 10, 0, 0};
+  int64_t slept_ms = 0;
+
+ private:
+  int64_t now_ = 0;
+};
+
+// What a caller does, step by step. A key step becomes visible only when the
+// program waits for input (a read with a time-out above 0), the way a caller
+// answers what he sees; a poll (time-out 0) sees only type_ahead bytes. When
+// the script is used up the caller stays silent; after six hours of silence
+// he hangs up, so a faulty loop cannot spin forever.
+class ScriptedLine : public Transport {
+ public:
+  explicit ScriptedLine(FakeClock& clock) : clock_(clock) {}
+
+  // One burst of bytes that arrives together at the next wait ("\x1b[A").
+  ScriptedLine& key(std::string_view bytes);
+  // Each byte of text as a key of its own.
+  ScriptedLine& type(std::string_view text);
+  // Bytes already waiting, visible even to polls.
+  ScriptedLine& type_ahead(std::string_view bytes);
+  // The caller stays silent for ms of the program's waiting.
+  ScriptedLine& wait(int64_t ms);
+  // n silent waits of 30 seconds.
+  ScriptedLine& silent_waits(int n) { return wait(int64_t{30000} * n); }
+  // The carrier drops.
+  ScriptedLine& hang_up();
+  // When the program next reads the line at this point of the script, the
+  // caller's screen as it is then is copied into *into.
+  ScriptedLine& snapshot(VirtualScreen* into);
+  // Runs fn when the program next reads the line at this point.
+  ScriptedLine& then(std::function<void()> fn);
+
+  // The caller's screen: every byte sent so far played on a fresh screen.
+  VirtualScreen screen() const;
+
+  LineStatus read(std::string* out, int64_t timeout_ms) override;
+  bool write(std::string_view bytes) override;
+
+  // Every byte the program sent on this line.
+  std::string sent;
+  bool hung_up() const { return hung_up_; }
+  bool script_done() const { return steps_.empty() && ahead_.empty(); }
+
+ private:
+  struct Step {
+    enum Kind { kKey, kWait, kHangup, kCall } kind;
+    std::string bytes;
+    int64_t ms = 0;
+    std::function<void()> fn;
+  };
+  FakeClock& clock_;
+  std::deque<Step> steps_;
+  std::string ahead_;
+  int64_t idle_ms_ = 0;
+  bool hung_up_ = false;
+};
+
+// A local terminal whose keys are a ScriptedLine and which remembers how
+// often it was asked to show the screen.
+class FakeConsole : public LocalConsole {
+ public:
+  explicit FakeConsole(FakeClock& clock) : keys(clock) {}
+  LineStatus read_keys(std::string* out, int64_t timeout_ms) override {
+    return keys.read(out, timeout_ms);
+  }
+  void show(const VirtualScreen& screen) override {
+    ++frames;
+    shown = screen;
+  }
+  void set_cursor_visible(bool visible) override { cursor_visible = visible; }
+  void restore() override { restored = true; }
+
+  ScriptedLine keys;
+  int frames = 0;
+  VirtualScreen shown;  // the local screen as last shown
+  bool cursor_visible = true;
+  bool restored = false;
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform() : caller(clock), console(clock) {}
+
+  Clock& clock() override { return clock; }
+  LocalConsole* local_console() override { return has_console ? &console : nullptr; }
+  std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) override;
+  void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+  int64_t free_bytes(const std::string&) override { return free_space; }
+
+  FakeClock clock;
+  ScriptedLine caller;    // the remote caller (outside LOCAL mode)
+  FakeConsole console;    // the local terminal (keys used in LOCAL mode)
+  bool has_console = true;
+  std::vector<std::string> diagnostics;
+  int64_t free_space = int64_t{1} << 40;
+  int callers_opened = 0;
+};
+
+}  // namespace zobek::test

@@ -1,0 +1,40 @@
+// A temporary directory for one test, removed afterwards, with helpers to
+// lay out fixture files and read back what a program wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/door_dir.h"
+
+namespace zobek::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  DoorDir dir() const { return DoorDir(path_); }
+  std::string file(std::string_view name) const;  // path_ + "/" + name
+
+  void write(std::string_view name, std::string_view bytes) const;
+  // Lines joined with CR LF, each ended by CR LF.
+  void write_lines(std::string_view name, const std::vector<std::string>& lines) const;
+  std::string read(std::string_view name) const;  // "" when missing
+  bool exists(std::string_view name) const;
+  int64_t size(std::string_view name) const;      // -1 when missing
+  void remove(std::string_view name) const;
+  void make_read_only(std::string_view name) const;  // clears the write bits
+  // Copies every file of a folder (the sample door directory) into this one.
+  void copy_from(const std::string& folder) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zobek::test
