@@ -26,10 +26,14 @@ int32_t number_of_text(std::string_view text);
 int16_t number_of_text_s16(std::string_view text);
 uint16_t number_of_text_u16(std::string_view text);
 
-// Decimal text of a number, no padding, at most 8 characters.
+// Decimal text of a number, no padding ("-5", "1999"). The numbers shown
+// and stored by both programs (years, counts, categories) need at most 8
+// characters; a longer value is given in full, never cut, since a number
+// with digits dropped would read as a different number.
 std::string text_of_number(int64_t n);
 
-// Two decimal digits with a leading zero for 0..9 ("07", "12").
+// Two decimal digits with a leading zero for 0..9 ("07", "12"); other values
+// as text_of_number gives them.
 std::string two_digits(int n);
 
 }  // namespace zobek
