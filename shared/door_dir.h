@@ -39,12 +39,15 @@ class DoorDir {
   // Size in bytes, -1 when it cannot be read.
   int64_t size_of(std::string_view name) const;
 
+  // Removes a regular file; a read-only one is refused, as DOS refused it.
   bool erase(std::string_view name) const;
   // Atomically puts `from` in the place of `to` (replacing it). The new
-  // entry keeps the spelling of an existing `to`.
+  // entry keeps the spelling of an existing `to`. Fails when `to` is
+  // read-only or not a regular file; `from` may be read-only.
   bool rename(std::string_view from, std::string_view to) const;
 
-  // Whole-file helpers for small files; false on any failure.
+  // Whole-file helpers for small files; false on any failure. write_all
+  // creates or empties the file (never a read-only one) and does not sync.
   bool read_all(std::string_view name, std::string* out) const;
   bool write_all(std::string_view name, std::string_view bytes) const;
 

@@ -1,0 +1,93 @@
+#include "tests/harness/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zobek::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "zobek-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot create a temporary directory from " << pattern;
+    return;
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  // A test may have taken the write bits off a folder; without them its
+  // entries could not be removed by an ordinary user.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (it->is_directory(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(path_, ec);
+}
+
+std::string TempDir::file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+void TempDir::write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ADD_FAILURE() << "cannot write " << file(name);
+}
+
+void TempDir::write_lines(std::string_view name, const std::vector<std::string>& lines) const {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  write(name, text);
+}
+
+std::string TempDir::read(std::string_view name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  if (!in) return "";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempDir::exists(std::string_view name) const {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(file(name), ec));
+}
+
+int64_t TempDir::size(std::string_view name) const {
+  std::error_code ec;
+  const auto n = fs::file_size(file(name), ec);
+  return ec ? -1 : static_cast<int64_t>(n);
+}
+
+void TempDir::remove(std::string_view name) const {
+  std::error_code ec;
+  fs::remove(file(name), ec);
+}
+
+void TempDir::make_read_only(std::string_view name) const {
+  std::error_code ec;
+  fs::permissions(file(name),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, ec);
+  if (ec) ADD_FAILURE() << "cannot make " << file(name) << " read-only: " << ec.message();
+}
+
+void TempDir::copy_from(const std::string& folder) const {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) ADD_FAILURE() << "cannot list " << folder << ": " << ec.message();
+  for (; !ec && it != fs::end(it); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::error_code copy_ec;
+    fs::copy_file(it->path(), fs::path(path_) / it->path().filename(),
+                  fs::copy_options::overwrite_existing, copy_ec);
+    if (copy_ec) ADD_FAILURE() << "cannot copy " << it->path() << ": " << copy_ec.message();
+  }
+}
+
+}  // namespace zobek::test
