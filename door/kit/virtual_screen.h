@@ -9,6 +9,14 @@
 // the next row; a line feed or wrap at row 25 scrolls the screen up.
 // Colours are kept in PC order (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 white) so they compare directly with "@X" codes.
+// Reverse video (SGR 7) is kept simple: while it is on, characters and
+// erasures are drawn with foreground and background swapped; bright and
+// blink stay where they are.
+//
+// Cursor moves stop at the edges; BS never erases; TAB moves to the next
+// column 8n + 1 without erasing; erasing and scrolling fill with blanks in
+// the current colours. Private sequences (ESC[?25l), other escapes and
+// unknown CSI finals are swallowed without effect.
 #pragma once
 
 #include <array>
@@ -19,9 +27,9 @@
 namespace zobek {
 
 struct Cell {
-  uint8_t ch = ' ';   // CP437 code
-  uint8_t fg = 7;     // 0..7, PC order
-  uint8_t bg = 0;     // 0..7, PC order
+  uint8_t ch = ' ';  // CP437 code
+  uint8_t fg = 7;    // 0..7, PC order
+  uint8_t bg = 0;    // 0..7, PC order
   bool bright = false;
   bool blink = false;
   bool operator==(const Cell&) const = default;
@@ -60,8 +68,15 @@ class VirtualScreen {
   uint64_t version() const { return version_; }
 
  private:
+  void control(uint8_t ch);
   void put(uint8_t ch);
   void line_feed();
+  void scroll_up();
+  void set_cursor(int x, int y);
+  // Blanks the cells from index `from` up to but not including `to`.
+  void erase(int from, int to);
+  // The colours a drawn character gets: the pen, swapped under reverse.
+  Cell ink(uint8_t ch) const;
   void csi(uint8_t final_byte);
   void sgr();
 
@@ -69,26 +84,37 @@ class VirtualScreen {
   int x_ = 1, y_ = 1;
   int saved_x_ = 1, saved_y_ = 1;
   Cell pen_{};  // current colours; ch unused
-  enum class State { kText, kEscape, kCsi } state_ = State::kText;
+  bool reverse_ = false;
+  enum class State { kText, kEscape, kEscapeIntermediate, kCsi } state_ = State::kText;
   std::string params_;
+  bool csi_ignored_ = false;  // private, too long or with intermediates
   uint64_t version_ = 0;
 };
 
-// Renders a virtual screen onto a real terminal: the first frame draws every
-// cell, later frames only the cells that changed, each row positioned
-// explicitly (so a terminal larger than 80x25 stays right), then puts the
-// terminal's cursor where the screen's is. CP437 glyphs go out as UTF-8 when
-// utf8 is set, as the raw bytes otherwise.
+// Renders a virtual screen onto a real terminal: the first frame clears it
+// and draws every cell, later frames only the cells that changed, each run of
+// them positioned explicitly (so a terminal larger than 80x25 stays right),
+// then puts the terminal's cursor where the screen's is. Colours are set with
+// SGR only when they change. CP437 glyphs go out as UTF-8 when utf8 is set,
+// as the raw bytes otherwise (codes below 32 and 127 then go out as blanks,
+// since a real terminal would act on them). The bottom-right cell is written
+// like any other, but nothing is ever printed after it, so a terminal that
+// wraps late does not scroll. frame() gives "" when nothing changed.
 class TerminalRenderer {
  public:
   explicit TerminalRenderer(bool utf8) : utf8_(utf8) {}
   std::string frame(const VirtualScreen& screen);
+  // The next frame clears the terminal and draws every cell again.
   void invalidate() { have_last_ = false; }
 
  private:
+  void draw_run(const VirtualScreen& screen, int y, int from, int to, std::string* out);
+
   bool utf8_;
   bool have_last_ = false;
   std::array<Cell, VirtualScreen::kWidth * VirtualScreen::kHeight> last_{};
+  int last_x_ = 0, last_y_ = 0;  // the terminal's cursor after the last frame
+  Cell attr_{};                  // the colours last set on the terminal
 };
 
 // The UTF-8 form of a CP437 code (control codes 1..31 as their glyphs).
