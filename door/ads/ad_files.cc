@@ -1,0 +1,131 @@
+#include "door/ads/ad_files.h"
+
+#include "shared/deletion_flags_file.h"
+#include "shared/record_file.h"
+#include "shared/text.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr uint8_t kAdFileError = 3;
+constexpr uint8_t kDeletionFlagsError = 12;
+
+bool valid_category(int category) { return category >= 1 && category <= kCategoryCount; }
+
+// Stores the padded ad; false on any failure of the file.
+bool store_ad(const DoorDir& dir, const AdRecord& ad) {
+  const std::string name = ad_file_name(ad.category);
+  const AdBytes bytes = encode_ad(ad, /*pad=*/true);
+  RecordFile file;
+  bool ok;
+  if (dir.exists(name)) {
+    // An ad file that is there but cannot be opened is a failure, never a
+    // reason to create it afresh: that would throw its ads away.
+    if (!file.open(dir, name, kAdRecordSize, RecordFile::Mode::kReadWrite)) return false;
+    const int64_t count = file.count();
+    if (ad.record_no < 0) {
+      ok = count >= 0 && file.write(count, bytes.data());
+    } else {
+      // Rewrites stay inside the file (the record count may be the end).
+      ok = count >= ad.record_no && file.write(ad.record_no, bytes.data());
+    }
+  } else {
+    ok = file.create(dir, name, kAdRecordSize) && file.write(0, bytes.data());
+  }
+  return file.close() && ok;
+}
+
+bool passes_filters(const AdRecord& ad, const std::string& name_filter,
+                    const std::string& since_date, const std::string& keyword) {
+  if (!name_filter.empty() && ad.seller != name_filter) return false;
+  if (!since_date.empty() && ad.date < since_date.substr(0, 8)) return false;
+  if (!keyword.empty() && !keyword_match(ad, keyword)) return false;
+  return true;
+}
+
+// Reads the page; false on any failure of the file.
+bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
+               const std::string& since_date, const std::string& keyword, int category,
+               int32_t start, int& count) {
+  RecordFile file;
+  if (!file.open(dir, ad_file_name(category), kAdRecordSize, RecordFile::Mode::kRead)) {
+    return false;
+  }
+  const int64_t records = file.count();
+  int64_t n = start == -1 ? 0 : start;
+  // The start may be the end of the file (nothing more to read), not beyond.
+  if (records < 0 || n < 0 || n > records) {
+    file.close();
+    return false;
+  }
+  AdBytes bytes;
+  for (; n < records && count < kAdPageSize; ++n) {
+    if (!file.read(n, bytes.data())) {
+      file.close();
+      return false;
+    }
+    // A deleted ad is skipped before anything else and uses no slot.
+    if (bytes[kAdDeletedOffset] != 0) continue;
+    AdRecord ad = decode_ad(bytes.data());
+    if (!passes_filters(ad, name_filter, since_date, keyword)) continue;
+    ad.record_no = static_cast<int32_t>(n);
+    ad.category = static_cast<int16_t>(category);
+    page[static_cast<size_t>(count++)] = std::move(ad);
+  }
+  return file.close();
+}
+
+}  // namespace
+
+void write_ad(const DoorDir& dir, AdRecord ad, uint8_t& error_number, int16_t& error_category) {
+  if (!valid_category(ad.category) || !store_ad(dir, ad)) {
+    error_number = kAdFileError;
+    error_category = ad.category;
+  }
+}
+
+void search_ads(const DoorDir& dir, AdPage& page, const std::string& name_filter,
+                const std::string& since_date, const std::string& keyword, int category,
+                int32_t& position, int& count, uint8_t& error_number, int16_t& error_category) {
+  error_number = 0;
+  error_category = 0;
+  count = 0;
+  if (valid_category(category) && !dir.file_exists(ad_file_name(category))) {
+    position = -1;
+    return;
+  }
+  if (!valid_category(category) ||
+      !read_page(dir, page, name_filter, since_date, keyword, category, position, count)) {
+    count = 0;
+    position = -1;
+    error_number = kAdFileError;
+    error_category = static_cast<int16_t>(category);
+    return;
+  }
+  if (count > 0) position = page[static_cast<size_t>(count - 1)].record_no;
+}
+
+bool keyword_match(const AdRecord& ad, const std::string& keyword) {
+  std::string word = keyword;
+  upper_case(word);
+  std::string text = ad.title;
+  upper_case(text);
+  if (text.find(word) != std::string::npos) return true;
+  for (const std::string& line : ad.description) {
+    text = line;
+    upper_case(text);
+    if (text.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void load_deletion_flags(const DoorDir& dir, DeletionFlags& flags, uint8_t& error_number) {
+  if (!load_deletion_flags_file(dir, flags)) error_number = kDeletionFlagsError;
+}
+
+void save_deletion_flags(const DoorDir& dir, const DeletionFlags& flags, uint8_t& error_number) {
+  if (!save_deletion_flags_file(dir, flags)) error_number = kDeletionFlagsError;
+}
+
+}  // namespace zobek

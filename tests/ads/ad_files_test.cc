@@ -1,0 +1,409 @@
+// The ad files and DELTRK.DAT as the door reads and writes them, checked
+// against the bytes on disk of small fixture files.
+#include "door/ads/ad_files.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shared/records.h"
+#include "tests/harness/temp_dir.h"
+
+namespace zobek::test {
+namespace {
+
+AdRecord make_ad(const std::string& title, const std::string& seller = "Joe Smith",
+                 const std::string& date = "20240315") {
+  AdRecord ad;
+  ad.seller = seller;
+  ad.date = date;
+  ad.phone = "555-1234";
+  ad.extra = "X1";
+  ad.title = title;
+  ad.description = {"line one", "line two", "", "", "", ""};
+  ad.price = "$10";
+  ad.category = 3;
+  return ad;
+}
+
+std::string stored(const AdRecord& ad) {
+  const AdBytes bytes = encode_ad(ad);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string stored_all(const std::vector<AdRecord>& ads) {
+  std::string out;
+  for (const AdRecord& ad : ads) out += stored(ad);
+  return out;
+}
+
+std::string record_of(const std::string& file, size_t n) {
+  return file.substr(n * kAdRecordSize, kAdRecordSize);
+}
+
+struct Search {
+  AdPage page;
+  int32_t position = -1;
+  int count = -1;
+  uint8_t error_number = 99;
+  int16_t error_category = 99;
+
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(page[static_cast<size_t>(i)].title);
+    return out;
+  }
+};
+
+Search search(const TempDir& tmp, int category, int32_t position = -1,
+              const std::string& name_filter = "", const std::string& since_date = "",
+              const std::string& keyword = "") {
+  Search s;
+  s.position = position;
+  search_ads(tmp.dir(), s.page, name_filter, since_date, keyword, category, s.position, s.count,
+             s.error_number, s.error_category);
+  return s;
+}
+
+std::string numbered_title(int i) {
+  return "AD " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
+
+// ---- write_ad ---------------------------------------------------------------
+
+TEST(WriteAdTest, FirstAdCreatesTheFileWithTitlePaddedOnDisk) {
+  TempDir tmp;
+  uint8_t error_number = 0;
+  int16_t error_category = 0;
+  write_ad(tmp.dir(), make_ad("BIKE"), error_number, error_category);
+  ASSERT_EQ(error_number, 0);
+
+  const std::string file = tmp.read("AD03.dat");
+  ASSERT_EQ(file.size(), kAdRecordSize);
+  EXPECT_EQ(static_cast<uint8_t>(file[kAdTitleOffset]), 20);
+  EXPECT_EQ(file.substr(kAdTitleOffset + 1, 20), "BIKE                ");
+  EXPECT_EQ(static_cast<uint8_t>(file[kAdSellerOffset]), 40);
+
+  Search s = search(tmp, 3);
+  ASSERT_EQ(s.count, 1);
+  EXPECT_EQ(s.page[0].title, "BIKE");
+  EXPECT_EQ(s.page[0].seller, "Joe Smith");
+  EXPECT_EQ(s.page[0].record_no, 0);
+  EXPECT_EQ(s.page[0].category, 3);
+}
+
+TEST(WriteAdTest, AppendsAtTheEndAndRewritesInPlace) {
+  TempDir tmp;
+  std::vector<AdRecord> ads;
+  for (int i = 0; i < 5; ++i) ads.push_back(make_ad(numbered_title(i)));
+  const std::string before = stored_all(ads);
+  tmp.write("AD03.dat", before);
+  uint8_t error_number = 0;
+  int16_t error_category = 0;
+
+  AdRecord edited = make_ad("EDITED");
+  edited.record_no = 3;
+  write_ad(tmp.dir(), edited, error_number, error_category);
+  ASSERT_EQ(error_number, 0);
+  std::string file = tmp.read("AD03.dat");
+  ASSERT_EQ(file.size(), 5 * kAdRecordSize);
+  EXPECT_EQ(record_of(file, 3), stored(edited));
+  EXPECT_EQ(file.substr(0, 3 * kAdRecordSize), before.substr(0, 3 * kAdRecordSize));
+  EXPECT_EQ(record_of(file, 4), record_of(before, 4));
+
+  write_ad(tmp.dir(), make_ad("NEW"), error_number, error_category);
+  ASSERT_EQ(error_number, 0);
+  file = tmp.read("AD03.dat");
+  ASSERT_EQ(file.size(), 6 * kAdRecordSize);
+  EXPECT_EQ(record_of(file, 5), stored(make_ad("NEW")));
+}
+
+TEST(WriteAdTest, AppendOverwritesATornLastRecord) {
+  TempDir tmp;
+  tmp.write("AD03.dat", stored_all({make_ad("ONE"), make_ad("TWO")}) + std::string(100, 'x'));
+  EXPECT_EQ(search(tmp, 3).titles(), (std::vector<std::string>{"ONE", "TWO"}));
+
+  uint8_t error_number = 0;
+  int16_t error_category = 0;
+  write_ad(tmp.dir(), make_ad("THREE"), error_number, error_category);
+  ASSERT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.size("AD03.dat"), static_cast<int64_t>(3 * kAdRecordSize));
+  EXPECT_EQ(search(tmp, 3).titles(), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
+}
+
+TEST(WriteAdTest, ReadOnlyAdFileFailsWithItsCategoryAndIsNotReplaced) {
+  TempDir tmp;
+  const std::string before = stored_all({make_ad("KEEP")});
+  tmp.write("AD07.dat", before);
+  tmp.make_read_only("AD07.dat");
+  AdRecord ad = make_ad("NEW");
+  ad.category = 7;
+  uint8_t error_number = 0;
+  int16_t error_category = 0;
+  write_ad(tmp.dir(), ad, error_number, error_category);
+  EXPECT_EQ(error_number, 3);
+  EXPECT_EQ(error_category, 7);
+  EXPECT_EQ(tmp.read("AD07.dat"), before);
+}
+
+TEST(WriteAdTest, RewriteBeyondTheEndFails) {
+  TempDir tmp;
+  tmp.write("AD03.dat", stored_all({make_ad("ONE")}));
+  AdRecord ad = make_ad("FAR");
+  ad.record_no = 4;
+  uint8_t error_number = 0;
+  int16_t error_category = 0;
+  write_ad(tmp.dir(), ad, error_number, error_category);
+  EXPECT_EQ(error_number, 3);
+  EXPECT_EQ(error_category, 3);
+  EXPECT_EQ(tmp.size("AD03.dat"), static_cast<int64_t>(kAdRecordSize));
+}
+
+// ---- search_ads: paging -------------------------------------------------------
+
+TEST(SearchAdsTest, FortyAdsArePagedSixteenAtATimeAndTheSixteenthHeadsTheNextPage) {
+  TempDir tmp;
+  std::vector<AdRecord> ads;
+  for (int i = 1; i <= 40; ++i) ads.push_back(make_ad(numbered_title(i)));
+  tmp.write("AD03.dat", stored_all(ads));
+
+  Search first = search(tmp, 3, -1);
+  ASSERT_EQ(first.count, 16);
+  EXPECT_EQ(first.page[0].title, "AD 01");
+  EXPECT_EQ(first.page[15].title, "AD 16");
+  EXPECT_EQ(first.position, 15);
+  EXPECT_EQ(first.error_number, 0);
+
+  Search second = search(tmp, 3, first.position);
+  ASSERT_EQ(second.count, 16);
+  EXPECT_EQ(second.page[0].title, "AD 16");
+  EXPECT_EQ(second.page[15].title, "AD 31");
+  EXPECT_EQ(second.position, 30);
+
+  Search third = search(tmp, 3, second.position);
+  ASSERT_EQ(third.count, 10);
+  EXPECT_EQ(third.page[0].title, "AD 31");
+  EXPECT_EQ(third.page[9].title, "AD 40");
+  EXPECT_EQ(third.position, 39);
+}
+
+TEST(SearchAdsTest, DeletedAdsAreNeverReturnedAndUseNoSlot) {
+  TempDir tmp;
+  std::vector<AdRecord> ads;
+  for (int i = 0; i < 40; ++i) {
+    ads.push_back(make_ad(numbered_title(i)));
+    ads.back().deleted = i % 2 == 0 ? 1 : 0;  // every filter would pass them
+  }
+  tmp.write("AD03.dat", stored_all(ads));
+
+  Search s = search(tmp, 3, -1, "Joe Smith", "20240101", "ad");
+  ASSERT_EQ(s.count, 16);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(s.page[static_cast<size_t>(i)].record_no, 2 * i + 1);
+    EXPECT_EQ(s.page[static_cast<size_t>(i)].deleted, 0);
+  }
+  EXPECT_EQ(s.position, 31);
+  EXPECT_EQ(search(tmp, 3, s.position).count, 5);  // 31, 33, ..., 39
+}
+
+TEST(SearchAdsTest, MissingCategoryFileIsAnEmptyCategory) {
+  TempDir tmp;
+  Search s = search(tmp, 5, 12);
+  EXPECT_EQ(s.count, 0);
+  EXPECT_EQ(s.position, -1);
+  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.error_category, 0);
+  EXPECT_FALSE(tmp.exists("AD05.dat"));
+}
+
+// A read-only file cannot be opened for reading and writing, and the door
+// treats such a file as missing.
+TEST(SearchAdsTest, ReadOnlyAdFileCountsAsMissing) {
+  TempDir tmp;
+  tmp.write("AD05.dat", stored_all({make_ad("ONE")}));
+  tmp.make_read_only("AD05.dat");
+  Search s = search(tmp, 5);
+  EXPECT_EQ(s.count, 0);
+  EXPECT_EQ(s.position, -1);
+  EXPECT_EQ(s.error_number, 0);
+}
+
+TEST(SearchAdsTest, StartAtTheEndFindsNothingAndBeyondItIsAnError) {
+  TempDir tmp;
+  tmp.write("AD09.dat", stored_all({make_ad("ONE"), make_ad("TWO")}));
+  Search at_end = search(tmp, 9, 2);
+  EXPECT_EQ(at_end.count, 0);
+  EXPECT_EQ(at_end.error_number, 0);
+
+  Search beyond = search(tmp, 9, 3);
+  EXPECT_EQ(beyond.count, 0);
+  EXPECT_EQ(beyond.position, -1);
+  EXPECT_EQ(beyond.error_number, 3);
+  EXPECT_EQ(beyond.error_category, 9);
+}
+
+TEST(SearchAdsTest, FindsAdFileWhateverTheCaseOfItsName) {
+  TempDir tmp;
+  tmp.write("ad03.DAT", stored_all({make_ad("ONE")}));
+  EXPECT_EQ(search(tmp, 3).titles(), (std::vector<std::string>{"ONE"}));
+}
+
+// ---- search_ads: filters ------------------------------------------------------
+
+struct FilterCase {
+  const char* label;
+  const char* name_filter;
+  const char* since_date;
+  const char* keyword;
+  std::vector<std::string> titles;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.label; }
+
+class SearchFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(SearchFilterTest, ReturnsThePassingAdsInFileOrder) {
+  TempDir tmp;
+  std::vector<AdRecord> ads;
+  ads.push_back(make_ad("RED BIKE", "Joe Smith", "20240315"));
+  ads.push_back(make_ad("SOFA", "Joe Smith", "20240314"));
+  ads.back().description[2] = "with a free bike pump";
+  ads.push_back(make_ad("LAMP", "JOE SMITH", "20240316"));
+  AdRecord elsewhere = make_ad("CHAIR", "Bike Shop", "20240315");
+  elsewhere.phone = "BIKE-555";
+  elsewhere.extra = "BIKE";
+  elsewhere.price = "BIKE";
+  ads.push_back(elsewhere);
+  tmp.write("AD03.dat", stored_all(ads));
+
+  const FilterCase& c = GetParam();
+  Search s = search(tmp, 3, -1, c.name_filter, c.since_date, c.keyword);
+  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.titles(), c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, SearchFilterTest,
+    ::testing::Values(
+        FilterCase{"None", "", "", "", {"RED BIKE", "SOFA", "LAMP", "CHAIR"}},
+        FilterCase{"NameExactCase", "Joe Smith", "", "", {"RED BIKE", "SOFA"}},
+        FilterCase{"NameInCapitals", "JOE SMITH", "", "", {"LAMP"}},
+        FilterCase{"NameWithOtherCase", "joe smith", "", "", {}},
+        FilterCase{"SinceEqualPasses", "", "20240315", "", {"RED BIKE", "LAMP", "CHAIR"}},
+        FilterCase{"SinceADayLater", "", "20240316", "", {"LAMP"}},
+        FilterCase{"SinceOnlyFirstEightCount", "", "20240316ZZZ", "", {"LAMP"}},
+        FilterCase{"KeywordInTitleAndThirdLine", "", "", "bike", {"RED BIKE", "SOFA"}},
+        FilterCase{"KeywordNotInSellerPhoneExtraPrice", "", "", "shop", {}},
+        FilterCase{"AllThree", "Joe Smith", "20240315", "BiKe", {"RED BIKE"}}),
+    [](const ::testing::TestParamInfo<FilterCase>& p) { return p.param.label; });
+
+// ---- keyword_match --------------------------------------------------------------
+
+TEST(KeywordMatchTest, IgnoresTheCaseOfAToZOnly) {
+  AdRecord ad = make_ad("Caf\xe9 Table");
+  ad.description[5] = "Last line";
+  EXPECT_TRUE(keyword_match(ad, "TABLE"));
+  EXPECT_TRUE(keyword_match(ad, "caf\xe9"));
+  EXPECT_FALSE(keyword_match(ad, "CAF\xc9"));  // codes 128 and above keep their case
+  EXPECT_TRUE(keyword_match(ad, "last"));      // the sixth line
+  EXPECT_FALSE(keyword_match(ad, "555"));      // the phone
+  EXPECT_FALSE(keyword_match(ad, "$10"));      // the price
+}
+
+// ---- DELTRK.DAT ---------------------------------------------------------------
+
+DeletionFlags pattern() {
+  DeletionFlags flags;
+  for (int n = 1; n <= 22; ++n) flags[n] = n % 3 == 0 ? 1 : 0;
+  return flags;
+}
+
+std::string bytes_of(const DeletionFlags& flags) {
+  return std::string(flags.bytes.begin(), flags.bytes.end());
+}
+
+TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
+  TempDir tmp;
+  DeletionFlags flags;
+  uint8_t error_number = 0;
+  load_deletion_flags(tmp.dir(), flags, error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+  EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
+}
+
+TEST(DeletionFlagsTest, LoadReadsTheFirstRecord) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", bytes_of(pattern()) + "tail");
+  DeletionFlags flags;
+  uint8_t error_number = 0;
+  load_deletion_flags(tmp.dir(), flags, error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(bytes_of(flags), bytes_of(pattern()));
+}
+
+TEST(DeletionFlagsTest, FileCutShortIsAReadFailureAndStaysAsItIs) {
+  const std::string full = bytes_of(pattern());
+  for (size_t length = 0; length < kDeletionFlagsSize; ++length) {
+    SCOPED_TRACE(length);
+    TempDir tmp;
+    tmp.write("DELTRK.DAT", full.substr(0, length));
+    DeletionFlags flags;
+    uint8_t error_number = 0;
+    load_deletion_flags(tmp.dir(), flags, error_number);
+    EXPECT_EQ(error_number, 12);
+    EXPECT_EQ(tmp.read("DELTRK.DAT"), full.substr(0, length));
+  }
+}
+
+TEST(DeletionFlagsTest, ReadOnlyFileIsNotCreatedAfresh) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", bytes_of(pattern()));
+  tmp.make_read_only("DELTRK.DAT");
+  DeletionFlags flags;
+  uint8_t error_number = 0;
+  load_deletion_flags(tmp.dir(), flags, error_number);
+  EXPECT_EQ(error_number, 12);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
+}
+
+TEST(DeletionFlagsTest, SaveReplacesTheFileByExactlyTheFlags) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(30, '\x01'));
+  uint8_t error_number = 0;
+  save_deletion_flags(tmp.dir(), pattern(), error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
+  EXPECT_FALSE(tmp.exists("DELTRK.TMP"));
+
+  TempDir empty;
+  save_deletion_flags(empty.dir(), pattern(), error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(empty.read("DELTRK.DAT"), bytes_of(pattern()));
+}
+
+TEST(DeletionFlagsTest, ReadOnlyFileIsNotReplacedBySave) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(22, '\x01'));
+  tmp.make_read_only("DELTRK.DAT");
+  uint8_t error_number = 0;
+  save_deletion_flags(tmp.dir(), pattern(), error_number);
+  EXPECT_EQ(error_number, 12);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+}
+
+TEST(DeletionFlagsTest, FailedSaveLeavesTheOldFlagsInPlace) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(22, '\x01'));
+  tmp.write("DELTRK.TMP", "stale");  // the copy cannot be written
+  tmp.make_read_only("DELTRK.TMP");
+  uint8_t error_number = 0;
+  save_deletion_flags(tmp.dir(), pattern(), error_number);
+  EXPECT_EQ(error_number, 12);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+}
+
+}  // namespace
+}  // namespace zobek::test
