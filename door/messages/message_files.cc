@@ -1,0 +1,202 @@
+#include "door/messages/message_files.h"
+
+#include <utility>
+
+#include "shared/record_file.h"
+#include "shared/text_field.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr uint8_t kMessageFileError = 5;
+constexpr uint8_t kNameFileError = 6;
+
+// A name as MESSNAME.DAT stores it: cut or blank-padded to 40 characters.
+std::string padded_name(std::string_view name) {
+  std::string padded(name.substr(0, kNameWidth));
+  padded.resize(kNameWidth, ' ');
+  return padded;
+}
+
+// The first record number at which to read from position (-1: the start);
+// -1 when the file cannot be positioned there. The end of the file itself
+// is a valid place: nothing more is read.
+int64_t start_record(int32_t position, int64_t records) {
+  const int64_t n = position == -1 ? 0 : position;
+  if (records < 0 || n < 0 || n > records) return -1;
+  return n;
+}
+
+// Looks for a waiting entry; false on any failure of the file.
+bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
+                int32_t& name_position, bool& waiting) {
+  RecordFile file;
+  if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kRead)) return false;
+  const int64_t records = file.count();
+  if (records < 0) {
+    file.close();
+    return false;
+  }
+  NameBytes bytes;
+  for (int64_t n = 0; n < records; ++n) {
+    if (!file.read(n, bytes.data())) {
+      file.close();
+      return false;
+    }
+    const MessageNameRecord entry = decode_name(bytes.data());
+    if (entry.deleted == 0 && (janitor_mode || entry.name == caller_name)) {
+      waiting = true;
+      name_position = static_cast<int32_t>(n);
+      break;
+    }
+  }
+  return file.close();
+}
+
+// Makes sure a live entry for the name exists; false on any failure.
+bool ensure_name(const DoorDir& dir, const std::string& name) {
+  const std::string wanted = padded_name(name);
+  RecordFile file;
+  int64_t end = 0;
+  if (dir.exists(kMessageNameFile)) {
+    // Never created afresh when it is there but cannot be opened: the other
+    // names' entries would be lost.
+    if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
+      return false;
+    }
+    end = file.count();
+    if (end < 0) {
+      file.close();
+      return false;
+    }
+    NameBytes bytes;
+    for (int64_t n = 0; n < end; ++n) {
+      if (!file.read(n, bytes.data())) {
+        file.close();
+        return false;
+      }
+      // Both names padded: the stored text exactly as it stands, blanks
+      // added up to 40.
+      if (bytes[kNameDeletedOffset] == 0 &&
+          padded_name(raw_text_field(bytes.data(), kNameWidth)) == wanted) {
+        return file.close();
+      }
+    }
+  } else if (!file.create(dir, kMessageNameFile, kNameRecordSize)) {
+    return false;
+  }
+  const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
+  const bool ok = file.write(end, entry.data());
+  return file.close() && ok;
+}
+
+// Writes the stored form of the message; false on any failure.
+bool write_message(const DoorDir& dir, const MessageRecord& message) {
+  const MessageBytes bytes = encode_message(message, /*pad=*/true);
+  RecordFile file;
+  bool ok;
+  if (dir.exists(kMessageFile)) {
+    // Never created afresh when it is there but cannot be opened.
+    if (!file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kReadWrite)) {
+      return false;
+    }
+    const int64_t count = file.count();
+    if (message.record_no < 0) {
+      ok = count >= 0 && file.write(count, bytes.data());
+    } else {
+      ok = count >= message.record_no && file.write(message.record_no, bytes.data());
+    }
+  } else {
+    ok = file.create(dir, kMessageFile, kMessageRecordSize) && file.write(0, bytes.data());
+  }
+  return file.close() && ok;
+}
+
+// Finds the next waiting message from position; false on any failure.
+bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
+                   MessageRecord& message, int32_t& position, bool& found) {
+  RecordFile file;
+  if (!file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) return false;
+  const int64_t records = file.count();
+  int64_t n = start_record(position, records);
+  if (n < 0) {
+    file.close();
+    return false;
+  }
+  MessageBytes bytes;
+  for (; n < records; ++n) {
+    if (!file.read(n, bytes.data())) {
+      file.close();
+      return false;
+    }
+    if (bytes[kMsgDeletedOffset] != 0) continue;
+    MessageRecord candidate = decode_message(bytes.data());
+    if (!janitor_mode && candidate.recipient != caller_name) continue;
+    candidate.record_no = static_cast<int32_t>(n);
+    message = std::move(candidate);
+    position = static_cast<int32_t>(n + 1);
+    found = true;
+    break;
+  }
+  return file.close();
+}
+
+}  // namespace
+
+bool find_waiting_messages(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
+                           int32_t& name_position, uint8_t& error_number) {
+  bool waiting = false;
+  name_position = -1;
+  error_number = 0;
+  // A MESS.DAT that is there but cannot be opened still has its messages:
+  // only when none exists is the index meaningless.
+  if (!dir.exists(kMessageFile)) {
+    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
+      error_number = kNameFileError;
+    }
+    return false;
+  }
+  if (!dir.exists(kMessageNameFile)) return false;
+  if (!scan_names(dir, caller_name, janitor_mode, name_position, waiting)) {
+    error_number = kNameFileError;
+  }
+  return waiting;
+}
+
+void add_message_name(const DoorDir& dir, const std::string& name, uint8_t& error_number) {
+  error_number = 0;
+  if (!ensure_name(dir, name)) error_number = kNameFileError;
+}
+
+void clear_message_name(const DoorDir& dir, const std::string& caller_name, int32_t name_position,
+                        uint8_t& error_number) {
+  const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
+  if (name_position < 0) return;
+  RecordFile file;
+  bool ok = file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite);
+  ok = ok && file.count() >= name_position && file.write(name_position, entry.data());
+  ok = file.close() && ok;
+  if (!ok) error_number = kNameFileError;
+}
+
+void store_message(const DoorDir& dir, MessageRecord message, uint8_t& error_number) {
+  error_number = 0;
+  if (!write_message(dir, message)) {
+    error_number = kMessageFileError;
+    return;
+  }
+  add_message_name(dir, padded_name(message.recipient), error_number);
+}
+
+void next_message(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
+                  MessageRecord& message, int32_t& position, bool& found, uint8_t& error_number) {
+  found = false;
+  error_number = 0;
+  if (!dir.exists(kMessageFile) ||
+      !scan_messages(dir, caller_name, janitor_mode, message, position, found)) {
+    error_number = kMessageFileError;
+  }
+}
+
+}  // namespace zobek

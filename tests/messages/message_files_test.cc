@@ -1,0 +1,360 @@
+// MESS.DAT and MESSNAME.DAT as the door reads and writes them, checked
+// against the bytes on disk of small fixture files.
+#include "door/messages/message_files.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shared/records.h"
+#include "tests/harness/temp_dir.h"
+
+namespace zobek::test {
+namespace {
+
+MessageRecord make_message(const std::string& recipient, const std::string& sender = "Ann Lee",
+                           uint8_t deleted = 0) {
+  MessageRecord m;
+  m.recipient = recipient;
+  m.sender = sender;
+  m.date = "20240315";
+  m.title = "RED BIKE";
+  m.price = "$10";
+  m.phone = "555-1234";
+  m.lines[0] = "Is it still for sale?";
+  m.deleted = deleted;
+  return m;
+}
+
+std::string stored(const MessageRecord& m) {
+  const MessageBytes bytes = encode_message(m);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string stored_all(const std::vector<MessageRecord>& messages) {
+  std::string out;
+  for (const MessageRecord& m : messages) out += stored(m);
+  return out;
+}
+
+std::string entry(const std::string& name, uint8_t deleted) {
+  const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string padded40(const std::string& name) { return name + std::string(40 - name.size(), ' '); }
+
+// ---- store_message ----------------------------------------------------------
+
+TEST(StoreMessageTest, FirstMessageEverCreatesBothFiles) {
+  TempDir tmp;
+  uint8_t error_number = 99;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  ASSERT_EQ(error_number, 0);
+
+  const std::string mess = tmp.read("MESS.DAT");
+  ASSERT_EQ(mess.size(), kMessageRecordSize);
+  EXPECT_EQ(static_cast<uint8_t>(mess[kMsgRecipientOffset]), 40);
+  EXPECT_EQ(mess.substr(kMsgRecipientOffset + 1, 40), padded40("Joe Smith"));
+  EXPECT_EQ(mess.substr(kMsgRecordNoOffset, 4), std::string(4, '\xff'));
+  EXPECT_EQ(mess[kMsgDeletedOffset], 0);
+  const size_t line2 = kMsgLinesOffset + kMsgLineWidth + 1;
+  EXPECT_EQ(static_cast<uint8_t>(mess[line2]), 60);
+  EXPECT_EQ(mess.substr(line2 + 1, 60), std::string(60, ' '));
+
+  const std::string names = tmp.read("MESSNAME.DAT");
+  ASSERT_EQ(names.size(), kNameRecordSize);
+  EXPECT_EQ(static_cast<uint8_t>(names[0]), 40);
+  EXPECT_EQ(names.substr(1, 40), padded40("Joe Smith"));
+  EXPECT_EQ(names[kNameDeletedOffset], 0);
+}
+
+TEST(StoreMessageTest, SecondMessageToTheSameNameAddsNoEntry) {
+  TempDir tmp;
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  store_message(tmp.dir(), make_message("Joe Smith", "Bob Day"), error_number);
+  ASSERT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(2 * kMessageRecordSize));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
+}
+
+TEST(StoreMessageTest, ClearedEntryGetsANewLiveEntryAfterIt) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "Ann Lee", 1)}));
+  tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  ASSERT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 1) + entry("Joe Smith", 0));
+}
+
+TEST(StoreMessageTest, NameInOtherCaseIsAnotherName) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("JOE SMITH")}));
+  tmp.write("MESSNAME.DAT", entry("JOE SMITH", 0));
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  ASSERT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("JOE SMITH", 0) + entry("Joe Smith", 0));
+}
+
+TEST(StoreMessageTest, ReadMessageIsRewrittenInPlaceWithItsRecordNumber) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Bob Day"), make_message("Joe Smith")}));
+  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + entry("Joe Smith", 0));
+  MessageRecord m;
+  int32_t position = -1;
+  bool found = false;
+  uint8_t error_number = 0;
+  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  ASSERT_TRUE(found);
+
+  m.deleted = 1;
+  store_message(tmp.dir(), m, error_number);
+  ASSERT_EQ(error_number, 0);
+  const std::string mess = tmp.read("MESS.DAT");
+  ASSERT_EQ(mess.size(), 2 * kMessageRecordSize);
+  const std::string second = mess.substr(kMessageRecordSize);
+  EXPECT_EQ(second, stored(m));
+  EXPECT_EQ(second[kMsgDeletedOffset], 1);
+  EXPECT_EQ(second.substr(kMsgRecordNoOffset, 4), std::string("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(tmp.size("MESSNAME.DAT"), static_cast<int64_t>(2 * kNameRecordSize));
+}
+
+TEST(StoreMessageTest, AppendOverwritesTornLastRecords) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Bob Day")}) + std::string(200, 'x'));
+  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + "torn");
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  ASSERT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("MESS.DAT"), stored_all({make_message("Bob Day"), make_message("Joe Smith")}));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 0));
+}
+
+TEST(StoreMessageTest, ReadOnlyMessageFileFailsAndIsNotReplaced) {
+  TempDir tmp;
+  const std::string before = stored_all({make_message("Bob Day")});
+  tmp.write("MESS.DAT", before);
+  tmp.make_read_only("MESS.DAT");
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  EXPECT_EQ(error_number, 5);
+  EXPECT_EQ(tmp.read("MESS.DAT"), before);
+  EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
+}
+
+TEST(StoreMessageTest, ReadOnlyNameFileFailsAfterTheMessageIsStored) {
+  TempDir tmp;
+  tmp.write("MESSNAME.DAT", entry("Bob Day", 0));
+  tmp.make_read_only("MESSNAME.DAT");
+  uint8_t error_number = 0;
+  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
+  EXPECT_EQ(error_number, 6);
+  EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(kMessageRecordSize));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0));
+}
+
+// ---- next_message -------------------------------------------------------------
+
+// Records 0..4: for Joe, for Bob, for Joe (read), for Joe, for Bob.
+void write_mixed_file(const TempDir& tmp) {
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "A"), make_message("Bob Day", "B"),
+                                    make_message("Joe Smith", "C", 1),
+                                    make_message("Joe Smith", "D"), make_message("Bob Day", "E")}));
+}
+
+struct WalkCase {
+  const char* label;
+  const char* caller;
+  bool janitor_mode;
+  std::vector<int32_t> records;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.label; }
+
+class NextMessageWalkTest : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(NextMessageWalkTest, WalksTheWaitingMessagesInFileOrder) {
+  TempDir tmp;
+  write_mixed_file(tmp);
+  const WalkCase& c = GetParam();
+  std::vector<int32_t> records;
+  int32_t position = -1;
+  for (int calls = 0; calls < 10; ++calls) {
+    MessageRecord m;
+    bool found = true;
+    uint8_t error_number = 99;
+    const int32_t before = position;
+    next_message(tmp.dir(), c.caller, c.janitor_mode, m, position, found, error_number);
+    ASSERT_EQ(error_number, 0);
+    if (!found) {
+      EXPECT_EQ(position, before);
+      break;
+    }
+    EXPECT_EQ(position, m.record_no + 1);
+    EXPECT_EQ(m.deleted, 0);
+    records.push_back(m.record_no);
+  }
+  EXPECT_EQ(records, c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, NextMessageWalkTest,
+                         ::testing::Values(WalkCase{"Recipient", "Joe Smith", false, {0, 3}},
+                                           WalkCase{"OtherRecipient", "Bob Day", false, {1, 4}},
+                                           WalkCase{"OtherCase", "JOE SMITH", false, {}},
+                                           WalkCase{"NoMail", "Ann Lee", false, {}},
+                                           WalkCase{"Janitor", "Ann Lee", true, {0, 1, 3, 4}}),
+                         [](const ::testing::TestParamInfo<WalkCase>& p) { return p.param.label; });
+
+TEST(NextMessageTest, ReturnsTheFieldsTrimmed) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
+  MessageRecord m;
+  int32_t position = -1;
+  bool found = false;
+  uint8_t error_number = 0;
+  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(m.recipient, "Joe Smith");
+  EXPECT_EQ(m.title, "RED BIKE");
+  EXPECT_EQ(m.lines[0], "Is it still for sale?");
+  for (size_t i = 1; i < kMsgLines; ++i) EXPECT_EQ(m.lines[i], "");
+  EXPECT_EQ(m.record_no, 0);
+}
+
+TEST(NextMessageTest, MissingMessageFileIsAnError) {
+  TempDir tmp;
+  MessageRecord m;
+  int32_t position = -1;
+  bool found = true;
+  uint8_t error_number = 0;
+  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  EXPECT_EQ(error_number, 5);
+  EXPECT_FALSE(found);
+}
+
+TEST(NextMessageTest, PositionBeyondTheEndIsAnError) {
+  TempDir tmp;
+  write_mixed_file(tmp);
+  MessageRecord m;
+  int32_t position = 6;
+  bool found = true;
+  uint8_t error_number = 0;
+  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  EXPECT_EQ(error_number, 5);
+  EXPECT_FALSE(found);
+}
+
+// ---- find_waiting_messages ----------------------------------------------------
+
+struct WaitingCase {
+  const char* label;
+  const char* caller;
+  bool janitor_mode;
+  bool waiting;
+  int32_t name_position;
+};
+
+void PrintTo(const WaitingCase& c, std::ostream* os) { *os << c.label; }
+
+class FindWaitingTest : public ::testing::TestWithParam<WaitingCase> {};
+
+TEST_P(FindWaitingTest, LooksOnlyAtLiveEntries) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
+  tmp.write("MESSNAME.DAT", entry("Ann Lee", 1) + entry("Joe Smith", 1) + entry("JOE SMITH", 0) +
+                                entry("Bob Day", 0));
+  const WaitingCase& c = GetParam();
+  int32_t name_position = 99;
+  uint8_t error_number = 99;
+  EXPECT_EQ(find_waiting_messages(tmp.dir(), c.caller, c.janitor_mode, name_position, error_number),
+            c.waiting);
+  EXPECT_EQ(name_position, c.name_position);
+  EXPECT_EQ(error_number, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, FindWaitingTest,
+    ::testing::Values(WaitingCase{"LiveEntry", "Bob Day", false, true, 3},
+                      WaitingCase{"OnlyClearedEntries", "Ann Lee", false, false, -1},
+                      WaitingCase{"CaseDiffers", "Joe Smith", false, false, -1},
+                      WaitingCase{"CapitalsMatchTheirOwnEntry", "JOE SMITH", false, true, 2},
+                      WaitingCase{"JanitorSeesFirstLiveEntry", "Ann Lee", true, true, 2}),
+    [](const ::testing::TestParamInfo<WaitingCase>& p) { return p.param.label; });
+
+TEST(FindWaitingMessagesTest, JanitorHasNoMailWhenEveryEntryIsCleared) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "A", 1)}));
+  tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
+  int32_t name_position = 0;
+  uint8_t error_number = 0;
+  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Ann Lee", true, name_position, error_number));
+  EXPECT_EQ(name_position, -1);
+}
+
+TEST(FindWaitingMessagesTest, MissingMessageFileErasesTheIndex) {
+  TempDir tmp;
+  tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
+  int32_t name_position = 0;
+  uint8_t error_number = 99;
+  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(name_position, -1);
+  EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
+}
+
+TEST(FindWaitingMessagesTest, ReadOnlyMessageFileKeepsTheIndex) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
+  tmp.make_read_only("MESS.DAT");
+  tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
+  int32_t name_position = -1;
+  uint8_t error_number = 0;
+  EXPECT_TRUE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
+  EXPECT_EQ(name_position, 0);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
+}
+
+TEST(FindWaitingMessagesTest, MissingIndexMeansNoMail) {
+  TempDir tmp;
+  tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
+  int32_t name_position = 0;
+  uint8_t error_number = 99;
+  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
+  EXPECT_EQ(error_number, 0);
+  EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
+}
+
+// ---- clear_message_name -------------------------------------------------------
+
+TEST(ClearMessageNameTest, OverwritesTheEntryAtItsPosition) {
+  TempDir tmp;
+  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + entry("Joe Smith", 0));
+  uint8_t error_number = 0;
+  clear_message_name(tmp.dir(), "Joe Smith", 1, error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 1));
+}
+
+TEST(ClearMessageNameTest, NegativePositionTouchesNothing) {
+  TempDir tmp;
+  uint8_t error_number = 0;
+  clear_message_name(tmp.dir(), "Joe Smith", -1, error_number);
+  EXPECT_EQ(error_number, 0);
+  EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
+}
+
+TEST(ClearMessageNameTest, MissingIndexIsAnError) {
+  TempDir tmp;
+  uint8_t error_number = 0;
+  clear_message_name(tmp.dir(), "Joe Smith", 0, error_number);
+  EXPECT_EQ(error_number, 6);
+  EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
+}
+
+}  // namespace
+}  // namespace zobek::test
