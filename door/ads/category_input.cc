@@ -1,0 +1,62 @@
+// The two-digit category prompt of the ad screens and its clearing.
+#include <string>
+
+#include "door/ads/field_input.h"
+#include "door/ads/prompt_keys.h"
+#include "shared/text.h"
+
+namespace zobek {
+
+namespace {
+
+// A category can be chosen only when the sysop gave it a name. 0 is no
+// category at all: the table has no entry for it, so it is refused like 21.
+bool offered(const DoorSession& s, int32_t number) {
+  return number >= 1 && number <= kCategoryCount && !s.categories[number].name.empty();
+}
+
+void blanks_at(Kit& kit, int x, int y, int n) {
+  kit.goto_xy(x, y);
+  kit.display_macros(std::string(static_cast<size_t>(n), ' '));
+}
+
+}  // namespace
+
+int16_t category_input(DoorSession& s, int x, int y, bool show_leading_zero) {
+  Kit& kit = s.kit;
+  drop_type_ahead(kit);
+  s.input_timed_out = false;
+  FieldOptions options;
+  options.colour = "@X0F";
+  options.max_length = 2;
+  options.digits_only = true;
+  options.max_waits = kPromptWaits;
+  std::string text;
+  int32_t number = 0;
+  for (;;) {
+    kit.goto_xy(x, y);
+    kit.display_macros(".. ");
+    kit.goto_xy(x, y);
+    text.clear();
+    std::string carry;
+    bool backed_out = false;
+    field_input(s, text, options, carry, backed_out);
+    if (s.input_timed_out || kit.session_over()) return 0;
+    if (text.empty()) return 0;
+    number = number_of_text(text);
+    if (offered(s, number)) break;
+  }
+  if (show_leading_zero && text.size() == 1) {
+    kit.goto_xy(x, y);
+    kit.display_macros("@X0F0" + text);
+  }
+  return static_cast<int16_t>(number);
+}
+
+void clear_category_prompt(DoorSession& s) {
+  blanks_at(s.kit, 55, 3, 12);   // the screen's title, "PLACE AD" and the like
+  blanks_at(s.kit, 53, 8, 15);   // "C ategory : " and its two-digit field
+  blanks_at(s.kit, 44, 14, 34);  // the hint line under the prompt
+}
+
+}  // namespace zobek
