@@ -1,5 +1,9 @@
 // The ad card: drawing an ad onto the card screen, editing its fields with
-// the six-line description editor, and the save / delete questions.
+// the six-line description editor, and the save / delete questions asked on
+// its prompt row. Placing an ad, editing one's own ad and the seller's edit
+// from the ad view all end in confirm_ad; deleting an ad asks
+// confirm_delete. The places and colours of the fields are in
+// card_layout.h.
 #pragma once
 
 #include "door/frame/door_session.h"
@@ -7,10 +11,24 @@
 
 namespace zobek {
 
+// Writes the ad's fields onto the card screen on display; empty fields are
+// left as the screen file drew them, an empty phone shows the contact line.
 void draw_ad_card(DoorSession& s, const AdRecord& ad);
+
+// Lets the caller change title (at least two characters), phone, extra,
+// price and description, in this order; with show_card the card screen is
+// shown and the ad drawn first. The ad is changed in place, nothing is
+// stored. Silence or the end of the session stops it where it is.
 void edit_ad_card(DoorSession& s, AdRecord& ad, bool show_card);
-// Stores the ad on S (write_ad); error_number := 0 on entry.
+
+// "S ave  E dit  A bort": S stores the ad with write_ad (appended when its
+// record_no is negative, rewritten in place otherwise), E edits it again,
+// A, silence and the end of the session store nothing. s.error_number is 0
+// on entry and holds write_ad's result afterwards.
 void confirm_ad(DoorSession& s, AdRecord& ad);
+
+// True when the caller answers Y to "Delete this AD?"; N, silence and the
+// end of the session give false.
 bool confirm_delete(DoorSession& s);
 
 }  // namespace zobek

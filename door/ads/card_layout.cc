@@ -1,0 +1,61 @@
+#include "door/ads/card_layout.h"
+
+#include "door/ads/field_input.h"
+#include "door/ads/prompt_keys.h"
+
+namespace zobek {
+
+namespace {
+
+// Characters from..from+n-1 of the date, or fewer when it is short.
+std::string piece(const std::string& date, size_t from, size_t n) {
+  return from < date.size() ? date.substr(from, n) : std::string();
+}
+
+}  // namespace
+
+void show_blanks(Kit& kit, int x, int y, int n) {
+  kit.goto_xy(x, y);
+  kit.display_macros(std::string(static_cast<size_t>(n > 0 ? n : 0), ' '));
+}
+
+void draw_card_category(DoorSession& s, int category) {
+  if (category < 1 || category > kCategoryCount) return;
+  const Category& c = s.categories[category];
+  s.kit.goto_xy(kCardCategory.x, kCardCategory.y);
+  s.kit.display_macros(c.colour);
+  s.kit.display_macros(c.name);
+}
+
+void draw_card_date(DoorSession& s, const std::string& date) {
+  Kit& kit = s.kit;
+  kit.goto_xy(kCardDate.x, kCardDate.y);
+  kit.display_macros(kDateColour);
+  kit.display_macros(piece(date, 4, 2) + "/");
+  kit.display_macros(piece(date, 6, 2) + "/");
+  kit.display_macros(piece(date, 0, 4));
+}
+
+void show_contact_line(DoorSession& s) {
+  s.kit.goto_xy(kCardContact.x, kCardContact.y);
+  s.kit.display_macros(kContactLine);
+}
+
+void blank_contact_line(DoorSession& s) {
+  show_blanks(s.kit, kCardContact.x, kCardContact.y, kContactLineWidth);
+}
+
+void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::string_view colour,
+                     int width) {
+  s.kit.goto_xy(place.x + static_cast<int>(text.size()), place.y);
+  s.kit.display_macros(colour);
+  FieldOptions options;
+  options.colour = std::string(colour);
+  options.max_length = width;
+  options.max_waits = kPromptWaits;
+  std::string carry;
+  bool backed_out = false;
+  field_input(s, text, options, carry, backed_out);
+}
+
+}  // namespace zobek

@@ -1,0 +1,65 @@
+// Where the door writes an ad onto the ad card screen (ADCRD.SCR for
+// entering and editing, ADCRDV.SCR for viewing), in which colours, and the
+// small drawing and editing steps that placing, editing and viewing an ad
+// share. The labels, frame and dots around these places are the sysop's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "door/frame/door_session.h"
+
+namespace zobek {
+
+// The card screen for entering and editing an ad, as the door names it.
+inline constexpr const char* kAdCardScreen = "Adcrd.scr";
+
+struct CardPlace {
+  int x;
+  int y;
+};
+
+inline constexpr CardPlace kCardCategory{8, 7};
+inline constexpr CardPlace kCardSeller{14, 10};
+inline constexpr CardPlace kCardTitle{14, 11};
+inline constexpr CardPlace kCardPhone{43, 11};
+inline constexpr CardPlace kCardExtra{64, 11};
+inline constexpr CardPlace kCardPrice{15, 12};
+inline constexpr CardPlace kCardDate{43, 12};
+inline constexpr CardPlace kCardContact{23, 14};
+// Description line i (1..6) stands at column 8 of row kCardDescriptionRow + i.
+inline constexpr int kCardDescriptionX = 8;
+inline constexpr int kCardDescriptionRow = 14;
+inline constexpr int kCardPromptRow = 21;
+
+inline constexpr const char* kSellerColour = "@X0E";
+inline constexpr const char* kTitleColour = "@X0E";
+inline constexpr const char* kPhoneColour = "@X02";
+inline constexpr const char* kExtraColour = "@X02";
+inline constexpr const char* kPriceColour = "@X0C";
+inline constexpr const char* kDateColour = "@X0E";
+inline constexpr const char* kDescriptionColour = "@X0E";
+
+// Stands on the card instead of a phone number; 43 characters wide.
+inline constexpr const char* kContactLine =
+    "@X82*@X0F*@X86* @X0FContact seller by @X0CLEAVING @X0Fa message @X82*@X0F*@X86*";
+inline constexpr int kContactLineWidth = 43;
+
+// Goes to (x, y) and shows n blanks.
+void show_blanks(Kit& kit, int x, int y, int n);
+
+// The category's colour code and name at 8, 7. A category outside 1..20
+// draws nothing.
+void draw_card_category(DoorSession& s, int category);
+// "@X0E" and the stored date YYYYMMDD as MM/DD/YYYY at 43, 12.
+void draw_card_date(DoorSession& s, const std::string& date);
+void show_contact_line(DoorSession& s);
+void blank_contact_line(DoorSession& s);
+
+// Edits one card field with field_input: the cursor behind its text at
+// (place.x + length, place.y), the colour sent first, no wrap, no back-out,
+// six waits.
+void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::string_view colour,
+                     int width);
+
+}  // namespace zobek
