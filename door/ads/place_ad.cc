@@ -1,8 +1,101 @@
-// Placeholder until placing an ad is built.
 #include "door/ads/place_ad.h"
+
+#include "door/ads/ad_card.h"
+#include "door/ads/card_layout.h"
+#include "door/ads/description_editor.h"
+#include "door/ads/field_input.h"
+#include "door/ads/prompt_keys.h"
+#include "door/frame/main_screen.h"
+#include "shared/civil_date.h"
+#include "shared/text.h"
 
 namespace zobek {
 
-void place_ad(DoorSession&) {}
+namespace {
+
+bool stopped(const DoorSession& s) { return s.kit.session_over() || s.input_timed_out; }
+
+int16_t choose_category(DoorSession& s) {
+  Kit& kit = s.kit;
+  blank_menu_area(s);
+  kit.goto_xy(57, 3);
+  kit.display_macros("@X09PLACE AD");
+  kit.goto_xy(53, 8);
+  kit.display_macros("@X0FC @X0Eategory : ");
+  kit.goto_xy(44, 14);
+  kit.display_macros("@X0FCategory (1-20) .... Enter to QUIT");
+  return category_input(s, 65, 8, false);
+}
+
+AdRecord new_ad(DoorSession& s, int16_t category) {
+  AdRecord ad;
+  ad.seller = s.kit.caller_name().substr(0, kAdSellerWidth);
+  ad.date = stored_date(s.kit.wall_time().date);
+  ad.deleted = 0;
+  ad.category = category;
+  ad.record_no = -1;  // appended by write_ad
+  return ad;
+}
+
+void draw_new_card(DoorSession& s, const AdRecord& ad) {
+  Kit& kit = s.kit;
+  kit.display_file(kAdCardScreen);
+  draw_card_category(s, ad.category);
+  kit.goto_xy(kCardSeller.x, kCardSeller.y);
+  kit.display_macros(kSellerColour);
+  kit.display(ad.seller);
+  draw_card_date(s, ad.date);
+}
+
+void type_fields(DoorSession& s, AdRecord& ad) {
+  if (stopped(s)) return;
+  do {
+    edit_card_field(s, ad.title, kCardTitle, kTitleColour, static_cast<int>(kAdTitleWidth));
+  } while (ad.title.size() < 2 && !stopped(s));
+
+  if (stopped(s)) return;
+  edit_card_field(s, ad.phone, kCardPhone, kPhoneColour, static_cast<int>(kAdPhoneWidth));
+  std::string trimmed = ad.phone;
+  trim_left(trimmed);
+  if (trimmed.empty()) show_contact_line(s);
+
+  if (stopped(s)) return;
+  edit_card_field(s, ad.extra, kCardExtra, kExtraColour, static_cast<int>(kAdExtraWidth));
+
+  if (stopped(s)) return;
+  edit_card_field(s, ad.price, kCardPrice, kPriceColour, static_cast<int>(kAdPriceWidth));
+}
+
+void type_description(DoorSession& s, AdRecord& ad) {
+  if (stopped(s)) return;
+  Kit& kit = s.kit;
+  kit.goto_xy(kCardDescriptionX, kCardDescriptionRow);
+  kit.display_macros(kDescriptionColour);
+  kit.goto_xy(23, kCardPromptRow);
+  kit.display_macros("@X0AEnter on a blank line to exit!");
+  edit_description_lines(s, ad.description, DescriptionMode::kNewAd);
+  show_blanks(kit, 23, kCardPromptRow, 30);
+}
+
+}  // namespace
+
+void place_ad(DoorSession& s) {
+  const int16_t category = choose_category(s);
+  if (s.kit.session_over() || category == 0) {
+    clear_category_prompt(s);
+    draw_main_menu(s, false);
+    return;
+  }
+  AdRecord ad = new_ad(s, category);
+  draw_new_card(s, ad);
+  drop_type_ahead(s.kit);
+  s.input_timed_out = false;
+  s.kit.display_macros("@X0E");
+  type_fields(s, ad);
+  type_description(s, ad);
+  // Also after silence: only S stores.
+  confirm_ad(s, ad);
+  draw_main_menu(s, true);
+}
 
 }  // namespace zobek

@@ -1,4 +1,8 @@
-// Menu key P: the caller places a new ad in a category.
+// Menu key P: the caller picks a category in the main screen's menu panel
+// and fills in a new ad on the ad card; the door stamps it with his name and
+// today's date. The ad is appended to the category's ad file only when he
+// answers S at the save / edit / abort question. A failed store leaves
+// error 3 and the category in the session for the menu loop.
 #pragma once
 
 #include "door/frame/door_session.h"
