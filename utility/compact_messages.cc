@@ -1,0 +1,46 @@
+// The message pass: the compaction scheme applied to MESS.DAT. Read messages
+// are marked deleted by the door, so this drops what has been read and, with
+// an age limit, what has grown too old.
+#include "utility/compaction.h"
+#include "utility/error_display.h"
+
+namespace zobek {
+namespace {
+
+constexpr const char* kMessageTempFile = "MESSPURG.TMP";
+constexpr size_t kMessageBufferRecords = 100;
+constexpr int kMessageSpinnerPeriod = 20;
+
+}  // namespace
+
+uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
+  if (!context.dir.file_exists(kMessageFile)) return kNoError;
+
+  CompactionPlan plan;
+  plan.file = kMessageFile;
+  plan.temp_file = kMessageTempFile;
+  plan.record_size = kMessageRecordSize;
+  plan.date_offset = kMsgDateOffset;
+  plan.deleted_offset = kMsgDeletedOffset;
+  plan.age_limit = message_expiry_days;
+  plan.flagged = flags[kMessFlag] != 0;
+  plan.no_space_message = "  ERROR! Not Enough Disk Space to Process MESS.DAT";
+  plan.title_x = 30;
+  plan.title = "\033[0;1;34mUpdating Message File";
+  plan.buffer_records = kMessageBufferRecords;
+  plan.spinner_period = kMessageSpinnerPeriod;
+
+  switch (compact_file(context, plan)) {
+    case CompactionOutcome::kFailed:
+      return kMessFileError;
+    case CompactionOutcome::kProcessed:
+      flags[kMessFlag] = 0;
+      break;
+    case CompactionOutcome::kLeftAlone:
+    case CompactionOutcome::kNoSpace:
+      break;
+  }
+  return kNoError;
+}
+
+}  // namespace zobek

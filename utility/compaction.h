@@ -1,0 +1,60 @@
+// Compaction of one fixed-record file through a temp file, the scheme the ad
+// pass and the message pass share: survey the file, test the disk space,
+// decide from the first record and the deletion flag whether it needs the
+// work, copy the surviving records in bursts from a bounded buffer, and put
+// the copy in the file's place. What differs between the two passes (names,
+// record layout, limits, texts, buffer size, spinner period) is the plan.
+//
+// The file is only read until the copy is complete and durable; the copy
+// then takes its place in one atomic rename, so a failure at any step leaves
+// either the old file or the whole new one. A file none of whose records
+// survive is erased, and its temp file with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "shared/records.h"
+#include "utility/input_files.h"
+#include "utility/pass_context.h"
+
+namespace zobek {
+
+struct CompactionPlan {
+  std::string file;       // the data file, e.g. "AD05.dat"
+  std::string temp_file;  // the copy, e.g. "ADPURG.TMP"
+  size_t record_size = 0;
+  size_t date_offset = 0;     // the YYYYMMDD text field
+  size_t deleted_offset = 0;  // 0 = live
+  // Records older than this many days are dropped; 0: none for its age.
+  int64_t age_limit = 0;
+  bool flagged = false;  // the deletion flag of the file is set
+  // Shown at column 15 of row 16, in red, when the disk is too full.
+  std::string no_space_message;
+  int title_x = 15;
+  std::string title;  // shown at title_x of row 16 while the file is copied
+  size_t buffer_records = 1;
+  int spinner_period = 1;
+};
+
+enum class CompactionOutcome {
+  kLeftAlone,  // empty, or neither flagged nor holding an expired first record
+  kNoSpace,    // the disk test failed; the message has been shown
+  kProcessed,  // replaced by the copy, or erased when nothing survived
+  kFailed,     // a file operation failed
+};
+
+CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
+
+// The ad pass: AD01.dat to AD20.dat in turn, each whose category has a day
+// limit. Clears the flag of every processed file. Returns 0, or error 2 with
+// *error_ad set to the failed file's number (later files are not looked at).
+uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
+                    int* error_ad);
+
+// The message pass over MESS.DAT; message_expiry_days 0 keeps messages of
+// any age. Clears flag 21 when MESS.DAT was processed. Returns 0 or error 5.
+uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags);
+
+}  // namespace zobek

@@ -1,0 +1,75 @@
+#include "utility/run_utility.h"
+
+#include <cstdint>
+
+#include "shared/deletion_flags_file.h"
+#include "shared/records.h"
+#include "utility/compaction.h"
+#include "utility/error_display.h"
+#include "utility/input_files.h"
+#include "utility/pass_context.h"
+#include "utility/progress.h"
+#include "utility/rebuild_names.h"
+#include "utility/splash.h"
+#include "utility/utility_console.h"
+
+namespace zobek {
+namespace {
+
+constexpr const char* kClosingMessage = "Processing Of Files Is Complete! .. Have A Nice Day!";
+
+// The three passes in their order; a failing pass stops the chain, and the
+// flags reach DELTRK.DAT only when all of them succeeded.
+uint8_t run_passes(PassContext& context, int message_expiry_days, const ExpiryDays& expiry_days,
+                   DeletionFlags& flags, int* error_ad) {
+  uint8_t error = compact_messages(context, message_expiry_days, flags);
+  clear_panel(context.console);
+  if (error == kNoError) error = rebuild_names(context, flags);
+  clear_panel(context.console);
+  if (error == kNoError) error = compact_ads(context, expiry_days, flags, error_ad);
+  if (error == kNoError && !save_deletion_flags_file(context.dir, flags)) error = kDeltrkError;
+  return error;
+}
+
+}  // namespace
+
+int run_utility(Platform& platform, const DoorDir& dir) {
+  // Measured once, before anything is written: every disk test of the run
+  // compares against it.
+  const int64_t free_at_start = platform.free_bytes(dir.root());
+
+  UtilityConsole console(platform);
+  console.hide_cursor();
+  console.write("\033[0m");
+  draw_splash(console);
+  console.flush();
+
+  int error_ad = 0;
+  int message_expiry_days = 0;
+  ExpiryDays expiry_days{};
+  DeletionFlags flags;
+  uint8_t error = read_utility_config(dir, &message_expiry_days);
+  if (error == kNoError && !load_deletion_flags_file(dir, flags)) error = kDeltrkError;
+  if (error == kNoError) error = read_expiry_days(dir, &expiry_days);
+
+  if (error != kNoError) {
+    // Nothing has been changed: no pass and no closing message.
+    show_error(console, error, error_ad);
+  } else {
+    PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
+    error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad);
+    if (error != kNoError) show_error(console, error, error_ad);
+    clear_panel(console);
+    console.write("\033[0;1;32m");
+    console.move_to(15, 16);
+    console.write(kClosingMessage);
+    console.report(kClosingMessage);
+    console.delay_ms(8000);
+  }
+
+  console.write("\033[0m\033[2J");
+  console.restore_terminal();
+  return 0;
+}
+
+}  // namespace zobek
