@@ -6,6 +6,7 @@
 //  11  graphics "Y"/"N"      23 user record number (16-bit LE)
 //  84  full name (25)       109 minutes remaining (16-bit LE)
 // 111  node number (byte)   112 event time "HH:MM"   117 event flag
+// 128  language extension (4, PCBoard 15 records only), e.g. ".FRE"
 // The password the record holds is never read out of it.
 #pragma once
 
@@ -43,7 +44,10 @@ class SessionRecord {
   int minutes_remaining() const;
   int node() const;
   std::string event_time() const;  // "HH:MM" as stored, stripped
-  bool event_active() const;
+  bool event_active() const;       // "X" or "1"
+  // The language extension of a 144-byte record when it is a dot and one to
+  // three letters or digits (".FRE"); "" otherwise.
+  std::string language() const;
 
  private:
   std::string field(size_t offset, size_t n) const;
