@@ -80,6 +80,39 @@ class Kit {
 
  private:
   struct Impl;
+
+  // Output: every byte goes to the local screen at once and to the caller's
+  // buffer, which flush() sends in one write.
+  void send(std::string_view bytes);
+  // send() for a whole output text: drops the BEL that begins it while the
+  // caller's alarm and page bell are off.
+  void send_text(std::string_view text);
+  void flush();
+
+  // Input: waits at most timeout_ms for bytes from the caller (or the local
+  // keyboard in LOCAL mode) and turns them into keys.
+  void read_input(int64_t timeout_ms);
+  // The carrier and time-limit watch; sets over_ with its message.
+  void watch();
+  void end_session(std::string_view message);
+  // The time left before the time limit, or `cap` when it is further away.
+  int64_t wait_limit(int64_t cap);
+
+  // Start-up pieces; false after the fatal message is shown.
+  bool read_kit_config(const std::string& path);
+  bool read_session_record(const std::string& system_dir);
+  bool open_caller_line();
+  void start_time_limit();
+  bool fail_startup(std::string_view message);
+  void release_terminal();
+  std::string resolve(const std::string& path) const;
+  // The bytes of the screen file the caller gets for `name`; false when
+  // no variant of it can be read.
+  bool read_screen_file(std::string_view name, std::string* bytes) const;
+  // One read of the caller's line (the local keyboard in LOCAL mode),
+  // decoded into keys.
+  LineStatus read_source(int64_t timeout_ms);
+
   std::unique_ptr<Impl> impl_;
   Platform& platform_;
   DoorDir door_dir_;

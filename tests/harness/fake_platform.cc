@@ -1,0 +1,168 @@
+#include "tests/harness/fake_platform.h"
+
+#include <algorithm>
+
+#include "shared/civil_date.h"
+
+namespace zobek::test {
+
+namespace {
+
+constexpr int64_t kSilenceBeforeHangupMs = int64_t{6} * 60 * 60 * 1000;
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && is_leap_year(year)) return 29;
+  return kDays[month - 1];
+}
+
+// Forwards to the platform's scripted caller, which outlives it.
+class CallerLine : public Transport {
+ public:
+  explicit CallerLine(ScriptedLine& line) : line_(line) {}
+  LineStatus read(std::string* out, int64_t timeout_ms) override {
+    return line_.read(out, timeout_ms);
+  }
+  bool write(std::string_view bytes) override { return line_.write(bytes); }
+
+ private:
+  ScriptedLine& line_;
+};
+
+}  // namespace
+
+void FakeClock::sleep_ms(int64_t ms) {
+  if (ms <= 0) return;
+  now_ += ms;
+  slept_ms += ms;
+}
+
+WallTime FakeClock::wall_time() {
+  WallTime t = start;
+  int64_t seconds = t.second + int64_t{t.minute} * 60 + int64_t{t.hour} * 3600 + now_ / 1000;
+  int64_t days = seconds / 86400;
+  seconds %= 86400;
+  t.hour = static_cast<int>(seconds / 3600);
+  t.minute = static_cast<int>(seconds / 60 % 60);
+  t.second = static_cast<int>(seconds % 60);
+  for (; days > 0; --days) {
+    if (++t.date.day > days_in_month(t.date.year, t.date.month)) {
+      t.date.day = 1;
+      if (++t.date.month > 12) {
+        t.date.month = 1;
+        ++t.date.year;
+      }
+    }
+  }
+  return t;
+}
+
+ScriptedLine& ScriptedLine::key(std::string_view bytes) {
+  steps_.push_back(Step{Step::kKey, std::string(bytes)});
+  return *this;
+}
+
+ScriptedLine& ScriptedLine::type(std::string_view text) {
+  for (char c : text) key(std::string_view(&c, 1));
+  return *this;
+}
+
+ScriptedLine& ScriptedLine::type_ahead(std::string_view bytes) {
+  if (steps_.empty()) {
+    ahead_.append(bytes);
+    return *this;
+  }
+  std::string copy(bytes);
+  return then([this, copy] { ahead_.append(copy); });
+}
+
+ScriptedLine& ScriptedLine::wait(int64_t ms) {
+  if (ms > 0) steps_.push_back(Step{Step::kWait, "", ms});
+  return *this;
+}
+
+ScriptedLine& ScriptedLine::hang_up() {
+  steps_.push_back(Step{Step::kHangup});
+  return *this;
+}
+
+ScriptedLine& ScriptedLine::snapshot(VirtualScreen* into) {
+  return then([this, into] { *into = screen(); });
+}
+
+ScriptedLine& ScriptedLine::then(std::function<void()> fn) {
+  steps_.push_back(Step{Step::kCall, "", 0, std::move(fn)});
+  return *this;
+}
+
+VirtualScreen ScriptedLine::screen() const {
+  VirtualScreen s;
+  s.feed(sent);
+  return s;
+}
+
+LineStatus ScriptedLine::read(std::string* out, int64_t timeout_ms) {
+  int64_t left = std::max<int64_t>(timeout_ms, 0);
+  for (;;) {
+    if (hung_up_) return LineStatus::kHangup;
+    // Steps that take no time run as soon as a read reaches them.
+    while (!steps_.empty() && steps_.front().kind == Step::kCall) {
+      std::function<void()> fn = std::move(steps_.front().fn);
+      steps_.pop_front();
+      fn();
+    }
+    if (!ahead_.empty()) {
+      out->append(ahead_);
+      ahead_.clear();
+      return LineStatus::kData;
+    }
+    if (!steps_.empty() && steps_.front().kind == Step::kHangup) {
+      steps_.pop_front();
+      hung_up_ = true;
+      return LineStatus::kHangup;
+    }
+    if (left == 0) return LineStatus::kTimeout;
+    if (steps_.empty()) {
+      // The script is over: the caller is silent, and in the end gone.
+      int64_t silent = std::min(left, kSilenceBeforeHangupMs - idle_ms_);
+      clock_.advance(silent);
+      idle_ms_ += silent;
+      if (idle_ms_ >= kSilenceBeforeHangupMs) {
+        hung_up_ = true;
+        return LineStatus::kHangup;
+      }
+      return LineStatus::kTimeout;
+    }
+    Step& step = steps_.front();
+    if (step.kind == Step::kKey) {
+      out->append(step.bytes);
+      steps_.pop_front();
+      return LineStatus::kData;
+    }
+    // A wait: it takes up the reader's time-out, or as much of it as it lasts.
+    int64_t spent = std::min(left, step.ms);
+    clock_.advance(spent);
+    left -= spent;
+    step.ms -= spent;
+    if (step.ms == 0) steps_.pop_front();
+    if (left == 0) return LineStatus::kTimeout;
+  }
+}
+
+bool ScriptedLine::write(std::string_view bytes) {
+  if (hung_up_) return false;
+  sent.append(bytes);
+  ++writes;
+  return true;
+}
+
+std::unique_ptr<Transport> FakePlatform::open_caller(std::string_view kind, std::string* error) {
+  if (kind != "stdio") {
+    *error = "no such line in the test platform: " + std::string(kind);
+    return nullptr;
+  }
+  ++callers_opened;
+  return std::make_unique<CallerLine>(caller);
+}
+
+}  // namespace zobek::test

@@ -46,7 +46,8 @@ class ScriptedLine : public Transport {
   ScriptedLine& key(std::string_view bytes);
   // Each byte of text as a key of its own.
   ScriptedLine& type(std::string_view text);
-  // Bytes already waiting, visible even to polls.
+  // Bytes already waiting, visible even to polls: at once when the script
+  // is used up, else when the program's reads reach this point.
   ScriptedLine& type_ahead(std::string_view bytes);
   // The caller stays silent for ms of the program's waiting.
   ScriptedLine& wait(int64_t ms);
@@ -66,8 +67,9 @@ class ScriptedLine : public Transport {
   LineStatus read(std::string* out, int64_t timeout_ms) override;
   bool write(std::string_view bytes) override;
 
-  // Every byte the program sent on this line.
+  // Every byte the program sent on this line, and in how many writes.
   std::string sent;
+  int writes = 0;
   bool hung_up() const { return hung_up_; }
   bool script_done() const { return steps_.empty() && ahead_.empty(); }
 
@@ -107,23 +109,36 @@ class FakeConsole : public LocalConsole {
   bool restored = false;
 };
 
-class FakePlatform : public Platform {
+// Answers Platform::clock() from the derived class's FakeClock, so that
+// FakePlatform can name its clock member `clock` (tests write
+// platform.clock.advance(...)) while the kit calls platform.clock().
+class FakePlatformClock : public Platform {
+ public:
+  Clock& clock() override { return fake_clock(); }
+
+ protected:
+  virtual FakeClock& fake_clock() = 0;
+};
+
+class FakePlatform : public FakePlatformClock {
  public:
   FakePlatform() : caller(clock), console(clock) {}
 
-  Clock& clock() override { return clock; }
   LocalConsole* local_console() override { return has_console ? &console : nullptr; }
   std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) override;
   void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
   int64_t free_bytes(const std::string&) override { return free_space; }
 
   FakeClock clock;
-  ScriptedLine caller;    // the remote caller (outside LOCAL mode)
-  FakeConsole console;    // the local terminal (keys used in LOCAL mode)
+  ScriptedLine caller;  // the remote caller (outside LOCAL mode)
+  FakeConsole console;  // the local terminal (keys used in LOCAL mode)
   bool has_console = true;
   std::vector<std::string> diagnostics;
   int64_t free_space = int64_t{1} << 40;
   int callers_opened = 0;
+
+ protected:
+  FakeClock& fake_clock() override { return clock; }
 };
 
 }  // namespace zobek::test

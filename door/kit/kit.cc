@@ -1,0 +1,204 @@
+// The kit's start-up and close-down: the command line, the kit
+// configuration, PCBOARD.SYS, the caller's line and the time limit.
+#include "door/kit/kit.h"
+
+#include <algorithm>
+
+#include "door/kit/colour_codes.h"
+#include "door/kit/kit_impl.h"
+#include "shared/record_file.h"
+#include "shared/text.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr size_t kMaxDoorName = 20;
+constexpr size_t kMaxCallerName = 30;
+constexpr int64_t kMinuteMs = 60 * 1000;
+
+// The base name of a path: no directory, no extension.
+std::string base_name(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  size_t dot = path.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+  return std::string(path);
+}
+
+// Splits a path into its directory and its last name.
+void split_path(const std::string& path, std::string* dir, std::string* name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    *dir = ".";
+    *name = path;
+  } else {
+    *dir = slash == 0 ? "/" : path.substr(0, slash);
+    *name = path.substr(slash + 1);
+  }
+}
+
+// Minutes of the day of an "HH:MM" text; -1 when it is none.
+int minute_of_day(const std::string& hhmm) {
+  auto digit = [&](size_t i) { return hhmm[i] >= '0' && hhmm[i] <= '9'; };
+  if (hhmm.size() != 5 || hhmm[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) {
+    return -1;
+  }
+  int hour = (hhmm[0] - '0') * 10 + (hhmm[1] - '0');
+  int minute = (hhmm[3] - '0') * 10 + (hhmm[4] - '0');
+  if (hour > 23 || minute > 59) return -1;
+  return hour * 60 + minute;
+}
+
+}  // namespace
+
+Kit::Kit(Platform& platform, DoorDir door_dir, std::vector<std::string> args)
+    : impl_(std::make_unique<Impl>()),
+      platform_(platform),
+      door_dir_(std::move(door_dir)),
+      args_(std::move(args)),
+      door_name_("DOOR") {
+  // In LOCAL mode the SYSTEM_DIR is not used, so "CONFIG_FILE LOCAL" is
+  // taken as LOCAL mode too. Outside it the terminal belongs to the caller
+  // and is never asked for.
+  local_ = args_.size() >= 2 && args_.back() == "LOCAL";
+  if (local_) impl_->console = platform_.local_console();
+}
+
+Kit::~Kit() {
+  if (!impl_->shut_down) {
+    flush();
+    release_terminal();
+  }
+}
+
+bool Kit::kit_startup() {
+  if (!args_.empty()) set_door_name(base_name(args_[0]));
+  if (args_.size() < 2) {
+    local_display_line("Usage:   " + door_name_ + " CONFIG_FILE SYSTEM_DIR [LOCAL]");
+    local_display_line("Example: prokit prokit.cnf c:\\pcb2 LOCAL");
+    return fail_startup(" Invalid command parameters");
+  }
+  if (!read_kit_config(args_[0])) return false;
+  if (local_) {
+    if (impl_->console == nullptr) {
+      return fail_startup("LOCAL mode needs a terminal on standard input and output");
+    }
+    caller_name_ = "SYSOP";
+    ansi_ = impl_->config.local_graphics;
+  } else {
+    if (!read_session_record(args_[1])) return false;
+    if (!open_caller_line()) return false;
+    ansi_ = record_.graphics();
+  }
+  impl_->started = true;
+  start_time_limit();
+  return true;
+}
+
+std::string Kit::resolve(const std::string& path) const {
+  if (path.empty() || path[0] == '/') return path;
+  return door_dir_.root() + "/" + path;
+}
+
+bool Kit::read_kit_config(const std::string& path) {
+  impl_->config_path = path;
+  std::string dir, name, text;
+  split_path(resolve(path), &dir, &name);
+  if (name.empty() || !DoorDir(dir).read_all(name, &text)) {
+    return fail_startup("Kit configuration " + path + " cannot be read");
+  }
+  std::string error;
+  if (!parse_kit_config(text, path, &impl_->config, &error)) return fail_startup(error);
+  return true;
+}
+
+bool Kit::read_session_record(const std::string& system_dir) {
+  impl_->system_dir = resolve(system_dir);
+  std::string bytes;
+  bool read = DoorDir(impl_->system_dir).read_all("PCBOARD.SYS", &bytes);
+  if (!read || !record_.parse(bytes) || record_.full_name().empty()) {
+    std::string user = text_of_number(read ? record_.user_record_no() : 0);
+    return fail_startup(expand_macros("Not Logged In or Invalid User Number in PCBOARD.SYS! U=$6W$",
+                                      {{"6W", user}}));
+  }
+  caller_name_ = record_.full_name().substr(0, kMaxCallerName);
+  return true;
+}
+
+bool Kit::open_caller_line() {
+  std::string error;
+  impl_->line = platform_.open_caller(impl_->config.caller, &error);
+  if (impl_->line != nullptr) return true;
+  std::string where = "Kit configuration " + impl_->config_path;
+  if (impl_->config.caller_line > 0) where += ", line " + text_of_number(impl_->config.caller_line);
+  return fail_startup(where + ": caller \"" + impl_->config.caller +
+                      "\" cannot be opened: " + error);
+}
+
+// The limit runs on the monotonic clock from here. A scheduled event that
+// comes before the caller's time runs out shortens it to the minutes until
+// the event, so that the caller is back at the BBS when the event starts.
+void Kit::start_time_limit() {
+  if (local_) return;
+  const int minutes = record_.minutes_remaining();
+  int limit = minutes;
+  int event = record_.event_active() ? minute_of_day(record_.event_time()) : -1;
+  if (event >= 0) {
+    WallTime now = platform_.clock().wall_time();
+    int now_s = now.hour * 3600 + now.minute * 60 + now.second;
+    int until_s = event * 60 - now_s;
+    if (until_s <= 0) until_s += 24 * 3600;  // past today: tomorrow's
+    int until = until_s / 60;
+    if (until < minutes) {
+      limit = until;
+      display_macros(expand_macros(
+          "$WHITE$Time limit reduced from ($TIME$) because an event is scheduled in $5W$ minutes.",
+          {{"WHITE", "@X0F"}, {"TIME", text_of_number(minutes)}, {"5W", text_of_number(until)}}));
+      display("\r\n");
+    }
+  }
+  impl_->limit_end_ms = platform_.clock().now_ms() + limit * kMinuteMs;
+}
+
+bool Kit::fail_startup(std::string_view message) {
+  local_display_line(message);
+  release_terminal();
+  return false;
+}
+
+void Kit::release_terminal() {
+  if (impl_->console != nullptr) impl_->console->restore();
+  impl_->line.reset();
+}
+
+void Kit::kit_shutdown(bool show_banner) {
+  if (impl_->shut_down) return;
+  impl_->shut_down = true;
+  if (show_banner) {
+    display("\r\n");
+    display("Returning to system.  Please wait...");
+    display("\r\n");
+  }
+  flush();
+  if (impl_->started && !local_) {
+    // Written in place with the length read: the bytes of a longer file
+    // behind them stay as the BBS wrote them.
+    const std::string& bytes = record_.bytes();
+    RecordFile file;
+    DoorDir dir(impl_->system_dir);
+    bool ok = file.open(dir, "PCBOARD.SYS", bytes.size(), RecordFile::Mode::kReadWrite) &&
+              file.write(0, reinterpret_cast<const uint8_t*>(bytes.data()));
+    ok = file.close() && ok;
+    if (!ok) local_display_line("PCBOARD.SYS could not be written back in " + impl_->system_dir);
+  }
+  release_terminal();
+}
+
+void Kit::set_door_name(std::string_view name) {
+  door_name_.assign(name.substr(0, std::min(name.size(), kMaxDoorName)));
+}
+
+WallTime Kit::wall_time() { return platform_.clock().wall_time(); }
+
+}  // namespace zobek

@@ -1,0 +1,50 @@
+// The kit's inner state, shared by the files that implement class Kit
+// (kit.cc: start-up and close-down; kit_output.cc: texts and screen files;
+// kit_input.cc: keys, waits and the session watch). Nothing outside the kit
+// includes it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "door/kit/caller_input.h"
+#include "door/kit/colour_codes.h"
+#include "door/kit/kit.h"
+#include "door/kit/kit_config.h"
+#include "door/kit/platform.h"
+
+namespace zobek {
+
+struct Kit::Impl {
+  KitConfig config;
+  std::string config_path;
+  std::string system_dir;  // where PCBOARD.SYS lies (outside LOCAL mode)
+
+  std::unique_ptr<Transport> line;  // the caller, outside LOCAL mode
+  LocalConsole* console = nullptr;  // the local terminal, LOCAL mode only
+
+  ColourTranslator colours;
+  CallerInput caller_input;
+  std::deque<uint8_t> keys;  // decoded keys not yet taken by the door
+
+  std::string out;  // bytes for the caller not yet written
+  uint64_t shown_version = ~uint64_t{0};
+
+  // The line reported a hangup or a write failed; the watch checks again.
+  bool hangup_seen = false;
+  bool write_failed = false;
+  bool carrier_lost = false;
+
+  bool started = false;
+  bool shut_down = false;
+  // Monotonic time at which the caller's time is used up; -1: no limit.
+  int64_t limit_end_ms = -1;
+};
+
+// Flush the caller's buffer early when a large screen file piles up.
+inline constexpr size_t kMaxPendingOutput = 64 * 1024;
+inline constexpr uint8_t kSessionOverKey = 227;
+
+}  // namespace zobek

@@ -1,0 +1,183 @@
+// The kit's input side: keys from the caller (or the local keyboard in
+// LOCAL mode), the waits, ANSI detection, and the watch that ends the
+// session on carrier loss, time limit and keyboard inactivity. Every wait
+// runs on the platform's monotonic clock, so none of them ends early at
+// midnight.
+#include <algorithm>
+
+#include "door/kit/kit.h"
+#include "door/kit/kit_impl.h"
+#include "door/kit/local_keys.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr int64_t kCarrierRecheckMs = 1000;
+constexpr int64_t kAnsiAnswerMs = 6000;
+constexpr int64_t kMinuteMs = 60 * 1000;
+// Waits without a bound of their own are cut into slices of this length.
+constexpr int64_t kWaitSliceMs = 60 * 1000;
+constexpr uint8_t kEsc = 27;
+
+}  // namespace
+
+LineStatus Kit::read_source(int64_t timeout_ms) {
+  Impl& m = *impl_;
+  std::string bytes;
+  LineStatus status;
+  if (local_ && m.console != nullptr) {
+    status = m.console->read_keys(&bytes, timeout_ms);
+    decode_local_keys(bytes, &m.keys);
+  } else if (!local_ && m.line != nullptr) {
+    status = m.line->read(&bytes, timeout_ms);
+    m.caller_input.feed(bytes, &m.keys);
+  } else {
+    // Nobody to listen to (the kit was not started): just let time pass.
+    if (timeout_ms > 0) platform_.clock().sleep_ms(timeout_ms);
+    return LineStatus::kTimeout;
+  }
+  return status;
+}
+
+void Kit::read_input(int64_t timeout_ms) {
+  if (read_source(timeout_ms) == LineStatus::kHangup) impl_->hangup_seen = true;
+}
+
+int64_t Kit::wait_limit(int64_t cap) {
+  const int64_t end = impl_->limit_end_ms;
+  if (end < 0) return cap;
+  return std::clamp(end - platform_.clock().now_ms(), int64_t{0}, cap);
+}
+
+void Kit::end_session(std::string_view message) {
+  send("\r\n");
+  send(message);
+  send("\r\n");
+  flush();
+  over_ = true;
+  if (impl_->console == nullptr) platform_.diagnostic(message);
+}
+
+// A line that reported a hangup is given a second look a second later, so a
+// glitch on the line does not end the call; a line that took no write is
+// gone.
+void Kit::watch() {
+  Impl& m = *impl_;
+  if (over_) return;
+  if (m.hangup_seen || m.write_failed) {
+    platform_.clock().sleep_ms(kCarrierRecheckMs);
+    bool lost = m.write_failed || read_source(0) == LineStatus::kHangup;
+    m.hangup_seen = false;
+    if (lost) {
+      m.carrier_lost = true;
+      m.out.clear();
+      over_ = true;
+      screen_.feed("\r\n");
+      local_display_line("Carrier Lost ...");
+      return;
+    }
+  }
+  if (m.limit_end_ms >= 0 && platform_.clock().now_ms() >= m.limit_end_ms) {
+    end_session("Time Limit Exceeded!");
+  }
+}
+
+void Kit::detect_ansi() {
+  if (local_) {
+    ansi_ = impl_->config.local_graphics;
+    return;
+  }
+  if (record_.graphics()) {
+    ansi_ = true;
+    return;
+  }
+  Impl& m = *impl_;
+  // Keys typed before the question are no answer to it.
+  read_input(0);
+  m.keys.clear();
+  display("\r[ANSI detect]");
+  send("\x1b[6n");
+  flush();
+
+  Clock& clock = platform_.clock();
+  const int64_t end = clock.now_ms() + kAnsiAnswerMs;
+  bool found = false;
+  bool done = false;
+  while (!done) {
+    while (!m.keys.empty() && !done) {
+      uint8_t k = m.keys.front();
+      m.keys.pop_front();
+      if (k == '[')
+        found = true;
+      else if (k != kEsc && k != ';' && !(k >= '0' && k <= '9'))
+        done = true;
+    }
+    if (done) break;
+    watch();
+    const int64_t now = clock.now_ms();
+    if (over_ || now >= end) break;
+    read_input(end - now);
+  }
+  display("\r                 \r");
+  if (found) {
+    ansi_ = true;
+    record_.set_graphics(true);
+  }
+}
+
+bool Kit::key_ready() {
+  flush();
+  watch();
+  if (over_) return true;
+  Impl& m = *impl_;
+  if (!m.keys.empty()) return true;
+  read_input(0);
+  return m.hangup_seen || !m.keys.empty();
+}
+
+uint8_t Kit::get_key() {
+  flush();
+  Impl& m = *impl_;
+  Clock& clock = platform_.clock();
+  const int64_t idle_ms = m.config.keyboard_timeout * kMinuteMs;
+  const int64_t idle_end = clock.now_ms() + idle_ms;
+  for (;;) {
+    watch();
+    if (over_) return kSessionOverKey;
+    if (!m.keys.empty()) {
+      uint8_t k = m.keys.front();
+      m.keys.pop_front();
+      return k;
+    }
+    int64_t cap = kWaitSliceMs;
+    if (idle_ms > 0) {
+      const int64_t now = clock.now_ms();
+      if (now >= idle_end) {
+        end_session("Keyboard Time Expired!");
+        return kSessionOverKey;
+      }
+      cap = idle_end - now;
+    }
+    read_input(wait_limit(cap));
+  }
+}
+
+uint8_t Kit::get_key_timed(int32_t ms) {
+  flush();
+  Clock& clock = platform_.clock();
+  const int64_t end = clock.now_ms() + std::max(ms, int32_t{0});
+  for (;;) {
+    if (key_ready()) return get_key();
+    const int64_t now = clock.now_ms();
+    if (now >= end) return kKitKey;
+    read_input(wait_limit(end - now));
+  }
+}
+
+void Kit::delay_ms(int32_t ms) {
+  flush();
+  if (ms > 0) platform_.clock().sleep_ms(ms);
+}
+
+}  // namespace zobek

@@ -1,0 +1,280 @@
+// Keys, waits, ANSI detection and the three ends of a session.
+#include <gtest/gtest.h>
+
+#include "door/kit/kit.h"
+#include "tests/harness/kit_fixture.h"
+
+namespace zobek::test {
+namespace {
+
+const std::string kAnsiQuestion = "\r[ANSI detect]\x1b[6n";
+const std::string kAnsiWipe = "\r                 \r";
+
+// A caller whose PCBOARD.SYS says nothing of graphics, so the kit asks.
+struct AskingSession : KitSession {
+  AskingSession() {
+    PcboardSys sys;
+    sys.graphics = false;
+    write_pcboard_sys(sys);
+  }
+};
+
+TEST(DetectAnsi, Answers) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // each arrives at a wait
+    bool ansi;
+    int64_t ms;  // time the detection took
+  } cases[] = {
+      {"cursor report", {"\x1b[12;40R"}, true, 0},
+      {"report in pieces", {"\x1b", "[", "24;80R"}, true, 0},
+      {"other key", {"x"}, false, 0},
+      {"Enter", {"\r"}, false, 0},
+      {"digits only",
+       {"\x1b"
+        "12;"},
+       false,
+       6000},
+      {"bracket, then silence", {"\x1b[1"}, true, 6000},
+      {"silence", {}, false, 6000},
+  };
+  for (const Case& c : cases) {
+    AskingSession s;
+    for (const std::string& k : c.keys) s.caller().key(k);
+    Kit& kit = s.start();
+    EXPECT_EQ(kit.caller_has_ansi(), c.ansi) << c.what;
+    EXPECT_EQ(kit.session_record().graphics(), c.ansi) << c.what;
+    EXPECT_EQ(s.platform.clock.now_ms(), c.ms) << c.what;
+    kit.delay_ms(0);
+    EXPECT_EQ(s.caller().sent, kAnsiQuestion + kAnsiWipe) << c.what;
+  }
+}
+
+TEST(DetectAnsi, SilenceIsAnsweredAfterSixSecondsInTotal) {
+  AskingSession s;
+  s.caller().wait(2500).key("\x1b").wait(2500).key("1");  // nothing that ends it
+  s.start();
+  EXPECT_EQ(s.platform.clock.now_ms(), 6000);
+}
+
+TEST(DetectAnsi, LineIsWipedAfterTheQuestion) {
+  AskingSession s;
+  s.caller().key("\x1b[1;1R");
+  Kit& kit = s.start();
+  kit.display("ok");
+  kit.delay_ms(0);
+  VirtualScreen screen = s.caller().screen();
+  EXPECT_EQ(screen.row(1), "ok");
+  EXPECT_EQ(screen.where_x(), 3);
+}
+
+TEST(DetectAnsi, GraphicsFlagAlreadySet) {
+  KitSession s;
+  Kit& kit = s.start();
+  EXPECT_TRUE(kit.caller_has_ansi());
+  kit.delay_ms(0);
+  EXPECT_EQ(s.caller().sent, "");
+}
+
+TEST(DetectAnsi, KeysTypedBeforeTheQuestionAreNoAnswer) {
+  AskingSession s;
+  s.caller().type_ahead("\r").key("\x1b[5;5R");
+  Kit& kit = s.start();
+  EXPECT_TRUE(kit.caller_has_ansi());
+}
+
+TEST(Keys, SilentWaitGives255AfterItsTime) {
+  StartedKit k;
+  EXPECT_EQ(k.kit->get_key_timed(30000), 255);
+  EXPECT_EQ(k.platform.clock.now_ms(), 30000);
+  EXPECT_FALSE(k.kit->session_over());
+}
+
+TEST(Keys, KeyWithinTheWait) {
+  StartedKit k;
+  k.caller().wait(5000).key("a");
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'a');
+  EXPECT_EQ(k.platform.clock.now_ms(), 5000);
+}
+
+TEST(Keys, WaitDoesNotEndAtMidnight) {
+  KitSession s;
+  s.platform.clock.start = WallTime{{2026, 12, 31}, 23, 59, 50};
+  Kit& kit = s.start();
+  EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_EQ(s.platform.clock.now_ms(), 30000);
+}
+
+TEST(Keys, CallersCursorKeyIsThreeKeys) {
+  StartedKit k;
+  k.caller().key("\x1b[A");
+  EXPECT_EQ(k.kit->get_key_timed(30000), 27);
+  EXPECT_EQ(k.kit->get_key(), '[');
+  EXPECT_EQ(k.kit->get_key(), 'A');
+}
+
+TEST(Keys, CallersNulAndItsFollower) {
+  StartedKit k;
+  k.caller().key(std::string("\0H", 2));
+  EXPECT_EQ(k.kit->get_key_timed(30000), 0);
+  EXPECT_EQ(k.kit->get_key(), 'H');
+}
+
+TEST(Keys, EnterArrivesAsOne13) {
+  struct Case {
+    std::vector<std::string> reads;
+  } cases[] = {
+      {{"\r", "y"}},
+      {{"\r\n", "y"}},
+      {{std::string("\r\0", 2), "y"}},
+      {{"\n", "y"}},
+      {{std::string("\r\0y", 3)}},
+      {{"\r", "\n", "y"}},
+  };
+  for (const Case& c : cases) {
+    StartedKit k;
+    for (const std::string& r : c.reads) k.caller().key(r);
+    EXPECT_EQ(k.kit->get_key_timed(30000), 13);
+    EXPECT_EQ(k.kit->get_key_timed(30000), 'y');
+    EXPECT_EQ(k.platform.clock.now_ms(), 0);
+  }
+}
+
+TEST(Keys, PollSeesOnlyKeysAlreadyWaiting) {
+  StartedKit k;
+  k.caller().key("s");
+  EXPECT_FALSE(k.kit->key_ready());
+  EXPECT_EQ(k.kit->get_key_timed(30000), 's');
+  k.caller().type_ahead("t");
+  EXPECT_TRUE(k.kit->key_ready());
+  EXPECT_EQ(k.kit->get_key(), 't');
+  EXPECT_EQ(k.platform.clock.now_ms(), 0);
+}
+
+TEST(Keys, DelayReadsNothing) {
+  StartedKit k;
+  k.caller().key("z");
+  k.kit->delay_ms(5000);
+  EXPECT_EQ(k.platform.clock.now_ms(), 5000);
+  EXPECT_EQ(k.platform.clock.slept_ms, 5000);
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'z');
+}
+
+TEST(LocalKeys, FunctionKeyIs255AndEscapeIs27) {
+  KitSession s;
+  Kit& kit = s.start(/*local=*/true);
+  s.platform.console.keys.key("\x1b[A").key("\x1bOP").key("\xe3").key("\x1b").key("q");
+  EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_EQ(kit.get_key_timed(30000), 27);
+  EXPECT_EQ(kit.get_key_timed(30000), 'q');
+  EXPECT_EQ(s.platform.clock.now_ms(), 0);
+  EXPECT_FALSE(kit.session_over());
+}
+
+TEST(LocalKeys, NoTimeLimitInLocalMode) {
+  KitSession s;
+  PcboardSys sys;
+  sys.minutes = 1;
+  s.write_pcboard_sys(sys);
+  Kit& kit = s.start(/*local=*/true);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_FALSE(kit.session_over());
+}
+
+TEST(SessionEnd, CarrierLostAfterASecondLook) {
+  StartedKit k;
+  k.kit->display("before");
+  k.caller().hang_up();
+  EXPECT_EQ(k.kit->get_key_timed(30000), 227);
+  EXPECT_TRUE(k.kit->session_over());
+  EXPECT_EQ(k.platform.clock.slept_ms, 1000);
+  EXPECT_EQ(k.platform.clock.now_ms(), 1000);
+  // The local screen shows it; the caller, who is gone, gets nothing more.
+  EXPECT_EQ(k.platform.diagnostics, std::vector<std::string>{"Carrier Lost ..."});
+  EXPECT_EQ(k.kit->screen().row(2), "Carrier Lost ...");
+  EXPECT_EQ(k.caller().sent.find("Carrier"), std::string::npos);
+  EXPECT_EQ(k.kit->get_key(), 227);
+  EXPECT_TRUE(k.kit->key_ready());
+  EXPECT_EQ(k.platform.clock.slept_ms, 1000);
+}
+
+TEST(SessionEnd, CarrierLostSeenByKeyReady) {
+  StartedKit k;
+  k.caller().type("ab").hang_up();
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'a');
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'b');
+  EXPECT_TRUE(k.kit->key_ready());  // so the next get_key notices
+  EXPECT_EQ(k.kit->get_key(), 227);
+  EXPECT_TRUE(k.kit->session_over());
+}
+
+TEST(SessionEnd, TimeLimit) {
+  KitSession s;
+  PcboardSys sys;
+  sys.minutes = 1;
+  s.write_pcboard_sys(sys);
+  Kit& kit = s.start();
+  EXPECT_EQ(kit.get_key_timed(30000), 255);
+  EXPECT_EQ(kit.get_key_timed(30000), 227);
+  EXPECT_TRUE(kit.session_over());
+  EXPECT_EQ(s.platform.clock.now_ms(), 60000);
+  EXPECT_EQ(s.caller().screen().row(2), "Time Limit Exceeded!");
+  EXPECT_EQ(s.platform.diagnostics, std::vector<std::string>{"Time Limit Exceeded!"});
+  // Over stays over, and at once.
+  s.caller().key("k");
+  EXPECT_EQ(kit.get_key(), 227);
+  EXPECT_EQ(kit.get_key_timed(30000), 227);
+  EXPECT_EQ(s.platform.clock.now_ms(), 60000);
+}
+
+TEST(SessionEnd, TimeLimitInsideGetKey) {
+  KitSession s;
+  PcboardSys sys;
+  sys.minutes = 3;
+  s.write_pcboard_sys(sys);
+  Kit& kit = s.start();
+  EXPECT_EQ(kit.get_key(), 227);
+  EXPECT_EQ(s.platform.clock.now_ms(), 3 * 60000);
+  EXPECT_EQ(s.caller().screen().row(2), "Time Limit Exceeded!");
+}
+
+TEST(SessionEnd, KeyboardTimeoutInsideGetKey) {
+  struct Case {
+    std::string config;
+    int64_t ms;
+  } cases[] = {
+      {"", 10 * 60000},
+      {"keyboard_timeout = 2\n", 2 * 60000},
+  };
+  for (const Case& c : cases) {
+    KitSession s;
+    s.write_kit_config(c.config);
+    Kit& kit = s.start();
+    s.caller().wait(60000).key("a");  // a key restarts the count
+    EXPECT_EQ(kit.get_key(), 'a');
+    EXPECT_EQ(kit.get_key(), 227);
+    EXPECT_TRUE(kit.session_over());
+    EXPECT_EQ(s.platform.clock.now_ms(), 60000 + c.ms) << c.config;
+    EXPECT_EQ(s.caller().screen().row(2), "Keyboard Time Expired!") << c.config;
+  }
+}
+
+TEST(SessionEnd, NoKeyboardTimeoutWhenZero) {
+  KitSession s;
+  s.write_kit_config("keyboard_timeout = 0\n");
+  Kit& kit = s.start();
+  EXPECT_EQ(kit.get_key(), 227);
+  EXPECT_EQ(s.platform.clock.now_ms(), 60 * 60000);  // the time limit ends it
+  EXPECT_EQ(s.caller().screen().row(2), "Time Limit Exceeded!");
+}
+
+TEST(SessionEnd, TimedWaitsDoNotCountAsKeyboardInactivity) {
+  StartedKit k;
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(k.kit->get_key_timed(30000), 255);
+  EXPECT_FALSE(k.kit->session_over());
+}
+
+}  // namespace
+}  // namespace zobek::test
