@@ -35,7 +35,8 @@ class Compactor {
   }
   // The buffered records to the end of the copy, each write followed by a
   // turn of the spinner.
-  bool write_burst(size_t count);
+  // records_read: the records read from the file so far.
+  bool write_burst(size_t count, int64_t records_read);
   bool copy();
   bool replace();
 
@@ -77,14 +78,14 @@ CompactionOutcome Compactor::run() {
   return CompactionOutcome::kProcessed;
 }
 
-bool Compactor::write_burst(size_t count) {
+bool Compactor::write_burst(size_t count, int64_t records_read) {
   for (size_t i = 0; i < count; ++i) {
     if (!temp_.write(written_, buffer_.data() + i * plan_.record_size)) return false;
     ++written_;
     spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
   }
   if (context_.on_burst) {
-    context_.on_burst(static_cast<int64_t>(progress_.records_read), static_cast<int>(count));
+    context_.on_burst(records_read, static_cast<int>(count));
   }
   return true;
 }
@@ -112,14 +113,14 @@ bool Compactor::copy() {
       ++buffered;
       kept_any_ = true;
       if (buffered == plan_.buffer_records) {
-        if (!write_burst(buffered)) return false;
+        if (!write_burst(buffered, n + 1)) return false;
         buffered = 0;
       }
     }
     progress_step(console_, progress_);
     spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
   }
-  if (buffered > 0 && !write_burst(buffered)) return false;
+  if (buffered > 0 && !write_burst(buffered, records)) return false;
   progress_finish(console_);
   return true;
 }

@@ -1,0 +1,323 @@
+#include "utility/run_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/harness/fake_platform.h"
+#include "tests/harness/screen_assert.h"
+#include "tests/harness/temp_dir.h"
+#include "tests/utility/utility_fixture.h"
+
+namespace zobek::test {
+namespace {
+
+constexpr const char* kClosing = "Processing Of Files Is Complete! .. Have A Nice Day!";
+constexpr const char* kBlinkingRed = "@X8C";
+
+// A clock that remembers what the terminal showed at each of the
+// utility's pauses.
+class PauseLog : public Clock {
+ public:
+  struct Pause {
+    int64_t ms;
+    VirtualScreen shown;
+  };
+
+  PauseLog(FakeClock& clock, FakeConsole& console) : clock_(clock), console_(console) {}
+  int64_t now_ms() override { return clock_.now_ms(); }
+  void sleep_ms(int64_t ms) override {
+    pauses.push_back({ms, console_.shown});
+    clock_.sleep_ms(ms);
+  }
+  WallTime wall_time() override { return clock_.wall_time(); }
+
+  std::vector<int64_t> lengths() const {
+    std::vector<int64_t> ms;
+    for (const Pause& p : pauses) ms.push_back(p.ms);
+    return ms;
+  }
+
+  std::vector<Pause> pauses;
+
+ private:
+  FakeClock& clock_;
+  FakeConsole& console_;
+};
+
+class WatchedPlatform : public FakePlatform {
+ public:
+  Clock& clock() override { return log; }
+  PauseLog log{FakePlatform::clock, console};
+};
+
+class RunUtilityTest : public ::testing::Test {
+ protected:
+  RunUtilityTest() {
+    dir.write_lines("ZOBEK.CNF", {"ZOBEK", "THE BOARD", "", "0"});
+    std::vector<std::string> categories;
+    for (int n = 1; n <= 20; ++n) categories.push_back(two_digits(n) + " 30,@X0ECATEGORY");
+    categories[1] = "02 0,@X0ENEVER COMPACTED";
+    dir.write_lines("CATEGORY.DAT", categories);
+  }
+
+  void write_flags(uint8_t all) {
+    DeletionFlags f;
+    f.bytes.fill(all);
+    dir.write("DELTRK.DAT", flags_bytes(f));
+  }
+  DeletionFlags flags_on_disk() const {
+    DeletionFlags f;
+    const std::string bytes = dir.read("DELTRK.DAT");
+    EXPECT_EQ(bytes.size(), kDeletionFlagsSize);
+    for (size_t i = 0; i < bytes.size() && i < kDeletionFlagsSize; ++i) {
+      f.bytes[i] = static_cast<uint8_t>(bytes[i]);
+    }
+    return f;
+  }
+
+  int run() { return run_utility(platform, dir.dir()); }
+
+  const std::vector<PauseLog::Pause>& pauses() const { return platform.log.pauses; }
+
+  TempDir dir;
+  WatchedPlatform platform;
+};
+
+TEST_F(RunUtilityTest, AWholeRunCompactsEveryFileAndClearsTheirFlags) {
+  const std::string today = "20261221";
+  const std::string ad = ad_bytes(today, false, "KEPT");
+  dir.write("AD01.dat", ad_bytes(today, true) + ad);
+  const std::string never = ad_bytes(today, true);
+  dir.write("AD02.dat", never);
+  const std::string message = message_bytes("BOB", today);
+  dir.write("MESS.DAT", message_bytes("ANN", today, true) + message);
+  dir.write("MESSNAME.DAT", name_entry("ANN") + name_entry("BOB", 1));
+  // No DELTRK.DAT: it is made with every flag set, so every file is worked on.
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("AD01.dat"), ad);
+  EXPECT_EQ(dir.read("AD02.dat"), never);
+  EXPECT_EQ(dir.read("MESS.DAT"), message);
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), name_entry("BOB"));
+  const DeletionFlags flags = flags_on_disk();
+  EXPECT_EQ(flags[1], 0);
+  EXPECT_EQ(flags[2], 1);                                     // day limit 0
+  for (int n = 3; n <= 20; ++n) EXPECT_EQ(flags[n], 1) << n;  // no ad file
+  EXPECT_EQ(flags[kMessFlag], 0);
+  EXPECT_EQ(flags[kMessNameFlag], 0);
+  for (const char* temp : {"ADPURG.TMP", "MESSPURG.TMP", "NAMEPURG.TMP", "DELTRK.TMP"}) {
+    EXPECT_FALSE(dir.exists(temp)) << temp;
+  }
+
+  // Messages, names, AD01, then the closing message.
+  EXPECT_EQ(platform.log.lengths(), (std::vector<int64_t>{2000, 2000, 2000, 8000}));
+  const VirtualScreen& closing = pauses().back().shown;
+  EXPECT_SCREEN(closing, 15, 16, kClosing, "@X0A");
+  EXPECT_SCREEN(closing, 15, 17, std::string(52, ' '));
+  EXPECT_SCREEN(closing, 15, 19, "0    10   20   30   40   50   60   70   80   90  100", "@X0F");
+  EXPECT_SCREEN(closing, 35, 7, "Version 1.0.", "@X0F");
+  EXPECT_SCREEN(pauses()[2].shown, 28, 16, "Updating Ad Database #01", "@X09");
+
+  // The terminal is left clear and given back.
+  for (int y = 1; y <= 25; ++y) EXPECT_EQ(platform.console.shown.row(y), "") << y;
+  EXPECT_FALSE(platform.console.cursor_visible);
+  EXPECT_TRUE(platform.console.restored);
+  EXPECT_TRUE(platform.diagnostics.empty());
+}
+
+TEST_F(RunUtilityTest, AMissingFlagsFileIsMadeWithEveryFlagSet) {
+  EXPECT_EQ(run(), 0);
+  const DeletionFlags flags = flags_on_disk();
+  // No data file at all: nothing processed; the rebuild cleared nothing.
+  for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
+}
+
+struct InputError {
+  const char* name;
+  int column;
+  const char* text;
+};
+
+class RunUtilityInputErrorTest : public RunUtilityTest,
+                                 public ::testing::WithParamInterface<InputError> {};
+
+TEST_P(RunUtilityInputErrorTest, ShowsTheErrorAndChangesNothing) {
+  const InputError& e = GetParam();
+  const std::string ads = ad_bytes("20261221", true) + ad_bytes("20000101");
+  dir.write("AD01.dat", ads);
+  const std::string messages = message_bytes("ANN", "20261221", true);
+  dir.write("MESS.DAT", messages);
+  const std::string names = name_entry("ANN");
+  dir.write("MESSNAME.DAT", names);
+  write_flags(1);
+  if (e.name == std::string("missing ZOBEK.CNF")) dir.remove("ZOBEK.CNF");
+  if (e.name == std::string("three lines")) dir.write_lines("ZOBEK.CNF", {"A", "B", "C"});
+  if (e.name == std::string("missing CATEGORY.DAT")) dir.remove("CATEGORY.DAT");
+  if (e.name == std::string("short DELTRK.DAT")) dir.write("DELTRK.DAT", "\1\1\1");
+  const std::string deltrk = dir.read("DELTRK.DAT");
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("AD01.dat"), ads);
+  EXPECT_EQ(dir.read("MESS.DAT"), messages);
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
+  EXPECT_EQ(dir.read("DELTRK.DAT"), deltrk);
+  // The error for five seconds, and no closing message.
+  ASSERT_EQ(platform.log.lengths(), std::vector<int64_t>{5000});
+  const VirtualScreen& shown = pauses()[0].shown;
+  EXPECT_SCREEN(shown, e.column, 16, e.text, kBlinkingRed);
+  EXPECT_EQ(shown.text(e.column - 1, 16, 1), " ");
+  EXPECT_TRUE(platform.console.restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RunUtilityInputErrorTest,
+    ::testing::Values(
+        InputError{"missing ZOBEK.CNF", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!"},
+        InputError{"three lines", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!"},
+        InputError{"missing CATEGORY.DAT", 19, "CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"},
+        InputError{"short DELTRK.DAT", 20, "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!"}),
+    [](const ::testing::TestParamInfo<InputError>& param_info) {
+      std::string name;
+      for (char c : std::string(param_info.param.name)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
+
+TEST_F(RunUtilityTest, AConfigErrorComesBeforeTheFlagsFileIsMade) {
+  dir.remove("ZOBEK.CNF");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(dir.exists("DELTRK.DAT"));
+}
+
+TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
+  const std::string messages =
+      message_bytes("ANN", "20261221", true) + message_bytes("BOB", "20261221");
+  dir.write("MESS.DAT", messages);
+  const std::string ads = ad_bytes("20261221", true) + ad_bytes("20261221");
+  dir.write("AD03.dat", ads);
+  write_flags(1);
+  std::filesystem::create_directory(dir.file("ADPURG.TMP"));
+
+  EXPECT_EQ(run(), 0);
+
+  // The passes before it did their work, but the flags stay set on disk
+  // and the next run repeats it.
+  EXPECT_EQ(dir.read("MESS.DAT"), messages.substr(509));
+  EXPECT_EQ(dir.read("AD03.dat"), ads);
+  const DeletionFlags flags = flags_on_disk();
+  for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
+  // The error for five seconds, then the closing message.
+  ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{2000, 2000, 5000, 8000}));
+  EXPECT_SCREEN(pauses()[2].shown, 24, 16, "AD03.DAT ERROR! PLEASE CHECK FILE!!", kBlinkingRed);
+  EXPECT_SCREEN(pauses()[3].shown, 15, 16, kClosing, "@X0A");
+}
+
+TEST_F(RunUtilityTest, AFailedMessagePassStopsTheChain) {
+  const std::string messages = message_bytes("ANN", "20261221", true);
+  dir.write("MESS.DAT", messages);
+  const std::string names = name_entry("ANN", 1);
+  dir.write("MESSNAME.DAT", names);
+  const std::string ads = ad_bytes("20261221", true);
+  dir.write("AD01.dat", ads);
+  write_flags(1);
+  std::filesystem::create_directory(dir.file("MESSPURG.TMP"));
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("MESS.DAT"), messages);
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
+  EXPECT_EQ(dir.read("AD01.dat"), ads);
+  ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{5000, 8000}));
+  EXPECT_SCREEN(pauses()[0].shown, 21, 16, "MESS.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                kBlinkingRed);
+}
+
+TEST_F(RunUtilityTest, AFailedNamesRebuildStopsTheAdPass) {
+  dir.write("MESS.DAT", message_bytes("BOB", "20261221"));
+  const std::string names = name_entry("ANN");
+  dir.write("MESSNAME.DAT", names);
+  dir.make_read_only("MESSNAME.DAT");
+  const std::string ads = ad_bytes("20261221", true);
+  dir.write("AD01.dat", ads);
+  write_flags(1);
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
+  EXPECT_EQ(dir.read("AD01.dat"), ads);
+  EXPECT_EQ(flags_on_disk()[kMessNameFlag], 1);
+  // The message pass and the rebuild's bar, then the error.
+  ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{2000, 2000, 5000, 8000}));
+  EXPECT_SCREEN(pauses()[2].shown, 19, 16, "MESSNAME.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                kBlinkingRed);
+}
+
+TEST_F(RunUtilityTest, AFailedSaveOfTheFlagsIsErrorFourAfterThePasses) {
+  const std::string ad = ad_bytes("20261221");
+  dir.write("AD01.dat", ad_bytes("20261221", true) + ad);
+  write_flags(1);
+  const std::string deltrk = dir.read("DELTRK.DAT");
+  std::filesystem::create_directory(dir.file("DELTRK.TMP"));
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("AD01.dat"), ad);
+  EXPECT_EQ(dir.read("DELTRK.DAT"), deltrk);
+  ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{2000, 5000, 8000}));
+  EXPECT_SCREEN(pauses()[1].shown, 20, 16, "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                kBlinkingRed);
+}
+
+TEST_F(RunUtilityTest, FreeSpaceBeyondFourGigabytesIsCountedInFull) {
+  // Cut to 32 bits this would be 100 bytes, too little for any file.
+  platform.free_space = (int64_t{1} << 32) + 100;
+  const std::string ad = ad_bytes("20261221");
+  dir.write("AD01.dat", ad_bytes("20261221", true) + ad);
+  write_flags(1);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(dir.read("AD01.dat"), ad);
+}
+
+TEST_F(RunUtilityTest, FreeSpaceIsMeasuredOnceAtTheStart) {
+  platform.free_space = 2 * 470 + 1024 + 1;  // enough for two ads of a file, never more
+  const std::string two = ad_bytes("20261221", true) + ad_bytes("20261221");
+  dir.write("AD01.dat", two);
+  const std::string three = ad_bytes("20261221", true) + ad_bytes("20261221") + two;
+  dir.write("AD03.dat", three);
+  write_flags(1);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(dir.read("AD01.dat"), two.substr(470));
+  EXPECT_EQ(dir.read("AD03.dat"), three);  // four ads: no room, although AD01 shrank
+  const DeletionFlags flags = flags_on_disk();
+  EXPECT_EQ(flags[1], 0);
+  EXPECT_EQ(flags[3], 1);
+}
+
+TEST_F(RunUtilityTest, WithoutATerminalTheSysopGetsPlainLinesAndNoPauses) {
+  platform.has_console = false;
+  platform.free_space = 1024 + 470;  // MESSNAME.DAT fits, AD01 does not
+  dir.write("AD01.dat", ad_bytes("20261221", true));
+  write_flags(1);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(
+      platform.diagnostics,
+      (std::vector<std::string>{"ERROR! Not Enough Disk Space to Process AD01.DAT", kClosing}));
+  EXPECT_TRUE(pauses().empty());
+  EXPECT_EQ(platform.console.frames, 0);
+
+  platform.diagnostics.clear();
+  dir.remove("CATEGORY.DAT");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"});
+}
+
+}  // namespace
+}  // namespace zobek::test
