@@ -14,8 +14,8 @@
 namespace zobek {
 
 struct Category {
-  std::string name;            // at most 33 characters; empty: not offered
-  std::string colour = "@X0F"; // at most 4 characters, shown with display_macros
+  std::string name;             // at most 33 characters; empty: not offered
+  std::string colour = "@X0F";  // at most 4 characters, shown with display_macros
 };
 
 // Index 1..20 (entry 0 unused).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/harness/fake_platform.h"
@@ -20,6 +21,11 @@ class DoorRun {
   // (small, each with a recognisable first line), kit configuration
   // "zobek.cfg". System directory: PCBOARD.SYS for caller "JOHN DOE" with
   // ANSI graphics, 60 minutes left, display/alarm/bell on.
+  //
+  // Each screen file clears the screen and shows its own name ("ADM.SCR",
+  // "ADCRD.SCR", ...) at column 1 of row 25; ADM.SCR also shows the
+  // category numbers "01" .. "20" at column 1 of rows 1 .. 20. There is no
+  // DELTRK.DAT, MESS.DAT or MESSNAME.DAT until a test writes one.
   DoorRun();
 
   TempDir door;
@@ -27,12 +33,21 @@ class DoorRun {
   FakePlatform platform;
   ScriptedLine& caller() { return platform.caller; }
 
-  // Rewrites PCBOARD.SYS with another name / graphics flag / minutes.
+  // Rewrites PCBOARD.SYS with another name / graphics flag / minutes
+  // (PcboardSys of kit_fixture.h writes any other field).
   void write_pcboard_sys(const std::string& name, bool graphics = true, int minutes = 60);
   // The command line: {door.file("zobek.cfg"), system.path()} plus "LOCAL".
   std::vector<std::string> args(bool local = false) const;
   // Runs the door to its end; returns its exit code.
   int run(bool local = false);
+
+  // The caller's screen just before the door's last clear-screen: the
+  // goodbye line or the error screen of a finished run.
+  VirtualScreen closing_screen() const;
 };
+
+// The screen that the bytes up to (not including) the last ESC[2J in them
+// draw on a fresh screen.
+VirtualScreen screen_before_last_clear(std::string_view sent);
 
 }  // namespace zobek::test

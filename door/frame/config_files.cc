@@ -1,0 +1,106 @@
+#include "door/frame/config_files.h"
+
+#include "shared/records.h"
+#include "shared/text.h"
+#include "shared/text_reader.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr size_t kMaxBbsName = 80;
+constexpr size_t kMaxJanitorName = 80;
+constexpr int kConfigLinesNeeded = 3;
+constexpr int kJanitorLines = 10;
+constexpr size_t kColourLength = 4;
+constexpr size_t kMaxCategoryName = 33;
+
+// One CATEGORY.DAT line as the door sees it: the three characters and the
+// day count before the first comma are the utility's.
+Category parse_category_line(std::string line) {
+  trim_left(line);
+  const size_t comma = line.find(',');
+  if (comma != std::string::npos) line.erase(0, comma + 1);
+  trim_left(line);
+  Category entry;
+  entry.colour = line.substr(0, kColourLength);
+  line.erase(0, entry.colour.size());
+  trim_right(line);
+  trim_left(line);
+  entry.name = line.substr(0, kMaxCategoryName);
+  return entry;
+}
+
+}  // namespace
+
+void read_config(const DoorDir& dir, std::string& bbs_name, uint8_t& error_number) {
+  error_number = 0;
+  bbs_name.clear();
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) {
+    error_number = kConfigError;
+    return;
+  }
+  std::string lines[kConfigLinesNeeded];
+  int count = 0;
+  TextReader::Result result = TextReader::Result::kLine;
+  while (count < kConfigLinesNeeded) {
+    result = reader.read_line(&lines[count]);
+    if (result != TextReader::Result::kLine) break;
+    ++count;
+  }
+  reader.close();
+  if (result == TextReader::Result::kError || count < kConfigLinesNeeded) {
+    error_number = kConfigError;
+    return;
+  }
+  bbs_name = lines[1].substr(0, kMaxBbsName);
+}
+
+bool check_janitor_list(const DoorDir& dir, const std::string& caller_name, uint8_t& error_number) {
+  error_number = 0;
+  std::string name = caller_name.substr(0, kMaxJanitorName);
+  upper_case(name);
+  TextReader reader;
+  if (!reader.open(dir, kPeopleFile)) {
+    error_number = kPeopleError;
+    return false;
+  }
+  bool found = false;
+  std::string line;
+  for (int i = 0; i < kJanitorLines && !found; ++i) {
+    const TextReader::Result result = reader.read_line(&line);
+    if (result == TextReader::Result::kError) {
+      error_number = kPeopleError;
+      break;
+    }
+    if (result == TextReader::Result::kEnd) break;
+    upper_case(line);
+    found = line == name;
+  }
+  reader.close();
+  return found;
+}
+
+void read_categories(const DoorDir& dir, CategoryTable& categories, uint8_t& error_number) {
+  error_number = 0;
+  categories = CategoryTable{};
+  TextReader reader;
+  if (!reader.open(dir, kCategoryFile)) {
+    error_number = kCategoryError;
+    return;
+  }
+  std::string line;
+  for (int i = 1; i <= kCategoryCount; ++i) {
+    const TextReader::Result result = reader.read_line(&line);
+    if (result == TextReader::Result::kError) {
+      error_number = kCategoryError;
+      break;
+    }
+    if (result == TextReader::Result::kEnd) break;
+    categories[i] = parse_category_line(line);
+  }
+  reader.close();
+}
+
+}  // namespace zobek

@@ -1,0 +1,110 @@
+// The door's main program: the start-up chain, the menu and the close-down.
+// The first failure of the chain sets the session's error number; every
+// later step is skipped and the session ends on the error screen.
+#include "door/ads/ad_files.h"
+#include "door/frame/closing_screens.h"
+#include "door/frame/config_files.h"
+#include "door/frame/door_main.h"
+#include "door/frame/door_session.h"
+#include "door/frame/main_screen.h"
+#include "door/frame/start_up.h"
+#include "door/kit/kit.h"
+#include "door/messages/message_files.h"
+#include "shared/records.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr int32_t kMissingConfigPauseMs = 3000;
+constexpr int32_t kClosingPauseMs = 5000;
+constexpr const char* kBellOff = " 0";
+
+// Shown before the kit is started, on the local screen only: without the
+// configuration there is no door to run.
+void report_missing_config(Kit& kit) {
+  kit.local_clear_screen();
+  kit.local_goto_xy(28, 11);
+  kit.local_display_line(std::string("ERROR ") + kConfigFile + " NOT FOUND");
+  kit.local_goto_xy(23, 13);
+  kit.local_display_line("THIS FILE MUST EXIST TO RUN THIS DOOR");
+  kit.delay_ms(kMissingConfigPauseMs);
+  kit.local_clear_screen();
+}
+
+// The start-up chain after the caller's settings are switched off; each
+// step runs only while no error is set.
+void start_session(DoorSession& s) {
+  Kit& kit = s.kit;
+  const DoorDir& dir = s.dir;
+  s.error_number = 0;
+  read_config(dir, s.bbs_name, s.error_number);
+  if (s.error_number == 0) check_files(dir, s.error_number);
+  if (s.error_number == 0) load_deletion_flags(dir, s.deletion_flags, s.error_number);
+  if (s.error_number == 0) {
+    s.janitor_listed = check_janitor_list(dir, kit.caller_name(), s.error_number);
+  }
+  s.janitor_mode = s.janitor_listed && s.error_number == 0 && offer_janitor(s);
+  // After the offer: in janitor mode every name's messages count.
+  if (s.error_number == 0) {
+    s.messages_waiting = find_waiting_messages(dir, kit.caller_name(), s.janitor_mode,
+                                               s.name_position, s.error_number);
+  }
+  if (s.error_number == 0) read_categories(dir, s.categories, s.error_number);
+}
+
+// The deletion flags are saved and the closing screen is shown also when
+// the caller is already gone.
+void close_session(DoorSession& s) {
+  Kit& kit = s.kit;
+  if (s.error_number == 0) save_deletion_flags(s.dir, s.deletion_flags, s.error_number);
+  if (s.error_number != 0) {
+    show_error_screen(s, s.error_number);
+  } else {
+    kit.clear_screen();
+    show_returning(s, 12);
+    kit.delay_ms(kClosingPauseMs);
+    kit.clear_screen();
+  }
+  kit.display_macros("@X0B");
+}
+
+}  // namespace
+
+int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
+  Kit kit(platform, door_dir, args);
+  if (!door_dir.file_exists(kConfigFile)) {
+    report_missing_config(kit);
+    return 0;
+  }
+  if (!kit.kit_startup()) return 0;
+  kit.set_door_name("ZOBEK");
+  DoorSession s(kit, door_dir);
+
+  kit.detect_ansi();
+  if (!kit.caller_has_ansi()) {
+    kit.display_macros("YOU MUST HAVE ANSI TO PROCEED.... SORRY!! ");
+    kit.delay_ms(kClosingPauseMs);
+    kit.kit_shutdown(false);
+    return 0;
+  }
+
+  // Off for the session, so that no text of the door rings the caller's
+  // bell; PCBoard gets the caller's own settings back at the end.
+  SessionRecord& record = kit.session_record();
+  s.saved_caller_alarm = record.caller_alarm();
+  s.saved_page_bell = record.page_bell();
+  record.set_caller_alarm(kBellOff);
+  record.set_page_bell(kBellOff);
+
+  start_session(s);
+  if (s.error_number == 0) main_menu(s);
+  close_session(s);
+
+  record.set_caller_alarm(s.saved_caller_alarm);
+  record.set_page_bell(s.saved_page_bell);
+  kit.kit_shutdown(false);
+  return 0;
+}
+
+}  // namespace zobek

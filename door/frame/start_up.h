@@ -1,0 +1,24 @@
+// The pieces of the door's start-up chain that belong to the main program:
+// the test that the screen and data files are usable, and the question put
+// to a caller on the janitor list. run_door calls them in its chain.
+#pragma once
+
+#include <cstdint>
+
+#include "door/frame/door_session.h"
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+// error_number := 0, then the first of ADM.SCR (7), ADCRDV.SCR (8),
+// ADCRDM.SCR (9), ADCRD.SCR (10), CATEGORY.DAT (4), PEOPLE.FIL (2) and
+// INST.SCR (11) that cannot be opened for reading and writing (read-only
+// counts as missing) sets its number.
+void check_files(const DoorDir& dir, uint8_t& error_number);
+
+// Asks whether the caller signs on as janitor and waits for Y or N; other
+// keys are ignored, three minutes without a key count as N. True only for
+// Y while the session goes on.
+bool offer_janitor(DoorSession& s);
+
+}  // namespace zobek
