@@ -1,0 +1,57 @@
+// A door session on a started kit for the tests of the ad screens' editors:
+// the scripted caller types, the editor under test runs, and the test reads
+// the local screen (which follows every byte at once, flushed or not) and
+// the fake clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "door/frame/door_session.h"
+#include "shared/door_dir.h"
+#include "tests/ads/card_screen.h"
+#include "tests/harness/kit_fixture.h"
+#include "tests/harness/screen_assert.h"
+
+namespace zobek::test {
+
+struct CursorAt {
+  int x = 0;
+  int y = 0;
+  bool operator==(const CursorAt&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const CursorAt& c) {
+  return os << c.x << "," << c.y;
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  Kit& kit() { return *started.kit; }
+  ScriptedLine& caller() { return started.caller(); }
+  const VirtualScreen& screen() { return started.kit->screen(); }
+  int64_t now_ms() { return started.platform.clock.now_ms(); }
+
+  // A field as the screens draw it: the text, then white dots up to the
+  // width, and the cursor just behind the text.
+  void draw_field(int x, int y, const std::string& text, int width) {
+    kit().goto_xy(x, y);
+    kit().display_macros("@X0E");
+    kit().display(text);
+    kit().display_macros("@X0F" + std::string(static_cast<size_t>(width) - text.size(), '.'));
+    kit().goto_xy(x + static_cast<int>(text.size()), y);
+  }
+
+  // Where the cursor stands when the program next reads the line.
+  void record_cursor(CursorAt* at) {
+    caller().then([this, at] { *at = {kit().local_where_x(), kit().local_where_y()}; });
+  }
+
+  StartedKit started;
+  DoorDir dir{started.door.path()};
+  DoorSession s{*started.kit, dir};
+};
+
+}  // namespace zobek::test

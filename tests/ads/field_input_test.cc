@@ -1,0 +1,294 @@
+// The field editor and the category prompt, driven by the scripted caller:
+// what ends up in the text, in carry and on the screen for each kind of key.
+#include "door/ads/field_input.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/ads/editor_fixture.h"
+
+namespace zobek::test {
+namespace {
+
+constexpr int64_t kWaitMs = 30000;
+
+struct FieldCase {
+  const char* name;
+  std::string initial;
+  int width;
+  bool wrap;
+  bool allow_back_out;
+  bool digits_only;
+  std::string keys;  // each byte one key
+  std::string text;
+  std::string carry;
+  bool backed_out;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nul_then(const std::string& rest) { return std::string(1, '\0') + rest; }
+
+const std::vector<FieldCase>& field_cases() {
+  static const std::vector<FieldCase> cases = {
+      {"TypesUntilEnter", "", 10, false, false, false, "abc\r", "abc", "", false},
+      {"KeepsLetterCase", "", 10, false, false, false, "aBc\r", "aBc", "", false},
+      {"GoesOnBehindTheText", "ab", 10, false, false, false, "c\r", "abc", "", false},
+      {"FullFieldWithoutWrapIgnoresMore", "", 3, false, false, false, "abcdef\r", "abc", "", false},
+      {"RefusesTildeDelEscTabAndHighCodes", "", 20, false, false, false,
+       "a~\x7f\x1b\t\x80\xc8\xfe\x01"
+       "b\r",
+       "ab", "", false},
+      {"AcceptsBlankAndClosingBrace", "", 20, false, false, false, " }{|\r", " }{|", "", false},
+      {"BackspaceRubsOut", "", 10, false, false, false, "abc\b\bx\r", "ax", "", false},
+      {"BackspaceOnInitialText", "abc", 10, false, false, false, "\b\r", "ab", "", false},
+      {"BackspaceOnEmptyWithoutBackOutDoesNothing", "", 10, false, false, false, "\b\bab\r", "ab",
+       "", false},
+      {"BackOutOnEmptyField", "", 10, false, true, false, "\b", "", "", true},
+      {"BackOutAfterErasing", "ab", 10, false, true, false, "\b\b\b", "", "", true},
+      {"DigitsOnly", "", 5, false, false, true, "1a2-3 \r", "123", "", false},
+      {"NulAndTheKeyAfterItAreDropped", "", 10, false, false, false, "a" + nul_then("bc\r"), "ac",
+       "", false},
+      {"ColourCodeTypedStaysText", "", 10, false, false, false, "@X0C$x\r", "@X0C$x", "", false},
+      // Word wrap on a full line: a blank typed ends the line and carries
+      // nothing; without a blank or hyphen only the new character moves on.
+      {"WrapBlankTypedCarriesNothing", "abc def", 7, true, false, false, " ", "abc def", "", false},
+      {"WrapWithoutBlankCarriesTheCharacter", "abcdefg", 7, true, false, false, "h", "abcdefg", "h",
+       false},
+      {"WrapWithoutBlankCarriesATypedBlankToo", "abcdefg", 7, true, false, false, " ", "abcdefg",
+       " ", false},
+      {"WrapCarriesTheLastWord", "ab cdef", 7, true, false, false, "g", "ab ", "cdefg", false},
+      {"WrapAtAHyphen", "a well-done", 11, true, false, false, "r", "a well-", "doner", false},
+      {"WrapBehindATrailingBlank", "abcdef ", 7, true, false, false, "x", "abcdef ", "x", false},
+  };
+  return cases;
+}
+
+class FieldInputTable : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldInputTable, EndsWithTextCarryAndBackOut) {
+  const FieldCase& c = GetParam();
+  draw_field(10, 5, c.initial, c.width);
+  caller().type(c.keys);
+  std::string text = c.initial;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = c.width;
+  options.wrap = c.wrap;
+  options.allow_back_out = c.allow_back_out;
+  options.digits_only = c.digits_only;
+  field_input(s, text, options, carry, backed_out);
+
+  EXPECT_EQ(text, c.text);
+  EXPECT_EQ(carry, c.carry);
+  EXPECT_EQ(backed_out, c.backed_out);
+  EXPECT_FALSE(s.input_timed_out);
+  EXPECT_TRUE(caller().script_done()) << "the input ended before its last key";
+  // The field shows the text in its colour and dots behind it.
+  EXPECT_SCREEN(screen(), 10, 5, c.text, "@X0E");
+  EXPECT_SCREEN(screen(), 10 + static_cast<int>(c.text.size()), 5,
+                dots(static_cast<size_t>(c.width) - c.text.size()), "@X0F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FieldInputTable, ::testing::ValuesIn(field_cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(EditorTest, SixtyCharacterLineCarriesItsLastWordAndDotsItOut) {
+  const std::string head = std::string(52, 'x') + " ";
+  const std::string line = head + "example";  // 60 characters, a 7-letter word
+  draw_field(8, 17, line, 60);
+  caller().type("s");
+  std::string text = line;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 60;
+  options.wrap = true;
+  field_input(s, text, options, carry, backed_out);
+
+  EXPECT_EQ(text, head);
+  EXPECT_EQ(carry, "examples");
+  EXPECT_SCREEN(screen(), 8, 17, head, "@X0E");
+  EXPECT_SCREEN(screen(), 8 + 53, 17, dots(7), "@X0F");
+}
+
+TEST_F(EditorTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
+  for (const CursorAt at : {CursorAt{1, 1}, CursorAt{70, 24}, CursorAt{40, 12}}) {
+    draw_field(at.x, at.y, "", 8);
+    caller().type("abc\b");
+    caller().key("\r");
+    std::string text;
+    std::string carry;
+    bool backed_out = false;
+    FieldOptions options;
+    options.max_length = 8;
+    field_input(s, text, options, carry, backed_out);
+    EXPECT_EQ(text, "ab");
+    EXPECT_SCREEN(screen(), at.x, at.y, "ab......");
+    EXPECT_EQ(screen().colour_code(at.x + 2, at.y), "@X0F");
+    EXPECT_EQ((CursorAt{kit().local_where_x(), kit().local_where_y()}), (CursorAt{at.x + 2, at.y}));
+  }
+}
+
+TEST_F(EditorTest, CallersCursorKeyTypesBracketAndLetter) {
+  draw_field(10, 5, "", 10);
+  caller().key("\x1b[A").key("\r");
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 10;
+  field_input(s, text, options, carry, backed_out);
+  EXPECT_EQ(text, "[A");
+}
+
+TEST_F(EditorTest, KeysTypedAheadAreThrownAway) {
+  draw_field(10, 5, "", 10);
+  caller().type_ahead("xyz");
+  caller().type("a\r");
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 10;
+  field_input(s, text, options, carry, backed_out);
+  EXPECT_EQ(text, "a");
+}
+
+TEST_F(EditorTest, AnyKeyStartsTheSilenceCountAgain) {
+  draw_field(10, 5, "", 10);
+  caller().silent_waits(5).type("a").silent_waits(5).type("b\r");
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 10;
+  const int64_t start = now_ms();
+  field_input(s, text, options, carry, backed_out);
+  EXPECT_EQ(text, "ab");
+  EXPECT_FALSE(s.input_timed_out);
+  EXPECT_EQ(now_ms() - start, 10 * kWaitMs);
+}
+
+TEST_F(EditorTest, SixSilentWaitsEndTheInputWithWhatWasTyped) {
+  draw_field(10, 5, "", 10);
+  caller().type("ab").silent_waits(6).type("c\r");
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 10;
+  options.max_waits = 6;
+  const int64_t start = now_ms();
+  field_input(s, text, options, carry, backed_out);
+  EXPECT_EQ(text, "ab");
+  EXPECT_TRUE(s.input_timed_out);
+  EXPECT_EQ(now_ms() - start, 6 * kWaitMs);
+}
+
+TEST_F(EditorTest, TimedOutFlagIsClearedWhenTheNextInputStarts) {
+  s.input_timed_out = true;
+  draw_field(10, 5, "", 10);
+  caller().type("\r");
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  field_input(s, text, FieldOptions{}, carry, backed_out);
+  EXPECT_FALSE(s.input_timed_out);
+}
+
+TEST_F(EditorTest, LostCarrierEndsTheInputAtOnce) {
+  draw_field(10, 5, "", 10);
+  caller().type("ab").hang_up();
+  std::string text;
+  std::string carry;
+  bool backed_out = false;
+  FieldOptions options;
+  options.max_length = 10;
+  field_input(s, text, options, carry, backed_out);
+  EXPECT_TRUE(kit().session_over());
+  EXPECT_FALSE(s.input_timed_out);
+  EXPECT_EQ(text, "ab");
+}
+
+// ---- category_input ---------------------------------------------------------
+
+class CategoryInputTest : public EditorTest {
+ protected:
+  CategoryInputTest() {
+    for (int i : {1, 3, 7, 12, 20}) s.categories[i].name = "CATEGORY " + std::to_string(i);
+  }
+  int16_t ask(bool show_leading_zero = false) {
+    return category_input(s, 65, 8, show_leading_zero);
+  }
+};
+
+TEST_F(CategoryInputTest, EnterOnTheEmptyFieldGivesZero) {
+  caller().type("\r");
+  EXPECT_EQ(ask(), 0);
+  EXPECT_FALSE(s.input_timed_out);
+}
+
+TEST_F(CategoryInputTest, NamedCategoryIsTaken) {
+  caller().type("7\r");
+  EXPECT_EQ(ask(), 7);
+  caller().type("20\r");
+  EXPECT_EQ(ask(), 20);
+}
+
+TEST_F(CategoryInputTest, RefusedNumbersAskAgainInAnEmptyField) {
+  // 5 has no name, 21 and 0 are no category; each starts over.
+  for (const char* refused : {"5", "21", "0", "00", "99"}) {
+    SCOPED_TRACE(refused);
+    VirtualScreen again;
+    caller().type(std::string(refused) + "\r").snapshot(&again).type("3\r");
+    EXPECT_EQ(ask(), 3);
+    EXPECT_SCREEN(again, 65, 8, ".. ");
+  }
+}
+
+TEST_F(CategoryInputTest, LettersCannotBeTyped) {
+  caller().type("a1b2\r");
+  EXPECT_EQ(ask(), 12);
+  EXPECT_SCREEN(screen(), 65, 8, "12");
+}
+
+TEST_F(CategoryInputTest, LeadingZeroShownOnlyWhenAsked) {
+  caller().type("7\r");
+  EXPECT_EQ(ask(/*show_leading_zero=*/true), 7);
+  EXPECT_SCREEN(screen(), 65, 8, "07", "@X0F");
+  caller().type("3\r");
+  EXPECT_EQ(ask(/*show_leading_zero=*/false), 3);
+  EXPECT_SCREEN(screen(), 65, 8, "3. ");
+}
+
+TEST_F(CategoryInputTest, SilenceGivesZeroEvenWithADigitTyped) {
+  caller().type("7").silent_waits(6);
+  EXPECT_EQ(ask(), 0);
+  EXPECT_TRUE(s.input_timed_out);
+}
+
+TEST_F(CategoryInputTest, LostCarrierGivesZero) {
+  caller().type("7").hang_up();
+  EXPECT_EQ(ask(), 0);
+}
+
+TEST_F(EditorTest, ClearCategoryPromptBlanksTitlePromptAndHint) {
+  kit().goto_xy(57, 3);
+  kit().display_macros("@X09PLACE AD");
+  kit().goto_xy(53, 8);
+  kit().display_macros("@X0FC @X0Eategory : @X0F07");
+  kit().goto_xy(44, 14);
+  kit().display_macros("@X0FCategory (1-20) .... Enter to QUIT");
+  clear_category_prompt(s);
+  EXPECT_SCREEN(screen(), 55, 3, std::string(12, ' '));
+  EXPECT_SCREEN(screen(), 53, 8, std::string(15, ' '));
+  EXPECT_SCREEN(screen(), 44, 14, std::string(34, ' '));
+}
+
+}  // namespace
+}  // namespace zobek::test
