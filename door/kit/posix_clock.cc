@@ -1,0 +1,43 @@
+#include <errno.h>
+#include <time.h>
+
+#include <algorithm>
+
+#include "door/kit/posix_io.h"
+
+namespace zobek::posix {
+
+namespace {
+
+// Waits run on CLOCK_MONOTONIC, so setting the date or passing midnight
+// never cuts one short or stretches it.
+class PosixClock : public Clock {
+ public:
+  int64_t now_ms() override { return monotonic_ms(); }
+
+  void sleep_ms(int64_t ms) override {
+    const int64_t end = monotonic_ms() + ms;
+    for (int64_t left = ms; left > 0; left = end - monotonic_ms()) {
+      timespec ts{static_cast<time_t>(left / 1000), static_cast<long>((left % 1000) * 1000000)};
+      nanosleep(&ts, nullptr);
+    }
+  }
+
+  WallTime wall_time() override {
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    WallTime t;
+    t.date = CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
+    return t;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Clock> make_clock() { return std::make_unique<PosixClock>(); }
+
+}  // namespace zobek::posix

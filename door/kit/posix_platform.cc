@@ -1,0 +1,60 @@
+// The real platform: the system's monotonic clock, the terminal, standard
+// input and output for the caller, standard error for the sysop.
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "door/kit/posix_io.h"
+
+namespace zobek {
+
+namespace {
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform() : clock_(posix::make_clock()) {}
+
+  Clock& clock() override { return *clock_; }
+
+  // Created at the first request: the door asks only in LOCAL mode, and a
+  // terminal that is never asked for is never put into raw mode.
+  LocalConsole* local_console() override {
+    if (!console_asked_) {
+      console_asked_ = true;
+      if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) console_ = posix::make_terminal_console();
+    }
+    return console_.get();
+  }
+
+  std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) override {
+    if (kind == "stdio") return posix::make_stdio_line();
+    *error = "unknown kind of line (known: stdio)";
+    return nullptr;
+  }
+
+  void diagnostic(std::string_view line) override {
+    std::string text(line);
+    // A terminal in raw mode does not add the carriage return itself.
+    text += isatty(STDERR_FILENO) ? "\r\n" : "\n";
+    posix::write_fd(STDERR_FILENO, text);
+  }
+
+  int64_t free_bytes(const std::string& path) override {
+    struct statvfs fs {};
+    if (statvfs(path.c_str(), &fs) != 0) return -1;
+    return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+  }
+
+ private:
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<LocalConsole> console_;
+  bool console_asked_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_posix_platform() {
+  posix::install_signal_handlers();
+  return std::make_unique<PosixPlatform>();
+}
+
+}  // namespace zobek
