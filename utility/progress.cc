@@ -46,7 +46,10 @@ void progress_step(UtilityConsole& console, ProgressState& state) {
     if (j % 5 != 0) continue;
     console.write("\033[0;1;31m");
     console.move_to(14 + j, 19);
-    if (j != 0) console.write(" " + text_of_number(2 * j));
+    if (j != 0) {
+      console.write(" ");
+      console.write(text_of_number(2 * j));
+    }
   }
   state.bar_position = next;
   console.write("\033[0;1;37m");

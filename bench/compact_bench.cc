@@ -1,0 +1,144 @@
+// Speed of the utility's two heavy jobs on large files: compacting an ad
+// file (read once, survivors written in bursts of 90) and rebuilding the
+// names file from a message file with many distinct recipients (batches of
+// 400 names merged against the temp file read back in blocks of 100). The
+// memory either job holds is fixed by those bounds whatever the file size;
+// the time per record is what these measure.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "door/kit/platform.h"
+#include "shared/records.h"
+#include "utility/compaction.h"
+#include "utility/input_files.h"
+#include "utility/pass_context.h"
+#include "utility/rebuild_names.h"
+#include "utility/utility_console.h"
+
+namespace zobek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// No terminal, a clock that never waits, and room on the disk.
+class QuietClock : public Clock {
+ public:
+  int64_t now_ms() override { return 0; }
+  void sleep_ms(int64_t) override {}
+  WallTime wall_time() override { return WallTime{{2026, 12, 21}, 10, 0, 0}; }
+};
+
+class QuietPlatform : public Platform {
+ public:
+  Clock& clock() override { return clock_; }
+  LocalConsole* local_console() override { return nullptr; }
+  std::unique_ptr<Transport> open_caller(std::string_view, std::string* error) override {
+    *error = "no caller";
+    return nullptr;
+  }
+  void diagnostic(std::string_view) override {}
+  int64_t free_bytes(const std::string&) override { return int64_t{1} << 40; }
+
+ private:
+  QuietClock clock_;
+};
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "zobek-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ad_file(int64_t records) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(records) * kAdRecordSize);
+  for (int64_t i = 0; i < records; ++i) {
+    AdRecord ad;
+    ad.seller = "SELLER " + std::to_string(i % 97);
+    ad.date = "20261201";
+    ad.title = "AD " + std::to_string(i);
+    ad.deleted = i % 3 == 0 ? 1 : 0;  // a third of the ads go
+    const AdBytes b = encode_ad(ad);
+    bytes.append(b.begin(), b.end());
+  }
+  return bytes;
+}
+
+std::string message_file(int64_t recipients) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(recipients) * kMessageRecordSize);
+  for (int64_t i = 0; i < recipients; ++i) {
+    MessageRecord m;
+    m.recipient = "CALLER " + std::to_string(i);
+    m.sender = "SENDER";
+    m.date = "20261220";
+    const MessageBytes b = encode_message(m);
+    bytes.append(b.begin(), b.end());
+  }
+  return bytes;
+}
+
+void BM_CompactLargeAdFile(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  const std::string ads = ad_file(records);
+  ScratchDir scratch;
+  const DoorDir dir(scratch.path());
+  QuietPlatform platform;
+  UtilityConsole console(platform);
+  ExpiryDays expiry{};
+  expiry[1] = 365;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scratch.write("AD01.dat", ads);
+    DeletionFlags flags;
+    flags[1] = 1;
+    PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
+    int error_ad = 0;
+    state.ResumeTiming();
+    if (compact_ads(context, expiry, flags, &error_ad) != 0) state.SkipWithError("ad pass failed");
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+  state.SetBytesProcessed(state.iterations() * records * static_cast<int64_t>(kAdRecordSize));
+}
+BENCHMARK(BM_CompactLargeAdFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildNamesManyRecipients(benchmark::State& state) {
+  const int64_t recipients = state.range(0);
+  ScratchDir scratch;
+  scratch.write("MESS.DAT", message_file(recipients));
+  const DoorDir dir(scratch.path());
+  QuietPlatform platform;
+  UtilityConsole console(platform);
+  for (auto _ : state) {
+    DeletionFlags flags;
+    PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
+    if (rebuild_names(context, flags) != 0) state.SkipWithError("names rebuild failed");
+  }
+  state.SetItemsProcessed(state.iterations() * recipients);
+}
+BENCHMARK(BM_RebuildNamesManyRecipients)
+    ->Arg(400)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zobek
