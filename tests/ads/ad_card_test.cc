@@ -26,7 +26,7 @@ class CardTest : public EditorTest {
  protected:
   CardTest() {
     s.categories[3] = {"FURNITURE", "@X0B"};
-    started.door.write("Adcrd.scr", test_card_screen());
+    started.door.write("ADCRD.SCR", test_card_screen());
     ad.seller = "JOHN DOE";
     ad.date = "20240315";
     ad.title = "Oak table";

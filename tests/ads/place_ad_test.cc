@@ -23,7 +23,7 @@ std::string slot(const std::string& text, size_t width) {
 
 class PlaceAdTest : public ::testing::Test {
  protected:
-  PlaceAdTest() { run.door.write("Adcrd.scr", test_card_screen()); }
+  PlaceAdTest() { run.door.write("ADCRD.SCR", test_card_screen()); }
 
   ScriptedLine& caller() { return run.caller(); }
 
@@ -233,6 +233,20 @@ TEST_F(PlaceAdTest, SilenceInAFieldSkipsToTheQuestion) {
   EXPECT_EQ(ads[0].phone, "55");
   EXPECT_EQ(ads[0].extra, "");
   EXPECT_EQ(ads[0].description[0], "");
+}
+
+TEST_F(PlaceAdTest, SysopsCursorKeyCountsAsASilentWait) {
+  // In LOCAL mode the keys come from the sysop's keyboard, whose cursor keys
+  // the kit keeps for itself: the sixth silent wait ends the title field.
+  ScriptedLine& keys = run.platform.console.keys;
+  keys.type("P").type("3\r").type("Oak").silent_waits(5).key("\x1b[A");
+  keys.type("xyz\r").type("S").type("Q");  // ignored at the question, then S
+  run.run(/*local=*/true);
+  const std::vector<AdRecord> ads = stored(3);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].title, "Oak");
+  EXPECT_EQ(ads[0].seller, "SYSOP");
+  EXPECT_EQ(ads[0].phone, "");
 }
 
 }  // namespace
