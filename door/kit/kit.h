@@ -24,9 +24,10 @@ namespace zobek {
 class Kit {
  public:
   // The kit's start-of-program initialisation: the local screen and, when the
-  // last argument is "LOCAL", the local terminal. door_dir is the door's
-  // directory (screen files); args are the command-line arguments without
-  // the program name.
+  // last of at least two arguments is "LOCAL", the local terminal (outside
+  // LOCAL mode the terminal belongs to the caller and is never touched).
+  // door_dir is the door's directory (screen files, relative paths); args
+  // are the command-line arguments without the program name.
   Kit(Platform& platform, DoorDir door_dir, std::vector<std::string> args);
   ~Kit();
   Kit(const Kit&) = delete;
@@ -39,18 +40,33 @@ class Kit {
   // terminal (the program then exits with 0).
   bool kit_startup();
 
+  // Asks the caller's terminal for its cursor position (at most 6000 ms)
+  // unless PCBOARD.SYS already says "Y"; in LOCAL mode follows the kit
+  // configuration's local_graphics.
   void detect_ansi();
   bool caller_has_ansi() const { return ansi_; }
 
+  // The text as it is. A BEL that begins a text is dropped while the
+  // caller's alarm and page bell are both " 0".
   void display(std::string_view text);
+  // The text with "@X" colour codes and the kit's "$" macros translated.
   void display_macros(std::string_view text);
   void goto_xy(int x, int y);
   void clear_screen();
+  // Never waits. True when a key waits, and once the session is over or the
+  // line has hung up (so that get_key notices).
   bool key_ready();
+  // 227 at once when the session is or becomes over; 255 for the sysop's
+  // function and cursor keys in LOCAL mode.
   uint8_t get_key();
+  // get_key once a key is ready; 255 when ms pass first.
   uint8_t get_key_timed(int32_t ms);
   bool session_over() const { return over_; }
+  // A screen file of the door directory (graphics and language variants
+  // preferred, name matched in any case, up to a ^Z), codes translated; a
+  // missing file shows nothing.
   void display_file(std::string_view name);
+  // Waits; reads no keys and watches nothing.
   void delay_ms(int32_t ms);
   // Ends the session: flushes, writes PCBOARD.SYS back (outside LOCAL mode),
   // restores the terminal. Returns to the caller, which ends the program
