@@ -15,7 +15,7 @@ std::string& line(DescriptionLines& lines, int i) { return lines[static_cast<siz
 
 int row_of(int i) { return kCardDescriptionRow + i; }
 
-std::string dots(size_t n) { return "@X0F" + std::string(n, '.'); }
+std::string white_dots(size_t n) { return "@X0F" + std::string(n, '.'); }
 
 // Shows a moved line at row_of(i). The rest of the row is set back to dots:
 // a longer line may have stood there before, and its tail would otherwise
@@ -25,7 +25,7 @@ void show_line(Kit& kit, const std::string& text, int i) {
   kit.display_macros(kDescriptionColour);
   kit.display(text);
   if (text.size() < kAdDescriptionWidth)
-    kit.display_macros(dots(kAdDescriptionWidth - text.size()));
+    kit.display_macros(white_dots(kAdDescriptionWidth - text.size()));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void close_description_gap(Kit& kit, DescriptionLines& lines, int i) {
   line(lines, m).clear();
   if (m > 1) {
     kit.goto_xy(kCardDescriptionX, row_of(m));
-    kit.display_macros(dots(kAdDescriptionWidth));
+    kit.display_macros(white_dots(kAdDescriptionWidth));
   }
 }
 
@@ -106,7 +106,7 @@ void edit_ad_description(DoorSession& s, DescriptionLines& lines) {
   if (choice == 'N') {
     for (int i = 1; i <= kLineCount && !line(lines, i).empty(); ++i) {
       kit.goto_xy(kCardDescriptionX, row_of(i));
-      kit.display_macros(dots(line(lines, i).size()));
+      kit.display_macros(white_dots(line(lines, i).size()));
       line(lines, i).clear();
     }
   }
