@@ -1,0 +1,226 @@
+// The door's start-up chain run start to end: the first failing file wins
+// and ends the session on its error screen; a missing ZOBEK.CNF reaches only
+// the sysop; a caller without ANSI is turned away; the caller's alarm and
+// page bell are off during the session and as they were afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/records.h"
+#include "tests/harness/door_fixture.h"
+#include "tests/harness/kit_fixture.h"
+#include "tests/harness/screen_assert.h"
+
+namespace zobek::test {
+namespace {
+
+bool sent_contains(DoorRun& run, const std::string& text) {
+  return run.caller().sent.find(text) != std::string::npos;
+}
+
+struct FailureCase {
+  const char* what;
+  std::function<void(DoorRun&)> arrange;
+  int x;
+  const char* message;
+};
+
+void remove_files(DoorRun& run, std::vector<const char*> names) {
+  for (const char* name : names) run.door.remove(name);
+}
+
+const FailureCase kFailures[] = {
+    {"config_of_two_lines",
+     [](DoorRun& r) {
+       r.door.write_lines("ZOBEK.CNF", {"comment", "BOARD"});
+     },
+     17, "CONFIGURE FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"config_unreadable_and_screens_missing",
+     [](DoorRun& r) {
+       r.door.write_lines("ZOBEK.CNF", {"comment"});
+       remove_files(r, {"ADM.SCR", "PEOPLE.FIL"});
+     },
+     17, "CONFIGURE FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"adm_missing", [](DoorRun& r) { remove_files(r, {"ADM.SCR"}); }, 18,
+     "ADM.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"adm_read_only", [](DoorRun& r) { r.door.make_read_only("ADM.SCR"); }, 18,
+     "ADM.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"adcrdv_missing", [](DoorRun& r) { remove_files(r, {"ADCRDV.SCR"}); }, 16,
+     "ADCRDV.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"adcrdm_missing", [](DoorRun& r) { remove_files(r, {"ADCRDM.SCR"}); }, 16,
+     "ADCRDM.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"adcrd_read_only", [](DoorRun& r) { r.door.make_read_only("ADCRD.SCR"); }, 17,
+     "ADCRD.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"category_missing", [](DoorRun& r) { remove_files(r, {"CATEGORY.DAT"}); }, 17,
+     "CATEGORY FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"category_read_only", [](DoorRun& r) { r.door.make_read_only("CATEGORY.DAT"); }, 17,
+     "CATEGORY FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"people_missing", [](DoorRun& r) { remove_files(r, {"PEOPLE.FIL"}); }, 18,
+     "PEOPLE FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"people_read_only", [](DoorRun& r) { r.door.make_read_only("PEOPLE.FIL"); }, 18,
+     "PEOPLE FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"inst_missing", [](DoorRun& r) { remove_files(r, {"INST.SCR"}); }, 17,
+     "INST.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"several_missing_first_in_order",
+     [](DoorRun& r) {
+       remove_files(r, {"INST.SCR", "PEOPLE.FIL", "CATEGORY.DAT", "ADCRD.SCR"});
+     },
+     17, "ADCRD.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
+    {"screen_before_data",
+     [](DoorRun& r) {
+       remove_files(r, {"PEOPLE.FIL", "ADCRDM.SCR"});
+     },
+     16, "ADCRDM.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"deltrk_short", [](DoorRun& r) { r.door.write("DELTRK.DAT", "12345"); }, 16,
+     "DELTRK.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {"messname_unreadable",
+     [](DoorRun& r) {
+       r.door.write("MESS.DAT", "");
+       std::filesystem::create_directory(r.door.file("MESSNAME.DAT"));
+     },
+     15, "MESSNAME.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+};
+
+class StartUpFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailureTest, FirstFailureEndsOnItsErrorScreen) {
+  const FailureCase& c = GetParam();
+  DoorRun run;
+  c.arrange(run);
+  run.caller().type("Q");
+  const int64_t slept_before = run.platform.clock.slept_ms;
+  EXPECT_EQ(run.run(), 0);
+
+  VirtualScreen s = run.closing_screen();
+  EXPECT_SCREEN(s, c.x, 11, c.message, "@X0C");
+  EXPECT_EQ(s.row(11), std::string(c.x - 1, ' ') + c.message);
+  EXPECT_EQ(s.row(12), "");
+  EXPECT_FALSE(sent_contains(run, "MAIN  MENU"));
+  EXPECT_FALSE(run.caller().script_done()) << "the menu took a key";
+  EXPECT_EQ(run.platform.clock.slept_ms - slept_before, 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartUpFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                           return param.param.what;
+                         });
+
+TEST(StartUpTest, ConfigErrorReadsNothingElse) {
+  DoorRun run;
+  run.door.write_lines("ZOBEK.CNF", {"comment", "BOARD"});
+  run.run();
+  // load_deletion_flags would have created it.
+  EXPECT_FALSE(run.door.exists("DELTRK.DAT"));
+  // The goodbye line names no board: bbs_name stays empty.
+  EXPECT_EQ(run.closing_screen().row(13), std::string(30, ' ') + "Returning you to...");
+}
+
+TEST(StartUpTest, ErrorLeavesTheDeletionFlagsUnsaved) {
+  DoorRun run;
+  // The janitor offer reads keys before the failing step.
+  run.door.write_lines("PEOPLE.FIL", {"JOHN DOE"});
+  run.door.write("MESS.DAT", "");
+  std::filesystem::create_directory(run.door.file("MESSNAME.DAT"));
+  const std::string flags(kDeletionFlagsSize, '\x01');
+  run.door.write("DELTRK.DAT", flags);
+  run.caller().then([&] { run.door.remove("DELTRK.DAT"); }).type("N");
+  run.run();
+  EXPECT_TRUE(run.caller().script_done());
+  EXPECT_SCREEN(run.closing_screen(), 15, 11, "MESSNAME.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!");
+  EXPECT_FALSE(run.door.exists("DELTRK.DAT"));
+}
+
+TEST(StartUpTest, CardScreenForReadMessagesIsNotRequired) {
+  DoorRun run;
+  run.door.remove("ADCRDVM.SCR");
+  VirtualScreen menu;
+  run.caller().wait(1).snapshot(&menu).type("Q");
+  run.run();
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+}
+
+TEST(StartUpTest, CleanSessionSavesTheFlagsAndSaysGoodbye) {
+  DoorRun run;
+  run.caller().type("Q");
+  const int64_t slept_before = run.platform.clock.slept_ms;
+  EXPECT_EQ(run.run(), 0);
+  // Created at start-up with every flag raised, and saved at the end.
+  EXPECT_EQ(run.door.read("DELTRK.DAT"), std::string(kDeletionFlagsSize, '\x01'));
+  EXPECT_SCREEN(run.closing_screen(), 26, 12, "Returning you to... TEST BOARD");
+  EXPECT_EQ(run.caller().screen().row(12), "");
+  EXPECT_EQ(run.platform.clock.slept_ms - slept_before, 5000);
+}
+
+// ---- ZOBEK.CNF absent -------------------------------------------------------
+
+TEST(MissingConfigTest, OnlyTheSysopIsTold) {
+  for (bool read_only : {false, true}) {
+    DoorRun run;
+    if (read_only) {
+      run.door.make_read_only("ZOBEK.CNF");
+    } else {
+      run.door.remove("ZOBEK.CNF");
+    }
+    run.caller().type("Q");
+    const std::string pcboard_sys = run.system.read("PCBOARD.SYS");
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.platform.diagnostics,
+              (std::vector<std::string>{"ERROR ZOBEK.CNF NOT FOUND",
+                                        "THIS FILE MUST EXIST TO RUN THIS DOOR"}));
+    EXPECT_EQ(run.caller().sent, "");
+    EXPECT_EQ(run.platform.callers_opened, 0) << "the kit was started";
+    EXPECT_EQ(run.platform.clock.slept_ms, 3000);
+    EXPECT_EQ(run.system.read("PCBOARD.SYS"), pcboard_sys);
+    EXPECT_FALSE(run.door.exists("DELTRK.DAT"));
+  }
+}
+
+// ---- No ANSI ----------------------------------------------------------------
+
+TEST(NoAnsiTest, CallerIsTurnedAwayAndHisRecordGoesBackAsItCame) {
+  DoorRun run;
+  run.write_pcboard_sys("JOHN DOE", /*graphics=*/false);
+  const std::string pcboard_sys = run.system.read("PCBOARD.SYS");
+  run.caller().silent_waits(1).type("Q");
+  EXPECT_EQ(run.run(), 0);
+  const std::string& sent = run.caller().sent;
+  const std::string message = "YOU MUST HAVE ANSI TO PROCEED.... SORRY!! ";
+  ASSERT_NE(sent.find(message), std::string::npos) << sent;
+  // Nothing after it but the kit's close-down, which shows nothing here.
+  EXPECT_EQ(sent.substr(sent.find(message)), message);
+  EXPECT_EQ(run.system.read("PCBOARD.SYS"), pcboard_sys);
+  EXPECT_FALSE(run.door.exists("DELTRK.DAT"));
+  // The five seconds of the message; the kit's ANSI question waited for
+  // keys, which is no delay.
+  EXPECT_EQ(run.platform.clock.slept_ms, 5000);
+}
+
+// ---- The caller's alarm and page bell ---------------------------------------
+
+TEST(CallerSettingsTest, BellOffDuringTheSessionAndRestoredAfterwards) {
+  struct Setting {
+    const char* alarm;
+    const char* bell;
+  };
+  for (Setting before : {Setting{"-1", "-1"}, Setting{" 0", "-1"}, Setting{"-1", " 0"}}) {
+    DoorRun run;
+    PcboardSys sys;
+    sys.caller_alarm = before.alarm;
+    sys.page_bell = before.bell;
+    run.system.write("PCBOARD.SYS", sys.bytes());
+    // A BEL that begins an output text is not sent while both are off.
+    run.door.write("ADM.SCR", "\aADM.SCR");
+    run.caller().wait(1).type("Q");
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.caller().sent.find('\a'), std::string::npos)
+        << "alarm " << before.alarm << ", bell " << before.bell;
+    EXPECT_NE(run.caller().sent.find("ADM.SCR"), std::string::npos);
+    EXPECT_EQ(run.system.read("PCBOARD.SYS"), sys.bytes());
+  }
+}
+
+}  // namespace
+}  // namespace zobek::test
