@@ -175,6 +175,21 @@ TEST(MainMenuTest, PlaceAdStartsInTheMenuPanelAndComesBack) {
   EXPECT_SCREEN(back, 55, 8, "P lace an Ad");
 }
 
+TEST(MainMenuTest, FeatureErrorEndsTheMenuOnTheErrorScreen) {
+  DoorRun run;
+  run.door.write("AD03.dat", "");
+  run.door.make_read_only("AD03.dat");
+  run.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\x02'));
+  run.caller().type("P").type("3\r").type("Oak\r\r\r\r").type("\r").type("S");
+  run.caller().then([&] { run.door.remove("DELTRK.DAT"); }).type("I");
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_FALSE(run.caller().script_done()) << "the menu went on after the error";
+  EXPECT_FALSE(shown_instructions(run));
+  EXPECT_SCREEN(run.closing_screen(), 17, 11, "ADS DATABASE # 03 ERROR! PLEASE NOTIFY SYSOP!");
+  // The flags are saved only at a clean end.
+  EXPECT_FALSE(run.door.exists("DELTRK.DAT"));
+}
+
 // ---- Instructions -----------------------------------------------------------
 
 TEST(InstructionsTest, AnyKeyReturnsToAFreshMainScreen) {

@@ -154,6 +154,24 @@ TEST(StartUpTest, CleanSessionSavesTheFlagsAndSaysGoodbye) {
   EXPECT_EQ(run.platform.clock.slept_ms - slept_before, 5000);
 }
 
+TEST(StartUpTest, LocalSessionRunsForTheSysopOnTheLocalScreen) {
+  DoorRun run;
+  run.door.write_lines("PEOPLE.FIL", {"Sysop"});
+  const std::string pcboard_sys = run.system.read("PCBOARD.SYS");
+  VirtualScreen offer, menu;
+  FakeConsole& console = run.platform.console;
+  console.keys.wait(1).then([&] { offer = console.shown; }).type("y");
+  console.keys.wait(1).then([&] { menu = console.shown; }).type("Q");
+  EXPECT_EQ(run.run(/*local=*/true), 0);
+  EXPECT_TRUE(console.keys.script_done());
+  EXPECT_SCREEN(offer, 19, 12, "Do you wish to sign on as the JANITOR? [Y/N]");
+  EXPECT_SCREEN(menu, 52, 1, "***JANITOR MODE***");
+  EXPECT_SCREEN(menu, 36, 22, "TEST BOARD");
+  EXPECT_TRUE(console.restored);
+  EXPECT_EQ(run.platform.callers_opened, 0);
+  EXPECT_EQ(run.system.read("PCBOARD.SYS"), pcboard_sys);
+}
+
 // ---- ZOBEK.CNF absent -------------------------------------------------------
 
 TEST(MissingConfigTest, OnlyTheSysopIsTold) {
