@@ -77,7 +77,9 @@ uint8_t rebuild_names(PassContext& context, DeletionFlags& flags) {
   UtilityConsole& console = context.console;
   // A temp file left by an interrupted run holds names of an older MESS.DAT.
   if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile)) return kMessNameError;
-  if (!dir.file_exists(kMessageFile)) {
+  // A read-only MESS.DAT still holds messages: only a missing one takes the
+  // index with it.
+  if (!dir.exists(kMessageFile)) {
     if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) return kMessNameError;
     return kNoError;
   }

@@ -48,6 +48,14 @@ TEST_F(RebuildNamesTest, OneLiveEntryPerRecipientInOrderOfFirstOccurrence) {
   EXPECT_EQ(platform.clock.slept_ms, 2000);
 }
 
+TEST_F(RebuildNamesTest, AReadOnlyMessDatIsStillReadForItsNames) {
+  write_messages({"BOB"});
+  dir.make_read_only("MESS.DAT");
+  dir.write("MESSNAME.DAT", name_entry("ZED"));
+  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"BOB"}));
+}
+
 TEST_F(RebuildNamesTest, ReadMessagesStillCount) {
   dir.write("MESS.DAT", message_bytes("BOB", "20261220", true));
   EXPECT_EQ(run(), kNoError);
