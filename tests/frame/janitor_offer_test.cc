@@ -42,9 +42,9 @@ TEST_P(JanitorOfferTest, AnswerDecidesJanitorMode) {
   DoorRun run;
   run.door.write_lines("PEOPLE.FIL", {"jane roe", "john doe"});
   VirtualScreen offer, menu;
-  run.caller().wait(1).snapshot(&offer);
+  run.caller().snapshot(&offer);
   c.answer(run.caller());
-  run.caller().wait(1).snapshot(&menu).type("Q");
+  run.caller().snapshot(&menu).type("Q");
   EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.caller().script_done());
 
@@ -71,7 +71,7 @@ TEST(JanitorSessionTest, KeysTypedBeforeTheQuestionAreNoAnswer) {
   run.door.write_lines("PEOPLE.FIL", {"JOHN DOE"});
   VirtualScreen menu;
   run.caller().type_ahead("Y");
-  run.caller().type("N").wait(1).snapshot(&menu).type("Q");
+  run.caller().type("N").snapshot(&menu).type("Q");
   run.run();
   EXPECT_TRUE(run.caller().script_done());
   EXPECT_SCREEN(menu, 52, 1, title_caption());
@@ -88,7 +88,7 @@ TEST_P(NotListedTest, CallerIsNeverAsked) {
   DoorRun run;
   run.door.write_lines("PEOPLE.FIL", GetParam().people);
   VirtualScreen menu;
-  run.caller().wait(1).snapshot(&menu).type("Q");
+  run.caller().snapshot(&menu).type("Q");
   run.run();
   EXPECT_EQ(run.caller().sent.find("JANITOR"), std::string::npos);
   EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
@@ -115,7 +115,7 @@ TEST(JanitorSessionTest, JanitorSeesEverybodysWaitingMessages) {
     run.door.write("MESS.DAT", "");
     run.door.write("MESSNAME.DAT", name_file("JANE ROE"));
     VirtualScreen menu;
-    run.caller().type(janitor ? "Y" : "N").wait(1).snapshot(&menu).type("Q");
+    run.caller().type(janitor ? "Y" : "N").snapshot(&menu).type("Q");
     run.run();
     EXPECT_SCREEN(menu, 55, 11, "M essage(s)");
     EXPECT_SCREEN(menu, 51, 11, janitor ? "***" : "   ") << "janitor " << janitor;

@@ -131,7 +131,7 @@ TEST(MainMenuTest, RedrawsTheWholeScreen) {
   for (const char* key : {"R", "r"}) {
     DoorRun run;
     VirtualScreen redrawn;
-    run.caller().type(key).wait(1).snapshot(&redrawn).type("Q");
+    run.caller().type(key).snapshot(&redrawn).type("Q");
     run.run();
     EXPECT_EQ(main_screens_sent(run), 2) << key;
     EXPECT_SCREEN(redrawn, 1, 25, "ADM.SCR");
@@ -143,8 +143,8 @@ TEST(MainMenuTest, RedrawsTheWholeScreen) {
 TEST(MainMenuTest, KeysWithoutAnActionChangeNothing) {
   DoorRun run;
   size_t before = 0, after = 0;
-  run.caller().wait(1).then([&] { before = run.caller().sent.size(); }).type("MZ\r?");
-  run.caller().wait(1).then([&] { after = run.caller().sent.size(); }).type("Q");
+  run.caller().then([&] { before = run.caller().sent.size(); }).type("MZ\r?");
+  run.caller().then([&] { after = run.caller().sent.size(); }).type("Q");
   run.run();
   EXPECT_TRUE(run.caller().script_done());
   EXPECT_GT(before, 0u);
@@ -157,7 +157,7 @@ TEST(MainMenuTest, MessageMarkersWhenMessagesWait) {
   NameBytes entry = encode_name(MessageNameRecord{"JOHN DOE", 0});
   run.door.write("MESSNAME.DAT", std::string(entry.begin(), entry.end()));
   VirtualScreen menu;
-  run.caller().wait(1).snapshot(&menu).type("Q");
+  run.caller().snapshot(&menu).type("Q");
   run.run();
   EXPECT_SCREEN(menu, 51, 11, "***");
   EXPECT_SCREEN(menu, 55, 11, "M essage(s)");
@@ -167,7 +167,7 @@ TEST(MainMenuTest, MessageMarkersWhenMessagesWait) {
 TEST(MainMenuTest, PlaceAdStartsInTheMenuPanelAndComesBack) {
   DoorRun run;
   VirtualScreen asking, back;
-  run.caller().type("p").wait(1).snapshot(&asking).key("\r").wait(1).snapshot(&back).type("Q");
+  run.caller().type("p").snapshot(&asking).key("\r").snapshot(&back).type("Q");
   run.run();
   EXPECT_TRUE(run.caller().script_done());
   EXPECT_SCREEN(asking, 57, 3, "PLACE AD");
@@ -180,8 +180,10 @@ TEST(MainMenuTest, FeatureErrorEndsTheMenuOnTheErrorScreen) {
   run.door.write("AD03.dat", "");
   run.door.make_read_only("AD03.dat");
   run.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\x02'));
-  run.caller().type("P").type("3\r").type("Oak\r\r\r\r").type("\r").type("S");
-  run.caller().then([&] { run.door.remove("DELTRK.DAT"); }).type("I");
+  // The flags are in memory once the menu waits; a save would bring the
+  // file back.
+  run.caller().then([&] { run.door.remove("DELTRK.DAT"); });
+  run.caller().type("P").type("3\r").type("Oak\r\r\r\r").type("\r").type("S").type("I");
   EXPECT_EQ(run.run(), 0);
   EXPECT_FALSE(run.caller().script_done()) << "the menu went on after the error";
   EXPECT_FALSE(shown_instructions(run));
@@ -196,7 +198,7 @@ TEST(InstructionsTest, AnyKeyReturnsToAFreshMainScreen) {
   for (const char* key : {"I", "i"}) {
     DoorRun run;
     VirtualScreen instructions, back;
-    run.caller().type(key).wait(1).snapshot(&instructions).type("x").wait(1).snapshot(&back);
+    run.caller().type(key).snapshot(&instructions).type("x").snapshot(&back);
     run.caller().type("Q");
     run.run();
     EXPECT_TRUE(run.caller().script_done());
@@ -210,8 +212,8 @@ TEST(InstructionsTest, AnyKeyReturnsToAFreshMainScreen) {
 TEST(InstructionsTest, FiveSilentMinutesReturnToTheMainScreen) {
   DoorRun run;
   VirtualScreen still, back;
-  run.caller().type("I").silent_waits(9).wait(1).snapshot(&still);
-  run.caller().wait(30000 - 1).wait(1).snapshot(&back).type("Q");
+  run.caller().type("I").silent_waits(9).snapshot(&still);
+  run.caller().wait(30000).snapshot(&back).type("Q");
   run.run();
   EXPECT_TRUE(run.caller().script_done());
   EXPECT_SCREEN(still, 1, 25, "INST.SCR");

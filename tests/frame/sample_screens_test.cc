@@ -237,7 +237,7 @@ TEST(SampleDoorTest, RunsAWholeSession) {
   run.door.copy_from(ZOBEK_SAMPLE_DIR);
   VirtualScreen menu, instructions;
   // Each snapshot waits for the door to ask for a key, past its polls.
-  run.caller().wait(1).snapshot(&menu).key("I").wait(1).snapshot(&instructions).key(" ").key("Q");
+  run.caller().snapshot(&menu).key("I").snapshot(&instructions).key(" ").key("Q");
   EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.platform.diagnostics.empty()) << run.platform.diagnostics.front();
 

@@ -137,7 +137,7 @@ TEST(StartUpTest, CardScreenForReadMessagesIsNotRequired) {
   DoorRun run;
   run.door.remove("ADCRDVM.SCR");
   VirtualScreen menu;
-  run.caller().wait(1).snapshot(&menu).type("Q");
+  run.caller().snapshot(&menu).type("Q");
   run.run();
   EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
 }
@@ -160,8 +160,8 @@ TEST(StartUpTest, LocalSessionRunsForTheSysopOnTheLocalScreen) {
   const std::string pcboard_sys = run.system.read("PCBOARD.SYS");
   VirtualScreen offer, menu;
   FakeConsole& console = run.platform.console;
-  console.keys.wait(1).then([&] { offer = console.shown; }).type("y");
-  console.keys.wait(1).then([&] { menu = console.shown; }).type("Q");
+  console.keys.then([&] { offer = console.shown; }).type("y");
+  console.keys.then([&] { menu = console.shown; }).type("Q");
   EXPECT_EQ(run.run(/*local=*/true), 0);
   EXPECT_TRUE(console.keys.script_done());
   EXPECT_SCREEN(offer, 19, 12, "Do you wish to sign on as the JANITOR? [Y/N]");

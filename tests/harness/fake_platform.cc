@@ -72,8 +72,8 @@ ScriptedLine& ScriptedLine::type_ahead(std::string_view bytes) {
     ahead_.append(bytes);
     return *this;
   }
-  std::string copy(bytes);
-  return then([this, copy] { ahead_.append(copy); });
+  steps_.push_back(Step{Step::kAhead, std::string(bytes)});
+  return *this;
 }
 
 ScriptedLine& ScriptedLine::wait(int64_t ms) {
@@ -105,11 +105,18 @@ LineStatus ScriptedLine::read(std::string* out, int64_t timeout_ms) {
   int64_t left = std::max<int64_t>(timeout_ms, 0);
   for (;;) {
     if (hung_up_) return LineStatus::kHangup;
-    // Steps that take no time run as soon as a read reaches them.
-    while (!steps_.empty() && steps_.front().kind == Step::kCall) {
-      std::function<void()> fn = std::move(steps_.front().fn);
+    // Typed-ahead bytes are there for any read, a poll included; checks run
+    // when the program really waits, that is once it has drawn what the
+    // caller answers.
+    while (!steps_.empty() && (steps_.front().kind == Step::kAhead ||
+                               (steps_.front().kind == Step::kCall && timeout_ms > 0))) {
+      Step step = std::move(steps_.front());
       steps_.pop_front();
-      fn();
+      if (step.kind == Step::kAhead) {
+        ahead_.append(step.bytes);
+      } else {
+        step.fn();
+      }
     }
     if (!ahead_.empty()) {
       out->append(ahead_);

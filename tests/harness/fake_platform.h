@@ -55,10 +55,11 @@ class ScriptedLine : public Transport {
   ScriptedLine& silent_waits(int n) { return wait(int64_t{30000} * n); }
   // The carrier drops.
   ScriptedLine& hang_up();
-  // When the program next reads the line at this point of the script, the
-  // caller's screen as it is then is copied into *into.
+  // When the program next waits for input at this point of the script (a
+  // read with a time-out above 0, so after it drew its prompt), the caller's
+  // screen as it is then is copied into *into.
   ScriptedLine& snapshot(VirtualScreen* into);
-  // Runs fn when the program next reads the line at this point.
+  // Runs fn when the program next waits for input at this point.
   ScriptedLine& then(std::function<void()> fn);
 
   // The caller's screen: every byte sent so far played on a fresh screen.
@@ -75,7 +76,7 @@ class ScriptedLine : public Transport {
 
  private:
   struct Step {
-    enum Kind { kKey, kWait, kHangup, kCall } kind;
+    enum Kind { kKey, kWait, kHangup, kCall, kAhead } kind;
     std::string bytes;
     int64_t ms = 0;
     std::function<void()> fn;
