@@ -9,7 +9,7 @@ so nothing scrolls, and each paints a whole screen over whatever the door
 showed before. Cells the door writes to are left undrawn, and the script
 refuses to write a screen that paints over one of them.
 
-Run it from anywhere: python3 sample/make_screens.py. The output depends on
+Run it from anywhere: python3 scripts/make_sample_screens.py. The output depends on
 nothing but this file.
 """
 
@@ -18,7 +18,7 @@ import sys
 
 WIDTH, HEIGHT = 80, 24  # row 25 stays untouched
 ESC = "\x1b"
-HERE = pathlib.Path(__file__).resolve().parent
+SAMPLE = pathlib.Path(__file__).resolve().parent.parent / "sample"
 
 # Colours, as "@X" codes: background then foreground.
 FRAME = "@X09"
@@ -291,7 +291,7 @@ SCREENS = {
 
 def main():
     for name, draw in SCREENS.items():
-        (HERE / name).write_bytes(draw().encode())
+        (SAMPLE / name).write_bytes(draw().encode())
         print(f"wrote {name}")
 
 
