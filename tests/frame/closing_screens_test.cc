@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/harness/door_fixture.h"
@@ -34,6 +35,8 @@ struct ErrorCase {
   int x;
   const char* message;
 };
+// Names the case in test listings.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << "error " << c.number; }
 
 constexpr ErrorCase kErrors[] = {
     {1, 17, "CONFIGURE FILE ERROR! PLEASE NOTIFY THE SYSOP!"},

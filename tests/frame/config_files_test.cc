@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ConfigCase {
   uint8_t error;
   std::string bbs_name;
 };
+// Names the case in test listings.
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 
@@ -75,6 +78,8 @@ struct JanitorCase {
   std::string caller;
   bool listed;
 };
+// Names the case in test listings.
+void PrintTo(const JanitorCase& c, std::ostream* os) { *os << c.what; }
 
 std::vector<std::string> names_then(int others, const std::string& name) {
   std::vector<std::string> lines;
@@ -131,6 +136,8 @@ struct CategoryCase {
   std::string colour;
   std::string name;
 };
+// Names the case in test listings.
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << c.what; }
 
 class CategoryLineTest : public ::testing::TestWithParam<CategoryCase> {};
 

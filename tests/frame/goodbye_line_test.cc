@@ -2,6 +2,7 @@
 // length that changes how it is laid out.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/harness/door_fixture.h"
@@ -17,6 +18,8 @@ struct GoodbyeCase {
   std::string row12;
   std::string row13;
 };
+// Names the case in test listings.
+void PrintTo(const GoodbyeCase& c, std::ostream* os) { *os << c.what; }
 
 std::string name_of(size_t n) {
   std::string name;

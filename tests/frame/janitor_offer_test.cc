@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "door/frame/captions.h"
@@ -20,6 +21,8 @@ struct OfferCase {
   std::function<void(ScriptedLine&)> answer;
   bool janitor;
 };
+// Names the case in test listings.
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.what; }
 
 const OfferCase kOffers[] = {
     {"lower_case_y", [](ScriptedLine& c) { c.type("y"); }, true},
@@ -81,6 +84,8 @@ struct ListCase {
   const char* what;
   std::vector<std::string> people;
 };
+// Names the case in test listings.
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
 
 class NotListedTest : public ::testing::TestWithParam<ListCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct FailureCase {
   int x;
   const char* message;
 };
+// Names the case in test listings.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 void remove_files(DoorRun& run, std::vector<const char*> names) {
   for (const char* name : names) run.door.remove(name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zobek {
 namespace {
 
@@ -26,6 +28,8 @@ struct AgeCase {
   CivilDate today;
   int64_t age;
 };
+// Names the case in test listings.
+void PrintTo(const AgeCase& c, std::ostream* os) { *os << '"' << c.date << '"'; }
 
 class AgeInDays : public ::testing::TestWithParam<AgeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ struct InputError {
   int column;
   const char* text;
 };
+// Names the case in test listings.
+void PrintTo(const InputError& c, std::ostream* os) { *os << c.name; }
 
 class RunUtilityInputErrorTest : public RunUtilityTest,
                                  public ::testing::WithParamInterface<InputError> {};
