@@ -1,6 +1,7 @@
 #include "shared/door_dir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +89,14 @@ bool DoorDir::rename(std::string_view from, std::string_view to) const {
   const std::string to_path = path_of(to);
   const Kind to_kind = posix_file::kind_of(to_path);
   if (to_kind != Kind::kMissing && to_kind != Kind::kRegular) return false;
-  return ::rename(from_path.c_str(), to_path.c_str()) == 0;
+  if (::rename(from_path.c_str(), to_path.c_str()) != 0) return false;
+  // The new name is durable only once the directory itself is on the disk.
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
 }
 
 bool DoorDir::read_all(std::string_view name, std::string* out) const {

@@ -41,9 +41,10 @@ class DoorDir {
 
   // Removes a regular file; a read-only one is refused, as DOS refused it.
   bool erase(std::string_view name) const;
-  // Atomically puts `from` in the place of `to` (replacing it). The new
-  // entry keeps the spelling of an existing `to`. Fails when `to` is
-  // read-only or not a regular file; `from` may be read-only.
+  // Atomically puts `from` in the place of `to` (replacing it) and syncs the
+  // directory, so the new name survives a crash. The new entry keeps the
+  // spelling of an existing `to`. Fails when `to` is read-only or not a
+  // regular file; `from` may be read-only.
   bool rename(std::string_view from, std::string_view to) const;
 
   // Whole-file helpers for small files; false on any failure. write_all
