@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "door/ads/field_input.h"
 #include "door/frame/door_session.h"
 #include "shared/door_dir.h"
 #include "tests/ads/card_screen.h"
@@ -42,6 +43,24 @@ class EditorTest : public ::testing::Test {
     kit().display(text);
     kit().display_macros("@X0F" + std::string(static_cast<size_t>(width) - text.size(), '.'));
     kit().goto_xy(x + static_cast<int>(text.size()), y);
+  }
+
+  // What field_input left behind.
+  struct Edited {
+    std::string text;
+    std::string carry;
+    bool backed_out = false;
+  };
+  // Runs field_input on a field that holds `text` at the start.
+  Edited edit(const FieldOptions& options, const std::string& text = "") {
+    Edited e{text, "", false};
+    field_input(s, e.text, options, e.carry, e.backed_out);
+    return e;
+  }
+  static FieldOptions width(int n) {
+    FieldOptions options;
+    options.max_length = n;
+    return options;
   }
 
   // Where the cursor stands when the program next reads the line.

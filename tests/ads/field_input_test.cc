@@ -73,19 +73,15 @@ TEST_P(FieldInputTable, EndsWithTextCarryAndBackOut) {
   const FieldCase& c = GetParam();
   draw_field(10, 5, c.initial, c.width);
   caller().type(c.keys);
-  std::string text = c.initial;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = c.width;
+  FieldOptions options = width(c.width);
   options.wrap = c.wrap;
   options.allow_back_out = c.allow_back_out;
   options.digits_only = c.digits_only;
-  field_input(s, text, options, carry, backed_out);
+  const Edited e = edit(options, c.initial);
 
-  EXPECT_EQ(text, c.text);
-  EXPECT_EQ(carry, c.carry);
-  EXPECT_EQ(backed_out, c.backed_out);
+  EXPECT_EQ(e.text, c.text);
+  EXPECT_EQ(e.carry, c.carry);
+  EXPECT_EQ(e.backed_out, c.backed_out);
   EXPECT_FALSE(s.input_timed_out);
   EXPECT_TRUE(caller().script_done()) << "the input ended before its last key";
   // The field shows the text in its colour and dots behind it.
@@ -102,16 +98,12 @@ TEST_F(EditorTest, SixtyCharacterLineCarriesItsLastWordAndDotsItOut) {
   const std::string line = head + "example";  // 60 characters, a 7-letter word
   draw_field(8, 17, line, 60);
   caller().type("s");
-  std::string text = line;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 60;
+  FieldOptions options = width(60);
   options.wrap = true;
-  field_input(s, text, options, carry, backed_out);
+  const Edited e = edit(options, line);
 
-  EXPECT_EQ(text, head);
-  EXPECT_EQ(carry, "examples");
+  EXPECT_EQ(e.text, head);
+  EXPECT_EQ(e.carry, "examples");
   EXPECT_SCREEN(screen(), 8, 17, head, "@X0E");
   EXPECT_SCREEN(screen(), 8 + 53, 17, dots(7), "@X0F");
 }
@@ -121,13 +113,7 @@ TEST_F(EditorTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
     draw_field(at.x, at.y, "", 8);
     caller().type("abc\b");
     caller().key("\r");
-    std::string text;
-    std::string carry;
-    bool backed_out = false;
-    FieldOptions options;
-    options.max_length = 8;
-    field_input(s, text, options, carry, backed_out);
-    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(edit(width(8)).text, "ab");
     EXPECT_SCREEN(screen(), at.x, at.y, "ab......");
     EXPECT_EQ(screen().colour_code(at.x + 2, at.y), "@X0F");
     EXPECT_EQ((CursorAt{kit().local_where_x(), kit().local_where_y()}), (CursorAt{at.x + 2, at.y}));
@@ -137,39 +123,24 @@ TEST_F(EditorTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
 TEST_F(EditorTest, CallersCursorKeyTypesBracketAndLetter) {
   draw_field(10, 5, "", 10);
   caller().key("\x1b[A").key("\r");
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 10;
-  field_input(s, text, options, carry, backed_out);
-  EXPECT_EQ(text, "[A");
+  const Edited e = edit(width(10));
+  EXPECT_EQ(e.text, "[A");
 }
 
 TEST_F(EditorTest, KeysTypedAheadAreThrownAway) {
   draw_field(10, 5, "", 10);
   caller().type_ahead("xyz");
   caller().type("a\r");
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 10;
-  field_input(s, text, options, carry, backed_out);
-  EXPECT_EQ(text, "a");
+  const Edited e = edit(width(10));
+  EXPECT_EQ(e.text, "a");
 }
 
 TEST_F(EditorTest, AnyKeyStartsTheSilenceCountAgain) {
   draw_field(10, 5, "", 10);
   caller().silent_waits(5).type("a").silent_waits(5).type("b\r");
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 10;
   const int64_t start = now_ms();
-  field_input(s, text, options, carry, backed_out);
-  EXPECT_EQ(text, "ab");
+  const Edited e = edit(width(10));
+  EXPECT_EQ(e.text, "ab");
   EXPECT_FALSE(s.input_timed_out);
   EXPECT_EQ(now_ms() - start, 10 * kWaitMs);
 }
@@ -177,15 +148,11 @@ TEST_F(EditorTest, AnyKeyStartsTheSilenceCountAgain) {
 TEST_F(EditorTest, SixSilentWaitsEndTheInputWithWhatWasTyped) {
   draw_field(10, 5, "", 10);
   caller().type("ab").silent_waits(6).type("c\r");
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 10;
+  FieldOptions options = width(10);
   options.max_waits = 6;
   const int64_t start = now_ms();
-  field_input(s, text, options, carry, backed_out);
-  EXPECT_EQ(text, "ab");
+  const Edited e = edit(options);
+  EXPECT_EQ(e.text, "ab");
   EXPECT_TRUE(s.input_timed_out);
   EXPECT_EQ(now_ms() - start, 6 * kWaitMs);
 }
@@ -194,25 +161,17 @@ TEST_F(EditorTest, TimedOutFlagIsClearedWhenTheNextInputStarts) {
   s.input_timed_out = true;
   draw_field(10, 5, "", 10);
   caller().type("\r");
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  field_input(s, text, FieldOptions{}, carry, backed_out);
+  edit(FieldOptions{});
   EXPECT_FALSE(s.input_timed_out);
 }
 
 TEST_F(EditorTest, LostCarrierEndsTheInputAtOnce) {
   draw_field(10, 5, "", 10);
   caller().type("ab").hang_up();
-  std::string text;
-  std::string carry;
-  bool backed_out = false;
-  FieldOptions options;
-  options.max_length = 10;
-  field_input(s, text, options, carry, backed_out);
+  const Edited e = edit(width(10));
   EXPECT_TRUE(kit().session_over());
   EXPECT_FALSE(s.input_timed_out);
-  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(e.text, "ab");
 }
 
 // ---- category_input ---------------------------------------------------------
