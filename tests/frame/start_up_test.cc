@@ -199,6 +199,24 @@ TEST(MissingConfigTest, OnlyTheSysopIsTold) {
   }
 }
 
+TEST(MissingConfigTest, TheSysopSeesTheTwoLinesAtTheirPlacesDuringThePause) {
+  DoorRun run;
+  run.door.remove("ZOBEK.CNF");
+  VirtualScreen during;
+  int64_t pause = 0;
+  run.platform.clock.on_sleep = [&](int64_t ms) {
+    during = run.platform.console.shown;
+    pause = ms;
+  };
+  EXPECT_EQ(run.run(/*local=*/true), 0);
+  EXPECT_EQ(pause, 3000);
+  EXPECT_SCREEN(during, 28, 11, "ERROR ZOBEK.CNF NOT FOUND");
+  EXPECT_SCREEN(during, 23, 13, "THIS FILE MUST EXIST TO RUN THIS DOOR");
+  // Cleared again before the door ends.
+  EXPECT_EQ(run.platform.console.shown.row(11), "") << run.platform.console.shown.dump();
+  EXPECT_TRUE(run.platform.diagnostics.empty());
+}
+
 // ---- No ANSI ----------------------------------------------------------------
 
 TEST(NoAnsiTest, CallerIsTurnedAwayAndHisRecordGoesBackAsItCame) {

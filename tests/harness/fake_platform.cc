@@ -33,6 +33,7 @@ class CallerLine : public Transport {
 
 void FakeClock::sleep_ms(int64_t ms) {
   if (ms <= 0) return;
+  if (on_sleep) on_sleep(ms);
   now_ += ms;
   slept_ms += ms;
 }

@@ -28,6 +28,9 @@ class FakeClock : public Clock {
 
   WallTime start{{2026, 12, 21}, 10, 0, 0};
   int64_t slept_ms = 0;
+  // Called at the start of every sleep: a test looks at the screens during
+  // a pause.
+  std::function<void(int64_t ms)> on_sleep;
 
  private:
   int64_t now_ = 0;
