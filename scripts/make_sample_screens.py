@@ -208,6 +208,18 @@ def card_frame(c, subtitle, hints):
         c.centre(y, text, TEXT)
 
 
+def finish_card(c, name, blank, dotted_places, dotted):
+    """Dots where the caller types, on the cards he types into; on the
+    viewing cards those places stay blank like the rest the door writes."""
+    if dotted:
+        for x, y, n in dotted_places:
+            c.put(x, y, "." * n, DOTS)
+        check_free(name, c, blank, dotted_places)
+    else:
+        check_free(name, c, blank + dotted_places)
+    return c
+
+
 def ad_card(dotted):
     c = Canvas()
     if dotted:
@@ -230,13 +242,8 @@ def ad_card(dotted):
     c.divider(1, WIDTH, 13, "Description", FRAME, LABEL)
     for i in range(1, 7):
         c.put(4, 14 + i, f"{i}", "@X03")
-    if dotted:
-        for x, y, n in CARD_DOTTED:
-            c.put(x, y, "." * n, DOTS)
-        check_free("ADCRD.SCR", c, CARD_BLANK, CARD_DOTTED)
-    else:
-        check_free("ADCRDV.SCR", c, CARD_BLANK + CARD_DOTTED)
-    return c
+    return finish_card(c, "ADCRD.SCR" if dotted else "ADCRDV.SCR", CARD_BLANK, CARD_DOTTED,
+                       dotted)
 
 
 # ---------------------------------------------------------------------------
@@ -270,13 +277,8 @@ def message_card(writing):
     c.divider(1, WIDTH, 13, "Message" if not writing else "Your message", FRAME, LABEL)
     for i in range(1, 7):
         c.put(4, 14 + i, f"{i}", "@X03")
-    if writing:
-        for x, y, n in MESSAGE_DOTTED:
-            c.put(x, y, "." * n, DOTS)
-        check_free("ADCRDM.SCR", c, MESSAGE_BLANK, MESSAGE_DOTTED)
-    else:
-        check_free("ADCRDVM.SCR", c, MESSAGE_BLANK + MESSAGE_DOTTED)
-    return c
+    return finish_card(c, "ADCRDM.SCR" if writing else "ADCRDVM.SCR", MESSAGE_BLANK,
+                       MESSAGE_DOTTED, writing)
 
 
 SCREENS = {
