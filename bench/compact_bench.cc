@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "shared/records.h"
 #include "utility/compaction.h"
 #include "utility/input_files.h"

@@ -4,20 +4,9 @@
 
 #include <string>
 
+#include "platform/wall_time.h"
+
 namespace zobek {
-
-struct CivilDate {
-  int year = 1980;
-  int month = 1;
-  int day = 1;
-};
-
-struct WallTime {
-  CivilDate date;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
 
 // "YYYYMMDD": the year as text_of_number gives it, month and day with a
 // leading zero.

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "shared/posix_file.h"
+#include "platform/posix_file.h"
 
 namespace zobek {
 namespace {

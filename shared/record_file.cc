@@ -1,6 +1,6 @@
 #include "shared/record_file.h"
 
-#include "shared/posix_file.h"
+#include "platform/posix_file.h"
 
 namespace zobek {
 

@@ -1,6 +1,6 @@
 #include "shared/text_reader.h"
 
-#include "shared/posix_file.h"
+#include "platform/posix_file.h"
 
 namespace zobek {
 namespace {

@@ -3,7 +3,7 @@
 // call it with a fake platform and a fixture directory.
 #pragma once
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "shared/door_dir.h"
 
 namespace zobek {

@@ -1,7 +1,7 @@
 // ZOBEKUTL, the sysop's maintenance utility: run in the door's directory.
 #include <memory>
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "utility/run_utility.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "shared/door_dir.h"
 
 namespace zobek {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "door/frame/door_main.h"
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "shared/door_dir.h"
 
 int main(int argc, char** argv) {

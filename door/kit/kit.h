@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 #include "door/kit/session_record.h"
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
 
 namespace zobek {

@@ -13,7 +13,7 @@
 #include "door/kit/colour_codes.h"
 #include "door/kit/kit.h"
 #include "door/kit/kit_config.h"
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 
 namespace zobek {
 

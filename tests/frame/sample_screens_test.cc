@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "door/frame/config_files.h"
-#include "door/kit/virtual_screen.h"
+#include "platform/cp437.h"
+#include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/kit_fixture.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/kit/platform.h"
-#include "door/kit/virtual_screen.h"
+#include "platform/platform.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek::test {
 

@@ -1,5 +1,7 @@
 #include "tests/harness/screen_assert.h"
 
+#include "platform/cp437.h"
+
 namespace zobek::test {
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek::test {
 

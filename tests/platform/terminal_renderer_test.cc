@@ -1,8 +1,10 @@
+#include "platform/terminal_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek::test {
 namespace {

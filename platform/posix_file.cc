@@ -1,4 +1,4 @@
-#include "shared/posix_file.h"
+#include "platform/posix_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

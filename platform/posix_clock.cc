@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "door/kit/posix_io.h"
+#include "platform/posix_io.h"
 
 namespace zobek::posix {
 

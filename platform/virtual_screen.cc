@@ -1,7 +1,9 @@
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/cp437.h"
 
 namespace zobek {
 

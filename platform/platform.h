@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/civil_date.h"
+#include "platform/wall_time.h"
 
 namespace zobek {
 

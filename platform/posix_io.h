@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/kit/platform.h"
+#include "platform/platform.h"
 
 namespace zobek::posix {
 

@@ -3,7 +3,7 @@
 // door by hand) it is in raw mode while the line is open.
 #include <unistd.h>
 
-#include "door/kit/posix_io.h"
+#include "platform/posix_io.h"
 
 namespace zobek::posix {
 

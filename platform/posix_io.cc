@@ -1,4 +1,4 @@
-#include "door/kit/posix_io.h"
+#include "platform/posix_io.h"
 
 #include <errno.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 #include <gtest/gtest.h>
 

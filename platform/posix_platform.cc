@@ -3,7 +3,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "door/kit/posix_io.h"
+#include "platform/posix_io.h"
 
 namespace zobek {
 

@@ -5,7 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "door/kit/posix_io.h"
+#include "platform/posix_io.h"
 
 namespace zobek::posix {
 

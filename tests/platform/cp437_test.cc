@@ -1,9 +1,11 @@
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek::test {
 namespace {

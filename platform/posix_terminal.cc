@@ -7,8 +7,9 @@
 
 #include <clocale>
 
-#include "door/kit/posix_io.h"
-#include "door/kit/virtual_screen.h"
+#include "platform/posix_io.h"
+#include "platform/terminal_renderer.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek::posix {
 

@@ -1,8 +1,10 @@
 // Code page 437, the PC's character set, in Unicode: the door's screens are
 // drawn in it and a UTF-8 terminal needs each code as its glyph.
+#include "platform/cp437.h"
+
 #include <string>
 
-#include "door/kit/virtual_screen.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek {
 

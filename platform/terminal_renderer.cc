@@ -1,6 +1,9 @@
+#include "platform/terminal_renderer.h"
+
 #include <string>
 
-#include "door/kit/virtual_screen.h"
+#include "platform/cp437.h"
+#include "platform/virtual_screen.h"
 
 namespace zobek {
 
