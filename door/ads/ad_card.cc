@@ -2,7 +2,7 @@
 
 #include "door/ads/card_layout.h"
 #include "door/ads/description_editor.h"
-#include "door/ads/prompt_keys.h"
+#include "door/session/prompt_keys.h"
 #include "shared/text.h"
 
 namespace zobek {

@@ -6,7 +6,7 @@
 // card_layout.h.
 #pragma once
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 #include "shared/records.h"
 
 namespace zobek {

@@ -8,9 +8,6 @@ namespace zobek {
 
 namespace {
 
-constexpr uint8_t kAdFileError = 3;
-constexpr uint8_t kDeletionFlagsError = 12;
-
 bool valid_category(int category) { return category >= 1 && category <= kCategoryCount; }
 
 // Stores the padded ad; false on any failure of the file.
@@ -78,32 +75,27 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
 
 }  // namespace
 
-void write_ad(const DoorDir& dir, AdRecord ad, uint8_t& error_number, int16_t& error_category) {
-  if (!valid_category(ad.category) || !store_ad(dir, ad)) {
-    error_number = kAdFileError;
-    error_category = ad.category;
-  }
+DoorError write_ad(const DoorDir& dir, const AdRecord& ad) {
+  if (!valid_category(ad.category) || !store_ad(dir, ad)) return DoorError::kAdFile;
+  return DoorError::kNone;
 }
 
-void search_ads(const DoorDir& dir, AdPage& page, const std::string& name_filter,
-                const std::string& since_date, const std::string& keyword, int category,
-                int32_t& position, int& count, uint8_t& error_number, int16_t& error_category) {
-  error_number = 0;
-  error_category = 0;
+DoorError search_ads(const DoorDir& dir, AdPage& page, const std::string& name_filter,
+                     const std::string& since_date, const std::string& keyword, int category,
+                     int32_t& position, int& count) {
   count = 0;
   if (valid_category(category) && !dir.file_exists(ad_file_name(category))) {
     position = -1;
-    return;
+    return DoorError::kNone;
   }
   if (!valid_category(category) ||
       !read_page(dir, page, name_filter, since_date, keyword, category, position, count)) {
     count = 0;
     position = -1;
-    error_number = kAdFileError;
-    error_category = static_cast<int16_t>(category);
-    return;
+    return DoorError::kAdFile;
   }
   if (count > 0) position = page[static_cast<size_t>(count - 1)].record_no;
+  return DoorError::kNone;
 }
 
 bool keyword_match(const AdRecord& ad, const std::string& keyword) {
@@ -120,12 +112,12 @@ bool keyword_match(const AdRecord& ad, const std::string& keyword) {
   return false;
 }
 
-void load_deletion_flags(const DoorDir& dir, DeletionFlags& flags, uint8_t& error_number) {
-  if (!load_deletion_flags_file(dir, flags)) error_number = kDeletionFlagsError;
+DoorError load_deletion_flags(const DoorDir& dir, DeletionFlags& flags) {
+  return load_deletion_flags_file(dir, flags) ? DoorError::kNone : DoorError::kDeletionFlags;
 }
 
-void save_deletion_flags(const DoorDir& dir, const DeletionFlags& flags, uint8_t& error_number) {
-  if (!save_deletion_flags_file(dir, flags)) error_number = kDeletionFlagsError;
+DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& flags) {
+  return save_deletion_flags_file(dir, flags) ? DoorError::kNone : DoorError::kDeletionFlags;
 }
 
 }  // namespace zobek

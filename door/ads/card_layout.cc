@@ -1,7 +1,7 @@
 #include "door/ads/card_layout.h"
 
-#include "door/ads/field_input.h"
-#include "door/ads/prompt_keys.h"
+#include "door/session/field_input.h"
+#include "door/session/prompt_keys.h"
 
 namespace zobek {
 
@@ -53,9 +53,7 @@ void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::st
   options.colour = std::string(colour);
   options.max_length = width;
   options.max_waits = kPromptWaits;
-  std::string carry;
-  bool backed_out = false;
-  field_input(s, text, options, carry, backed_out);
+  field_input(s, text, options);
 }
 
 }  // namespace zobek

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 
 namespace zobek {
 

@@ -3,7 +3,7 @@
 #include "door/ads/ad_card.h"
 #include "door/ads/ad_files.h"
 #include "door/ads/card_layout.h"
-#include "door/ads/prompt_keys.h"
+#include "door/session/prompt_keys.h"
 
 namespace zobek {
 
@@ -23,12 +23,13 @@ void show_confirm_prompt(Kit& kit) {
 void confirm_ad(DoorSession& s, AdRecord& ad) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
-  s.error_number = 0;
+  s.error_number = DoorError::kNone;
   show_confirm_prompt(kit);
   for (;;) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
-      write_ad(s.dir, ad, s.error_number, s.error_category);
+      s.error_number = write_ad(s.dir, ad);
+      if (s.error_number != DoorError::kNone) s.error_category = ad.category;
       return;
     }
     if (answer != 'E') return;  // A, silence, or the session is over

@@ -1,8 +1,9 @@
-// The two-digit category prompt of the ad screens and its clearing.
+#include "door/ads/category_input.h"
+
 #include <string>
 
-#include "door/ads/field_input.h"
-#include "door/ads/prompt_keys.h"
+#include "door/session/field_input.h"
+#include "door/session/prompt_keys.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -38,10 +39,8 @@ int16_t category_input(DoorSession& s, int x, int y, bool show_leading_zero) {
     kit.display_macros(".. ");
     kit.goto_xy(x, y);
     text.clear();
-    std::string carry;
-    bool backed_out = false;
-    field_input(s, text, options, carry, backed_out);
-    if (s.input_timed_out || kit.session_over()) return 0;
+    const FieldEnd end = field_input(s, text, options).end;
+    if (end == FieldEnd::kTimedOut || end == FieldEnd::kOver) return 0;
     if (text.empty()) return 0;
     number = number_of_text(text);
     if (offered(s, number)) break;

@@ -1,8 +1,8 @@
 #include "door/ads/description_editor.h"
 
 #include "door/ads/card_layout.h"
-#include "door/ads/field_input.h"
-#include "door/ads/prompt_keys.h"
+#include "door/session/field_input.h"
+#include "door/session/prompt_keys.h"
 
 namespace zobek {
 
@@ -61,7 +61,6 @@ void edit_description_lines(DoorSession& s, DescriptionLines& lines, Description
       kit.goto_xy(kCardDescriptionX + static_cast<int>(current.size()), row_of(i));
     }
     carry.clear();
-    bool backed_out = false;
     FieldOptions options;
     options.colour = kDescriptionColour;
     options.max_length = kLineWidth;
@@ -70,9 +69,10 @@ void edit_description_lines(DoorSession& s, DescriptionLines& lines, Description
     options.allow_back_out = i > 1 || close_gaps;
     options.max_waits = kPromptWaits;
     std::string typed = current;
-    field_input(s, typed, options, carry, backed_out);
+    FieldResult typed_line = field_input(s, typed, options);
+    carry = std::move(typed_line.carry);
 
-    if (backed_out) {
+    if (typed_line.end == FieldEnd::kBackedOut) {
       current.clear();
       if (close_gaps) close_description_gap(kit, lines, i);
       if (i > 1) --i;

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 #include "shared/records.h"
 
 namespace zobek {

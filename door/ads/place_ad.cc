@@ -2,10 +2,11 @@
 
 #include "door/ads/ad_card.h"
 #include "door/ads/card_layout.h"
+#include "door/ads/category_input.h"
 #include "door/ads/description_editor.h"
-#include "door/ads/field_input.h"
-#include "door/ads/prompt_keys.h"
-#include "door/frame/main_screen.h"
+#include "door/session/field_input.h"
+#include "door/session/main_screen.h"
+#include "door/session/prompt_keys.h"
 #include "shared/civil_date.h"
 #include "shared/text.h"
 

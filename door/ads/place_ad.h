@@ -5,7 +5,7 @@
 // error 3 and the category in the session for the menu loop.
 #pragma once
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 
 namespace zobek {
 

@@ -11,30 +11,6 @@ namespace {
 constexpr int kErrorRow = 11;
 constexpr int kErrorReturningRow = 13;
 constexpr int32_t kClosingPauseMs = 5000;
-constexpr uint8_t kAdFileError = 3;
-
-struct ErrorScreen {
-  int x;
-  const char* message;
-};
-
-// Indexed by error number; error 3 is built from its pieces.
-constexpr ErrorScreen kErrorScreens[] = {
-    {0, ""},
-    {17, "@X0CCONFIGURE FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
-    {18, "@X0CPEOPLE FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {17, ""},
-    {17, "@X0CCATEGORY FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {17, "@X0CMESS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {15, "@X0CMESSNAME.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {18, "@X0CADM.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
-    {16, "@X0CADCRDV.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {16, "@X0CADCRDM.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {17, "@X0CADCRD.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
-    {17, "@X0CINST.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {16, "@X0CDELTRK.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-};
-constexpr uint8_t kLastError = 12;
 
 void show_ad_file_error(DoorSession& s) {
   Kit& kit = s.kit;
@@ -61,15 +37,16 @@ void show_returning(DoorSession& s, int row) {
   }
 }
 
-void show_error_screen(DoorSession& s, uint8_t n) {
+void show_error_screen(DoorSession& s, DoorError n) {
   Kit& kit = s.kit;
   kit.clear_screen();
-  if (n >= 1 && n <= kLastError) {
-    kit.goto_xy(kErrorScreens[n].x, kErrorRow);
-    if (n == kAdFileError) {
+  if (n != DoorError::kNone && static_cast<uint8_t>(n) <= kLastDoorError) {
+    const DoorErrorMessage message = door_error_message(n);
+    kit.goto_xy(message.x, kErrorRow);
+    if (n == DoorError::kAdFile) {
       show_ad_file_error(s);
     } else {
-      kit.display_macros(kErrorScreens[n].message);
+      kit.display_macros(message.text);
     }
   }
   show_returning(s, kErrorReturningRow);

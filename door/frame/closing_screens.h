@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 
 namespace zobek {
 
@@ -17,6 +17,6 @@ void show_returning(DoorSession& s, int row);
 // Clears the screen, shows the message of error n at row 11 (error 3 names
 // s.error_category), the goodbye line at row 13, waits five seconds and
 // clears the screen again. A number outside 1..12 shows no message.
-void show_error_screen(DoorSession& s, uint8_t n);
+void show_error_screen(DoorSession& s, DoorError n);
 
 }  // namespace zobek

@@ -33,14 +33,10 @@ Category parse_category_line(std::string line) {
 
 }  // namespace
 
-void read_config(const DoorDir& dir, std::string& bbs_name, uint8_t& error_number) {
-  error_number = 0;
+DoorError read_config(const DoorDir& dir, std::string& bbs_name) {
   bbs_name.clear();
   TextReader reader;
-  if (!reader.open(dir, kConfigFile)) {
-    error_number = kConfigError;
-    return;
-  }
+  if (!reader.open(dir, kConfigFile)) return DoorError::kConfig;
   std::string lines[kConfigLinesNeeded];
   int count = 0;
   TextReader::Result result = TextReader::Result::kLine;
@@ -51,27 +47,25 @@ void read_config(const DoorDir& dir, std::string& bbs_name, uint8_t& error_numbe
   }
   reader.close();
   if (result == TextReader::Result::kError || count < kConfigLinesNeeded) {
-    error_number = kConfigError;
-    return;
+    return DoorError::kConfig;
   }
   bbs_name = lines[1].substr(0, kMaxBbsName);
+  return DoorError::kNone;
 }
 
-bool check_janitor_list(const DoorDir& dir, const std::string& caller_name, uint8_t& error_number) {
-  error_number = 0;
+DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name, bool& listed) {
+  listed = false;
   std::string name = caller_name.substr(0, kMaxJanitorName);
   upper_case(name);
   TextReader reader;
-  if (!reader.open(dir, kPeopleFile)) {
-    error_number = kPeopleError;
-    return false;
-  }
+  if (!reader.open(dir, kPeopleFile)) return DoorError::kPeople;
+  DoorError error = DoorError::kNone;
   bool found = false;
   std::string line;
   for (int i = 0; i < kJanitorLines && !found; ++i) {
     const TextReader::Result result = reader.read_line(&line);
     if (result == TextReader::Result::kError) {
-      error_number = kPeopleError;
+      error = DoorError::kPeople;
       break;
     }
     if (result == TextReader::Result::kEnd) break;
@@ -79,28 +73,27 @@ bool check_janitor_list(const DoorDir& dir, const std::string& caller_name, uint
     found = line == name;
   }
   reader.close();
-  return found;
+  listed = found;
+  return error;
 }
 
-void read_categories(const DoorDir& dir, CategoryTable& categories, uint8_t& error_number) {
-  error_number = 0;
+DoorError read_categories(const DoorDir& dir, CategoryTable& categories) {
   categories = CategoryTable{};
   TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) {
-    error_number = kCategoryError;
-    return;
-  }
+  if (!reader.open(dir, kCategoryFile)) return DoorError::kCategory;
+  DoorError error = DoorError::kNone;
   std::string line;
   for (int i = 1; i <= kCategoryCount; ++i) {
     const TextReader::Result result = reader.read_line(&line);
     if (result == TextReader::Result::kError) {
-      error_number = kCategoryError;
+      error = DoorError::kCategory;
       break;
     }
     if (result == TextReader::Result::kEnd) break;
     categories[i] = parse_category_line(line);
   }
   reader.close();
+  return error;
 }
 
 }  // namespace zobek

@@ -2,38 +2,33 @@
 // name), PEOPLE.FIL (the janitor list) and CATEGORY.DAT (the names and
 // colours of the twenty categories). The start-up chain calls them once, in
 // that order, each only while no error is set. Each opens, reads and closes
-// its file; a failure sets the file's error number (1, 2 or 4) and leaves
-// it at 0 otherwise. Nothing here ever writes these files.
+// its file; a failure returns the file's error (1, 2 or 4). Nothing here ever writes these files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 #include "shared/door_dir.h"
 
 namespace zobek {
 
-inline constexpr uint8_t kConfigError = 1;
-inline constexpr uint8_t kPeopleError = 2;
-inline constexpr uint8_t kCategoryError = 4;
-
 // bbs_name := line 2 of ZOBEK.CNF as written, first 80 characters. The file
 // must have at least three lines; otherwise, or when it cannot be read,
 // error 1 and bbs_name stays empty.
-void read_config(const DoorDir& dir, std::string& bbs_name, uint8_t& error_number);
+DoorError read_config(const DoorDir& dir, std::string& bbs_name);
 
-// Whether caller_name (first 80 characters) is one of the first ten lines
+// listed := whether caller_name (first 80 characters) is one of the first ten lines
 // of PEOPLE.FIL, both compared in upper case; the lines are not trimmed, so
 // a line with a trailing blank matches nobody. Error 2 when the file cannot
 // be opened or read.
-bool check_janitor_list(const DoorDir& dir, const std::string& caller_name, uint8_t& error_number);
+DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name, bool& listed);
 
 // Fills the table from the first twenty lines of CATEGORY.DAT: everything up
 // to and including a line's first comma is dropped, the next four
 // characters are the colour, the rest trimmed (first 33 characters) is the
 // name. Entries without a line keep an empty name and "@X0F". Error 4 when
 // the file cannot be opened or read.
-void read_categories(const DoorDir& dir, CategoryTable& categories, uint8_t& error_number);
+DoorError read_categories(const DoorDir& dir, CategoryTable& categories);
 
 }  // namespace zobek

@@ -1,10 +1,12 @@
-// The menu loop of the main screen and the instructions screen. Each menu
-// key runs one feature to its end; the feature hands the main screen back.
+// Each menu key runs one feature to its end; the feature hands the main
+// screen back.
+#include "door/frame/main_menu.h"
+
 #include <cstdint>
 
 #include "door/ads/place_ad.h"
-#include "door/ads/prompt_keys.h"
-#include "door/frame/main_screen.h"
+#include "door/session/main_screen.h"
+#include "door/session/prompt_keys.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -42,30 +44,23 @@ void run_menu_key(DoorSession& s, uint8_t key) {
 
 void main_menu(DoorSession& s) {
   Kit& kit = s.kit;
-  s.error_number = 0;
+  s.error_number = DoorError::kNone;
   drop_type_ahead(kit);
   draw_main_menu(s, true);
   uint8_t last = ' ';
   int idle_count = 1;
-  while (!kit.session_over() && last != 'Q' && s.error_number == 0) {
-    const uint8_t key = kit.get_key_timed(kKeyWaitMs);
-    if (key == kNoKey) {
+  while (!kit.session_over() && last != 'Q' && s.error_number == DoorError::kNone) {
+    const KeyWait wait = next_key(kit, idle_count, kPromptWaits);
+    if (wait.kind == KeyWait::kSilence) {
       // Three minutes without a key end the menu as Q does.
-      if (idle_count < kPromptWaits) {
-        ++idle_count;
-      } else {
-        last = 'Q';
-      }
-    } else {
-      last = upper_case_char(key);
-      idle_count = 1;
-      if (last == 0) {
-        // A NUL from the caller comes with one more character; it does
-        // nothing but take part in the test for Q.
-        if (!kit.session_over()) last = kit.get_key();
-      } else {
-        run_menu_key(s, last);
-      }
+      last = 'Q';
+    } else if (wait.kind == KeyWait::kKey && wait.key == 0) {
+      // A NUL from the caller comes with one more character; it does
+      // nothing but take part in the test for Q.
+      last = wait.follower;
+    } else if (wait.kind == KeyWait::kKey) {
+      last = upper_case_char(wait.key);
+      run_menu_key(s, last);
     }
     // Keys typed while a feature ran are dropped; the last of them still
     // counts for the test for Q.
@@ -78,16 +73,8 @@ void show_instructions(DoorSession& s) {
   Kit& kit = s.kit;
   kit.display_file(kInstructionsFile);
   int idle_count = 1;
-  while (!kit.session_over()) {
-    const uint8_t key = kit.get_key_timed(kKeyWaitMs);
-    if (key == kNoKey) {
-      if (idle_count >= kInstructionWaits) break;
-      ++idle_count;
-      continue;
-    }
-    if (key == 0 && !kit.session_over()) kit.get_key();
-    break;
-  }
+  // Any key or five silent minutes end the screen.
+  next_key(kit, idle_count, kInstructionWaits);
   draw_main_menu(s, true);
 }
 

@@ -5,11 +5,12 @@
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
 #include "door/frame/door_main.h"
-#include "door/frame/door_session.h"
-#include "door/frame/main_screen.h"
+#include "door/frame/main_menu.h"
 #include "door/frame/start_up.h"
 #include "door/kit/kit.h"
 #include "door/messages/message_files.h"
+#include "door/session/door_session.h"
+#include "door/session/main_screen.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -37,28 +38,31 @@ void report_missing_config(Kit& kit) {
 void start_session(DoorSession& s) {
   Kit& kit = s.kit;
   const DoorDir& dir = s.dir;
-  s.error_number = 0;
-  read_config(dir, s.bbs_name, s.error_number);
-  if (s.error_number == 0) check_files(dir, s.error_number);
-  if (s.error_number == 0) load_deletion_flags(dir, s.deletion_flags, s.error_number);
-  if (s.error_number == 0) {
-    s.janitor_listed = check_janitor_list(dir, kit.caller_name(), s.error_number);
+  s.error_number = read_config(dir, s.bbs_name);
+  if (s.error_number == DoorError::kNone) s.error_number = check_files(dir);
+  if (s.error_number == DoorError::kNone) {
+    s.error_number = load_deletion_flags(dir, s.deletion_flags);
   }
-  s.janitor_mode = s.janitor_listed && s.error_number == 0 && offer_janitor(s);
+  if (s.error_number == DoorError::kNone) {
+    s.error_number = check_janitor_list(dir, kit.caller_name(), s.janitor_listed);
+  }
+  s.janitor_mode = s.janitor_listed && s.error_number == DoorError::kNone && offer_janitor(s);
   // After the offer: in janitor mode every name's messages count.
-  if (s.error_number == 0) {
-    s.messages_waiting = find_waiting_messages(dir, kit.caller_name(), s.janitor_mode,
-                                               s.name_position, s.error_number);
+  if (s.error_number == DoorError::kNone) {
+    s.error_number = find_waiting_messages(dir, kit.caller_name(), s.janitor_mode, s.name_position,
+                                           s.messages_waiting);
   }
-  if (s.error_number == 0) read_categories(dir, s.categories, s.error_number);
+  if (s.error_number == DoorError::kNone) s.error_number = read_categories(dir, s.categories);
 }
 
 // The deletion flags are saved and the closing screen is shown also when
 // the caller is already gone.
 void close_session(DoorSession& s) {
   Kit& kit = s.kit;
-  if (s.error_number == 0) save_deletion_flags(s.dir, s.deletion_flags, s.error_number);
-  if (s.error_number != 0) {
+  if (s.error_number == DoorError::kNone) {
+    s.error_number = save_deletion_flags(s.dir, s.deletion_flags);
+  }
+  if (s.error_number != DoorError::kNone) {
     show_error_screen(s, s.error_number);
   } else {
     kit.clear_screen();
@@ -98,7 +102,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   record.set_page_bell(kBellOff);
 
   start_session(s);
-  if (s.error_number == 0) main_menu(s);
+  if (s.error_number == DoorError::kNone) main_menu(s);
   close_session(s);
 
   record.set_caller_alarm(s.saved_caller_alarm);

@@ -1,6 +1,6 @@
 #include "door/frame/start_up.h"
 
-#include "door/ads/prompt_keys.h"
+#include "door/session/prompt_keys.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -9,25 +9,24 @@ namespace {
 
 struct NeededFile {
   const char* name;
-  uint8_t error;
+  DoorError error;
 };
 
 // In the order they are tested; the first missing one is reported.
 constexpr NeededFile kNeededFiles[] = {
-    {"ADM.SCR", 7},     {"ADCRDV.SCR", 8}, {"ADCRDM.SCR", 9}, {"ADCRD.SCR", 10},
-    {kCategoryFile, 4}, {kPeopleFile, 2},  {"INST.SCR", 11},
+    {"ADM.SCR", DoorError::kMainScreen},     {"ADCRDV.SCR", DoorError::kViewCard},
+    {"ADCRDM.SCR", DoorError::kMessageCard}, {"ADCRD.SCR", DoorError::kAdCard},
+    {kCategoryFile, DoorError::kCategory},   {kPeopleFile, DoorError::kPeople},
+    {"INST.SCR", DoorError::kInstructions},
 };
 
 }  // namespace
 
-void check_files(const DoorDir& dir, uint8_t& error_number) {
-  error_number = 0;
+DoorError check_files(const DoorDir& dir) {
   for (const NeededFile& f : kNeededFiles) {
-    if (!dir.file_exists(f.name)) {
-      error_number = f.error;
-      return;
-    }
+    if (!dir.file_exists(f.name)) return f.error;
   }
+  return DoorError::kNone;
 }
 
 bool offer_janitor(DoorSession& s) {

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 #include "shared/door_dir.h"
 
 namespace zobek {
 
-// error_number := 0, then the first of ADM.SCR (7), ADCRDV.SCR (8),
+// The first of ADM.SCR (7), ADCRDV.SCR (8),
 // ADCRDM.SCR (9), ADCRD.SCR (10), CATEGORY.DAT (4), PEOPLE.FIL (2) and
 // INST.SCR (11) that cannot be opened for reading and writing (read-only
-// counts as missing) sets its number.
-void check_files(const DoorDir& dir, uint8_t& error_number);
+// counts as missing) gives its error; kNone when all are there.
+DoorError check_files(const DoorDir& dir);
 
 // Asks whether the caller signs on as janitor and waits for Y or N; other
 // keys are ignored, three minutes without a key count as N. True only for

@@ -9,9 +9,6 @@ namespace zobek {
 
 namespace {
 
-constexpr uint8_t kMessageFileError = 5;
-constexpr uint8_t kNameFileError = 6;
-
 // A name as MESSNAME.DAT stores it: cut or blank-padded to 40 characters.
 std::string padded_name(std::string_view name) {
   std::string padded(name.substr(0, kNameWidth));
@@ -144,59 +141,54 @@ bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool jani
 
 }  // namespace
 
-bool find_waiting_messages(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
-                           int32_t& name_position, uint8_t& error_number) {
-  bool waiting = false;
+DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_name,
+                                bool janitor_mode, int32_t& name_position, bool& waiting) {
+  waiting = false;
   name_position = -1;
-  error_number = 0;
   // A MESS.DAT that is there but cannot be opened still has its messages:
   // only when none exists is the index meaningless.
   if (!dir.exists(kMessageFile)) {
     if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
-      error_number = kNameFileError;
+      return DoorError::kMessageNameFile;
     }
-    return false;
+    return DoorError::kNone;
   }
-  if (!dir.exists(kMessageNameFile)) return false;
+  if (!dir.exists(kMessageNameFile)) return DoorError::kNone;
   if (!scan_names(dir, caller_name, janitor_mode, name_position, waiting)) {
-    error_number = kNameFileError;
+    waiting = false;
+    return DoorError::kMessageNameFile;
   }
-  return waiting;
+  return DoorError::kNone;
 }
 
-void add_message_name(const DoorDir& dir, const std::string& name, uint8_t& error_number) {
-  error_number = 0;
-  if (!ensure_name(dir, name)) error_number = kNameFileError;
+DoorError add_message_name(const DoorDir& dir, const std::string& name) {
+  return ensure_name(dir, name) ? DoorError::kNone : DoorError::kMessageNameFile;
 }
 
-void clear_message_name(const DoorDir& dir, const std::string& caller_name, int32_t name_position,
-                        uint8_t& error_number) {
+DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
+                             int32_t name_position) {
   const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
-  if (name_position < 0) return;
+  if (name_position < 0) return DoorError::kNone;
   RecordFile file;
   bool ok = file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite);
   ok = ok && file.count() >= name_position && file.write(name_position, entry.data());
   ok = file.close() && ok;
-  if (!ok) error_number = kNameFileError;
+  return ok ? DoorError::kNone : DoorError::kMessageNameFile;
 }
 
-void store_message(const DoorDir& dir, MessageRecord message, uint8_t& error_number) {
-  error_number = 0;
-  if (!write_message(dir, message)) {
-    error_number = kMessageFileError;
-    return;
-  }
-  add_message_name(dir, padded_name(message.recipient), error_number);
+DoorError store_message(const DoorDir& dir, const MessageRecord& message) {
+  if (!write_message(dir, message)) return DoorError::kMessageFile;
+  return add_message_name(dir, padded_name(message.recipient));
 }
 
-void next_message(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
-                  MessageRecord& message, int32_t& position, bool& found, uint8_t& error_number) {
+DoorError next_message(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
+                       MessageRecord& message, int32_t& position, bool& found) {
   found = false;
-  error_number = 0;
   if (!dir.exists(kMessageFile) ||
       !scan_messages(dir, caller_name, janitor_mode, message, position, found)) {
-    error_number = kMessageFileError;
+    return DoorError::kMessageFile;
   }
+  return DoorError::kNone;
 }
 
 }  // namespace zobek

@@ -14,7 +14,8 @@
 #include "door/ads/ad_files.h"
 #include "door/ads/card_layout.h"
 #include "shared/records.h"
-#include "tests/ads/editor_fixture.h"
+#include "tests/ads/card_screen.h"
+#include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 constexpr int64_t kWaitMs = 30000;
 const std::string kContactText = "*** Contact seller by LEAVING a message ***";
 
-class CardTest : public EditorTest {
+class CardTest : public SessionTest {
  protected:
   CardTest() {
     s.categories[3] = {"FURNITURE", "@X0B"};
@@ -183,11 +184,11 @@ TEST_F(CardTest, SilenceInAFieldStopsTheEditorThere) {
 
 TEST_F(CardTest, SaveStoresTheAdAndClearsTheErrorNumber) {
   show_card();
-  s.error_number = 9;
+  s.error_number = DoorError::kMessageCard;
   VirtualScreen asked;
   caller().type("x").snapshot(&asked).type("q").type("s");
   confirm_ad(s, ad);
-  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.error_number, DoorError::kNone);
   EXPECT_SCREEN(asked, 28, 21, "S ave  E dit  A bort");
   EXPECT_EQ(asked.colour_code(28, 21), "@X0A");
   EXPECT_EQ(asked.colour_code(35, 21), "@X0F");
@@ -275,7 +276,7 @@ TEST_F(CardTest, FailedStoreLeavesErrorThreeAndTheCategory) {
   started.door.make_read_only("AD03.dat");
   caller().type("s");
   confirm_ad(s, ad);
-  EXPECT_EQ(s.error_number, 3);
+  EXPECT_EQ(s.error_number, DoorError::kAdFile);
   EXPECT_EQ(s.error_category, 3);
 }
 

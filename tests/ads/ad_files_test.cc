@@ -47,7 +47,7 @@ struct Search {
   AdPage page;
   int32_t position = -1;
   int count = -1;
-  uint8_t error_number = 99;
+  DoorError error_number = DoorError{99};
   int16_t error_category = 99;
 
   std::vector<std::string> titles() const {
@@ -62,8 +62,9 @@ Search search(const TempDir& tmp, int category, int32_t position = -1,
               const std::string& keyword = "") {
   Search s;
   s.position = position;
-  search_ads(tmp.dir(), s.page, name_filter, since_date, keyword, category, s.position, s.count,
-             s.error_number, s.error_category);
+  s.error_number = search_ads(tmp.dir(), s.page, name_filter, since_date, keyword, category,
+                              s.position, s.count);
+  s.error_category = s.error_number == DoorError::kNone ? 0 : static_cast<int16_t>(category);
   return s;
 }
 
@@ -75,10 +76,8 @@ std::string numbered_title(int i) {
 
 TEST(WriteAdTest, FirstAdCreatesTheFileWithTitlePaddedOnDisk) {
   TempDir tmp;
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
-  write_ad(tmp.dir(), make_ad("BIKE"), error_number, error_category);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = write_ad(tmp.dir(), make_ad("BIKE"));
+  ASSERT_EQ(error_number, DoorError::kNone);
 
   const std::string file = tmp.read("AD03.dat");
   ASSERT_EQ(file.size(), kAdRecordSize);
@@ -100,21 +99,20 @@ TEST(WriteAdTest, AppendsAtTheEndAndRewritesInPlace) {
   for (int i = 0; i < 5; ++i) ads.push_back(make_ad(numbered_title(i)));
   const std::string before = stored_all(ads);
   tmp.write("AD03.dat", before);
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
+  DoorError error_number = DoorError::kNone;
 
   AdRecord edited = make_ad("EDITED");
   edited.record_no = 3;
-  write_ad(tmp.dir(), edited, error_number, error_category);
-  ASSERT_EQ(error_number, 0);
+  error_number = write_ad(tmp.dir(), edited);
+  ASSERT_EQ(error_number, DoorError::kNone);
   std::string file = tmp.read("AD03.dat");
   ASSERT_EQ(file.size(), 5 * kAdRecordSize);
   EXPECT_EQ(record_of(file, 3), stored(edited));
   EXPECT_EQ(file.substr(0, 3 * kAdRecordSize), before.substr(0, 3 * kAdRecordSize));
   EXPECT_EQ(record_of(file, 4), record_of(before, 4));
 
-  write_ad(tmp.dir(), make_ad("NEW"), error_number, error_category);
-  ASSERT_EQ(error_number, 0);
+  error_number = write_ad(tmp.dir(), make_ad("NEW"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   file = tmp.read("AD03.dat");
   ASSERT_EQ(file.size(), 6 * kAdRecordSize);
   EXPECT_EQ(record_of(file, 5), stored(make_ad("NEW")));
@@ -125,10 +123,8 @@ TEST(WriteAdTest, AppendOverwritesATornLastRecord) {
   tmp.write("AD03.dat", stored_all({make_ad("ONE"), make_ad("TWO")}) + std::string(100, 'x'));
   EXPECT_EQ(search(tmp, 3).titles(), (std::vector<std::string>{"ONE", "TWO"}));
 
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
-  write_ad(tmp.dir(), make_ad("THREE"), error_number, error_category);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = write_ad(tmp.dir(), make_ad("THREE"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.size("AD03.dat"), static_cast<int64_t>(3 * kAdRecordSize));
   EXPECT_EQ(search(tmp, 3).titles(), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
 }
@@ -140,11 +136,8 @@ TEST(WriteAdTest, ReadOnlyAdFileFailsWithItsCategoryAndIsNotReplaced) {
   tmp.make_read_only("AD07.dat");
   AdRecord ad = make_ad("NEW");
   ad.category = 7;
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
-  write_ad(tmp.dir(), ad, error_number, error_category);
-  EXPECT_EQ(error_number, 3);
-  EXPECT_EQ(error_category, 7);
+  DoorError error_number = write_ad(tmp.dir(), ad);
+  EXPECT_EQ(error_number, DoorError::kAdFile);
   EXPECT_EQ(tmp.read("AD07.dat"), before);
 }
 
@@ -153,11 +146,8 @@ TEST(WriteAdTest, RewriteBeyondTheEndFails) {
   tmp.write("AD03.dat", stored_all({make_ad("ONE")}));
   AdRecord ad = make_ad("FAR");
   ad.record_no = 4;
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
-  write_ad(tmp.dir(), ad, error_number, error_category);
-  EXPECT_EQ(error_number, 3);
-  EXPECT_EQ(error_category, 3);
+  DoorError error_number = write_ad(tmp.dir(), ad);
+  EXPECT_EQ(error_number, DoorError::kAdFile);
   EXPECT_EQ(tmp.size("AD03.dat"), static_cast<int64_t>(kAdRecordSize));
 }
 
@@ -174,7 +164,7 @@ TEST(SearchAdsTest, FortyAdsArePagedSixteenAtATimeAndTheSixteenthHeadsTheNextPag
   EXPECT_EQ(first.page[0].title, "AD 01");
   EXPECT_EQ(first.page[15].title, "AD 16");
   EXPECT_EQ(first.position, 15);
-  EXPECT_EQ(first.error_number, 0);
+  EXPECT_EQ(first.error_number, DoorError::kNone);
 
   Search second = search(tmp, 3, first.position);
   ASSERT_EQ(second.count, 16);
@@ -213,7 +203,7 @@ TEST(SearchAdsTest, MissingCategoryFileIsAnEmptyCategory) {
   Search s = search(tmp, 5, 12);
   EXPECT_EQ(s.count, 0);
   EXPECT_EQ(s.position, -1);
-  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.error_number, DoorError::kNone);
   EXPECT_EQ(s.error_category, 0);
   EXPECT_FALSE(tmp.exists("AD05.dat"));
 }
@@ -227,7 +217,7 @@ TEST(SearchAdsTest, ReadOnlyAdFileCountsAsMissing) {
   Search s = search(tmp, 5);
   EXPECT_EQ(s.count, 0);
   EXPECT_EQ(s.position, -1);
-  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.error_number, DoorError::kNone);
 }
 
 TEST(SearchAdsTest, StartAtTheEndFindsNothingAndBeyondItIsAnError) {
@@ -235,12 +225,12 @@ TEST(SearchAdsTest, StartAtTheEndFindsNothingAndBeyondItIsAnError) {
   tmp.write("AD09.dat", stored_all({make_ad("ONE"), make_ad("TWO")}));
   Search at_end = search(tmp, 9, 2);
   EXPECT_EQ(at_end.count, 0);
-  EXPECT_EQ(at_end.error_number, 0);
+  EXPECT_EQ(at_end.error_number, DoorError::kNone);
 
   Search beyond = search(tmp, 9, 3);
   EXPECT_EQ(beyond.count, 0);
   EXPECT_EQ(beyond.position, -1);
-  EXPECT_EQ(beyond.error_number, 3);
+  EXPECT_EQ(beyond.error_number, DoorError::kAdFile);
   EXPECT_EQ(beyond.error_category, 9);
 }
 
@@ -280,7 +270,7 @@ TEST_P(SearchFilterTest, ReturnsThePassingAdsInFileOrder) {
 
   const FilterCase& c = GetParam();
   Search s = search(tmp, 3, -1, c.name_filter, c.since_date, c.keyword);
-  EXPECT_EQ(s.error_number, 0);
+  EXPECT_EQ(s.error_number, DoorError::kNone);
   EXPECT_EQ(s.titles(), c.titles);
 }
 
@@ -327,9 +317,8 @@ std::string bytes_of(const DeletionFlags& flags) {
 TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   TempDir tmp;
   DeletionFlags flags;
-  uint8_t error_number = 0;
-  load_deletion_flags(tmp.dir(), flags, error_number);
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = load_deletion_flags(tmp.dir(), flags);
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
   EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
 }
@@ -338,9 +327,8 @@ TEST(DeletionFlagsTest, LoadReadsTheFirstRecord) {
   TempDir tmp;
   tmp.write("DELTRK.DAT", bytes_of(pattern()) + "tail");
   DeletionFlags flags;
-  uint8_t error_number = 0;
-  load_deletion_flags(tmp.dir(), flags, error_number);
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = load_deletion_flags(tmp.dir(), flags);
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(bytes_of(flags), bytes_of(pattern()));
 }
 
@@ -351,9 +339,8 @@ TEST(DeletionFlagsTest, FileCutShortIsAReadFailureAndStaysAsItIs) {
     TempDir tmp;
     tmp.write("DELTRK.DAT", full.substr(0, length));
     DeletionFlags flags;
-    uint8_t error_number = 0;
-    load_deletion_flags(tmp.dir(), flags, error_number);
-    EXPECT_EQ(error_number, 12);
+    DoorError error_number = load_deletion_flags(tmp.dir(), flags);
+    EXPECT_EQ(error_number, DoorError::kDeletionFlags);
     EXPECT_EQ(tmp.read("DELTRK.DAT"), full.substr(0, length));
   }
 }
@@ -363,24 +350,22 @@ TEST(DeletionFlagsTest, ReadOnlyFileIsNotCreatedAfresh) {
   tmp.write("DELTRK.DAT", bytes_of(pattern()));
   tmp.make_read_only("DELTRK.DAT");
   DeletionFlags flags;
-  uint8_t error_number = 0;
-  load_deletion_flags(tmp.dir(), flags, error_number);
-  EXPECT_EQ(error_number, 12);
+  DoorError error_number = load_deletion_flags(tmp.dir(), flags);
+  EXPECT_EQ(error_number, DoorError::kDeletionFlags);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
 }
 
 TEST(DeletionFlagsTest, SaveReplacesTheFileByExactlyTheFlags) {
   TempDir tmp;
   tmp.write("DELTRK.DAT", std::string(30, '\x01'));
-  uint8_t error_number = 0;
-  save_deletion_flags(tmp.dir(), pattern(), error_number);
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
   EXPECT_FALSE(tmp.exists("DELTRK.TMP"));
 
   TempDir empty;
-  save_deletion_flags(empty.dir(), pattern(), error_number);
-  EXPECT_EQ(error_number, 0);
+  error_number = save_deletion_flags(empty.dir(), pattern());
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(empty.read("DELTRK.DAT"), bytes_of(pattern()));
 }
 
@@ -388,9 +373,8 @@ TEST(DeletionFlagsTest, ReadOnlyFileIsNotReplacedBySave) {
   TempDir tmp;
   tmp.write("DELTRK.DAT", std::string(22, '\x01'));
   tmp.make_read_only("DELTRK.DAT");
-  uint8_t error_number = 0;
-  save_deletion_flags(tmp.dir(), pattern(), error_number);
-  EXPECT_EQ(error_number, 12);
+  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  EXPECT_EQ(error_number, DoorError::kDeletionFlags);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
 }
 
@@ -399,9 +383,8 @@ TEST(DeletionFlagsTest, FailedSaveLeavesTheOldFlagsInPlace) {
   tmp.write("DELTRK.DAT", std::string(22, '\x01'));
   tmp.write("DELTRK.TMP", "stale");  // the copy cannot be written
   tmp.make_read_only("DELTRK.TMP");
-  uint8_t error_number = 0;
-  save_deletion_flags(tmp.dir(), pattern(), error_number);
-  EXPECT_EQ(error_number, 12);
+  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  EXPECT_EQ(error_number, DoorError::kDeletionFlags);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
 }
 

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/ads/editor_fixture.h"
+#include "tests/ads/card_screen.h"
+#include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
 
 using Lines = DescriptionLines;
 
-class DescriptionTest : public EditorTest {
+class DescriptionTest : public SessionTest {
  protected:
   // The description rows of the card with the lines on them.
   void draw(const Lines& lines) {

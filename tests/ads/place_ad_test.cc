@@ -75,10 +75,8 @@ TEST_F(PlaceAdTest, StoredAdIsPaddedStampedAndFoundBySearch) {
   AdPage page;
   int32_t position = -1;
   int count = 0;
-  uint8_t error_number = 0;
-  int16_t error_category = 0;
-  search_ads(run.door.dir(), page, "JOHN DOE", "20261221", "oak", 3, position, count, error_number,
-             error_category);
+  ASSERT_EQ(search_ads(run.door.dir(), page, "JOHN DOE", "20261221", "oak", 3, position, count),
+            DoorError::kNone);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(page[0].title, "Oak table");
   EXPECT_EQ(page[0].phone, "555-1234");

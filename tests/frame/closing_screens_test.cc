@@ -58,7 +58,7 @@ class ErrorScreenTest : public ClosingScreenTest,
 TEST_P(ErrorScreenTest, ShowsTheMessageAndTheGoodbyeLine) {
   const ErrorCase& c = GetParam();
   const int64_t slept_before = started.platform.clock.slept_ms;
-  show_error_screen(session, static_cast<uint8_t>(c.number));
+  show_error_screen(session, static_cast<DoorError>(c.number));
   EXPECT_EQ(started.platform.clock.slept_ms - slept_before, 5000);
   VirtualScreen s = shown();
   EXPECT_SCREEN(s, c.x, 11, c.message, "@X0C");
@@ -85,7 +85,7 @@ TEST_F(ClosingScreenTest, AdFileErrorNamesTheCategoryInTwoDigits) {
     DoorDir door = kit.door.dir();
     DoorSession s(*kit.kit, door);
     s.error_category = c.category;
-    show_error_screen(s, 3);
+    show_error_screen(s, DoorError::kAdFile);
     kit.kit->kit_shutdown(false);
     VirtualScreen screen = screen_before_last_clear(kit.caller().sent);
     EXPECT_SCREEN(screen, 17, 11, c.message, "@X0C");
@@ -98,7 +98,7 @@ TEST_F(ClosingScreenTest, UnknownNumbersShowOnlyTheGoodbyeLine) {
     DoorDir door = kit.door.dir();
     DoorSession s(*kit.kit, door);
     s.bbs_name = "TEST BOARD";
-    show_error_screen(s, n);
+    show_error_screen(s, static_cast<DoorError>(n));
     kit.kit->kit_shutdown(false);
     VirtualScreen screen = screen_before_last_clear(kit.caller().sent);
     EXPECT_EQ(screen.row(11), "") << "error " << int{n};

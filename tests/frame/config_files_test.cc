@@ -19,7 +19,7 @@ namespace {
 struct ConfigCase {
   const char* what;
   std::string bytes;
-  uint8_t error;
+  DoorError error;
   std::string bbs_name;
 };
 // Names the case in test listings.
@@ -32,32 +32,33 @@ TEST_P(ReadConfigTest, ReadsTheBoardName) {
   TempDir dir;
   dir.write("ZOBEK.CNF", c.bytes);
   std::string bbs_name = "left over";
-  uint8_t error = 99;
-  read_config(dir.dir(), bbs_name, error);
+  DoorError error = read_config(dir.dir(), bbs_name);
   EXPECT_EQ(error, c.error);
   EXPECT_EQ(bbs_name, c.bbs_name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadConfigTest,
-    ::testing::Values(
-        ConfigCase{"four_lines", "comment\r\nMY BOARD\r\n\r\n30\r\n", 0, "MY BOARD"},
-        ConfigCase{"three_lines_are_enough", "comment\r\nMY BOARD\r\nreserved\r\n", 0, "MY BOARD"},
-        ConfigCase{"last_line_without_ending", "comment\r\nMY BOARD\r\nreserved", 0, "MY BOARD"},
-        ConfigCase{"blank_lines_count", "\r\n\r\n\r\n", 0, ""},
-        ConfigCase{"two_lines", "comment\r\nMY BOARD\r\n", kConfigError, ""},
-        ConfigCase{"empty", "", kConfigError, ""},
-        ConfigCase{"blanks_and_case_kept", "c\r\n  My Board  \r\nr\r\n", 0, "  My Board  "},
-        ConfigCase{"name_cut_to_80", "c\r\n" + std::string(100, 'N') + "\r\nr\r\n", 0,
-                   std::string(80, 'N')}),
+    ::testing::Values(ConfigCase{"four_lines", "comment\r\nMY BOARD\r\n\r\n30\r\n",
+                                 DoorError::kNone, "MY BOARD"},
+                      ConfigCase{"three_lines_are_enough", "comment\r\nMY BOARD\r\nreserved\r\n",
+                                 DoorError::kNone, "MY BOARD"},
+                      ConfigCase{"last_line_without_ending", "comment\r\nMY BOARD\r\nreserved",
+                                 DoorError::kNone, "MY BOARD"},
+                      ConfigCase{"blank_lines_count", "\r\n\r\n\r\n", DoorError::kNone, ""},
+                      ConfigCase{"two_lines", "comment\r\nMY BOARD\r\n", DoorError::kConfig, ""},
+                      ConfigCase{"empty", "", DoorError::kConfig, ""},
+                      ConfigCase{"blanks_and_case_kept", "c\r\n  My Board  \r\nr\r\n",
+                                 DoorError::kNone, "  My Board  "},
+                      ConfigCase{"name_cut_to_80", "c\r\n" + std::string(100, 'N') + "\r\nr\r\n",
+                                 DoorError::kNone, std::string(80, 'N')}),
     [](const ::testing::TestParamInfo<ConfigCase>& param) { return param.param.what; });
 
 TEST(ReadConfigFailureTest, MissingFileIsErrorOne) {
   TempDir dir;
   std::string bbs_name = "left over";
-  uint8_t error = 0;
-  read_config(dir.dir(), bbs_name, error);
-  EXPECT_EQ(error, kConfigError);
+  DoorError error = read_config(dir.dir(), bbs_name);
+  EXPECT_EQ(error, DoorError::kConfig);
   EXPECT_EQ(bbs_name, "");
 }
 
@@ -65,9 +66,8 @@ TEST(ReadConfigFailureTest, UnreadableFileIsErrorOne) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("ZOBEK.CNF"));
   std::string bbs_name;
-  uint8_t error = 0;
-  read_config(dir.dir(), bbs_name, error);
-  EXPECT_EQ(error, kConfigError);
+  DoorError error = read_config(dir.dir(), bbs_name);
+  EXPECT_EQ(error, DoorError::kConfig);
 }
 
 // ---- PEOPLE.FIL -------------------------------------------------------------
@@ -94,9 +94,11 @@ TEST_P(JanitorListTest, FindsTheCaller) {
   const JanitorCase& c = GetParam();
   TempDir dir;
   dir.write_lines("PEOPLE.FIL", c.lines);
-  uint8_t error = 99;
-  EXPECT_EQ(check_janitor_list(dir.dir(), c.caller, error), c.listed);
-  EXPECT_EQ(error, 0);
+  DoorError error = DoorError{99};
+  bool listed = !c.listed;
+  error = check_janitor_list(dir.dir(), c.caller, listed);
+  EXPECT_EQ(listed, c.listed);
+  EXPECT_EQ(error, DoorError::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,17 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JanitorListFailureTest, MissingFileIsErrorTwo) {
   TempDir dir;
-  uint8_t error = 0;
-  EXPECT_FALSE(check_janitor_list(dir.dir(), "JOHN DOE", error));
-  EXPECT_EQ(error, kPeopleError);
+  DoorError error = DoorError::kNone;
+  bool listed = true;
+  error = check_janitor_list(dir.dir(), "JOHN DOE", listed);
+  EXPECT_FALSE(listed);
+  EXPECT_EQ(error, DoorError::kPeople);
 }
 
 TEST(JanitorListFailureTest, UnreadableFileIsErrorTwo) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("PEOPLE.FIL"));
-  uint8_t error = 0;
-  EXPECT_FALSE(check_janitor_list(dir.dir(), "JOHN DOE", error));
-  EXPECT_EQ(error, kPeopleError);
+  DoorError error = DoorError::kNone;
+  bool listed = true;
+  error = check_janitor_list(dir.dir(), "JOHN DOE", listed);
+  EXPECT_FALSE(listed);
+  EXPECT_EQ(error, DoorError::kPeople);
 }
 
 // ---- CATEGORY.DAT -----------------------------------------------------------
@@ -146,9 +152,8 @@ TEST_P(CategoryLineTest, GivesColourAndName) {
   TempDir dir;
   dir.write_lines("CATEGORY.DAT", {c.line});
   CategoryTable table;
-  uint8_t error = 99;
-  read_categories(dir.dir(), table, error);
-  EXPECT_EQ(error, 0);
+  DoorError error = read_categories(dir.dir(), table);
+  EXPECT_EQ(error, DoorError::kNone);
   EXPECT_EQ(table[1].colour, c.colour);
   EXPECT_EQ(table[1].name, c.name);
 }
@@ -174,9 +179,8 @@ TEST(ReadCategoriesTest, MissingLinesLeaveEmptyEntries) {
   dir.write_lines("CATEGORY.DAT", {"01 30,@X0EBOATS", "02 10,@X0CCARS"});
   CategoryTable table;
   table[5].name = "left over";
-  uint8_t error = 99;
-  read_categories(dir.dir(), table, error);
-  EXPECT_EQ(error, 0);
+  DoorError error = read_categories(dir.dir(), table);
+  EXPECT_EQ(error, DoorError::kNone);
   EXPECT_EQ(table[2].name, "CARS");
   for (int i = 3; i <= 20; ++i) {
     EXPECT_EQ(table[i].name, "") << "category " << i;
@@ -190,27 +194,24 @@ TEST(ReadCategoriesTest, LinesAfterTheTwentiethAreIgnored) {
   for (int i = 1; i <= 21; ++i) lines.push_back("00 0,@X0FNAME " + std::to_string(i));
   dir.write_lines("CATEGORY.DAT", lines);
   CategoryTable table;
-  uint8_t error = 99;
-  read_categories(dir.dir(), table, error);
-  EXPECT_EQ(error, 0);
+  DoorError error = read_categories(dir.dir(), table);
+  EXPECT_EQ(error, DoorError::kNone);
   EXPECT_EQ(table[20].name, "NAME 20");
 }
 
 TEST(ReadCategoriesTest, MissingFileIsErrorFour) {
   TempDir dir;
   CategoryTable table;
-  uint8_t error = 0;
-  read_categories(dir.dir(), table, error);
-  EXPECT_EQ(error, kCategoryError);
+  DoorError error = read_categories(dir.dir(), table);
+  EXPECT_EQ(error, DoorError::kCategory);
 }
 
 TEST(ReadCategoriesTest, UnreadableFileIsErrorFour) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("CATEGORY.DAT"));
   CategoryTable table;
-  uint8_t error = 0;
-  read_categories(dir.dir(), table, error);
-  EXPECT_EQ(error, kCategoryError);
+  DoorError error = read_categories(dir.dir(), table);
+  EXPECT_EQ(error, DoorError::kCategory);
 }
 
 }  // namespace

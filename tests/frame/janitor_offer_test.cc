@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "door/frame/captions.h"
+#include "door/session/captions.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/screen_assert.h"

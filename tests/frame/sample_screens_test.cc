@@ -185,9 +185,8 @@ TEST(SampleFilesTest, ConfigHasTheBoardNameAndTheMessageExpiry) {
   EXPECT_EQ(lines[3], "30");
 
   std::string bbs_name;
-  uint8_t error = 99;
-  read_config(kSample, bbs_name, error);
-  EXPECT_EQ(error, 0);
+  DoorError error = read_config(kSample, bbs_name);
+  EXPECT_EQ(error, DoorError::kNone);
   EXPECT_EQ(bbs_name, "ZOBEK Demo BBS");
 }
 
@@ -220,9 +219,8 @@ TEST(SampleFilesTest, TwentyCategoriesWithDaysColourAndName) {
   }
 
   CategoryTable categories;
-  uint8_t error = 99;
-  read_categories(kSample, categories, error);
-  EXPECT_EQ(error, 0);
+  DoorError error = read_categories(kSample, categories);
+  EXPECT_EQ(error, DoorError::kNone);
   EXPECT_EQ(categories[1].name, "FOR SALE - COMPUTERS");
   EXPECT_EQ(categories[1].colour, "@X0B");
   // A comma after the first one belongs to the name.

@@ -50,9 +50,8 @@ std::string padded40(const std::string& name) { return name + std::string(40 - n
 
 TEST(StoreMessageTest, FirstMessageEverCreatesBothFiles) {
   TempDir tmp;
-  uint8_t error_number = 99;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  ASSERT_EQ(error_number, DoorError::kNone);
 
   const std::string mess = tmp.read("MESS.DAT");
   ASSERT_EQ(mess.size(), kMessageRecordSize);
@@ -73,10 +72,9 @@ TEST(StoreMessageTest, FirstMessageEverCreatesBothFiles) {
 
 TEST(StoreMessageTest, SecondMessageToTheSameNameAddsNoEntry) {
   TempDir tmp;
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  store_message(tmp.dir(), make_message("Joe Smith", "Bob Day"), error_number);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  error_number = store_message(tmp.dir(), make_message("Joe Smith", "Bob Day"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(2 * kMessageRecordSize));
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
 }
@@ -85,9 +83,8 @@ TEST(StoreMessageTest, ClearedEntryGetsANewLiveEntryAfterIt) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "Ann Lee", 1)}));
   tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 1) + entry("Joe Smith", 0));
 }
 
@@ -95,9 +92,8 @@ TEST(StoreMessageTest, NameInOtherCaseIsAnotherName) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("JOE SMITH")}));
   tmp.write("MESSNAME.DAT", entry("JOE SMITH", 0));
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("JOE SMITH", 0) + entry("Joe Smith", 0));
 }
 
@@ -108,13 +104,12 @@ TEST(StoreMessageTest, ReadMessageIsRewrittenInPlaceWithItsRecordNumber) {
   MessageRecord m;
   int32_t position = -1;
   bool found = false;
-  uint8_t error_number = 0;
-  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  DoorError error_number = next_message(tmp.dir(), "Joe Smith", false, m, position, found);
   ASSERT_TRUE(found);
 
   m.deleted = 1;
-  store_message(tmp.dir(), m, error_number);
-  ASSERT_EQ(error_number, 0);
+  error_number = store_message(tmp.dir(), m);
+  ASSERT_EQ(error_number, DoorError::kNone);
   const std::string mess = tmp.read("MESS.DAT");
   ASSERT_EQ(mess.size(), 2 * kMessageRecordSize);
   const std::string second = mess.substr(kMessageRecordSize);
@@ -128,9 +123,8 @@ TEST(StoreMessageTest, AppendOverwritesTornLastRecords) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Bob Day")}) + std::string(200, 'x'));
   tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + "torn");
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  ASSERT_EQ(error_number, 0);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESS.DAT"), stored_all({make_message("Bob Day"), make_message("Joe Smith")}));
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 0));
 }
@@ -140,9 +134,8 @@ TEST(StoreMessageTest, ReadOnlyMessageFileFailsAndIsNotReplaced) {
   const std::string before = stored_all({make_message("Bob Day")});
   tmp.write("MESS.DAT", before);
   tmp.make_read_only("MESS.DAT");
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  EXPECT_EQ(error_number, 5);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  EXPECT_EQ(error_number, DoorError::kMessageFile);
   EXPECT_EQ(tmp.read("MESS.DAT"), before);
   EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
 }
@@ -151,9 +144,8 @@ TEST(StoreMessageTest, ReadOnlyNameFileFailsAfterTheMessageIsStored) {
   TempDir tmp;
   tmp.write("MESSNAME.DAT", entry("Bob Day", 0));
   tmp.make_read_only("MESSNAME.DAT");
-  uint8_t error_number = 0;
-  store_message(tmp.dir(), make_message("Joe Smith"), error_number);
-  EXPECT_EQ(error_number, 6);
+  DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
+  EXPECT_EQ(error_number, DoorError::kMessageNameFile);
   EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(kMessageRecordSize));
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0));
 }
@@ -187,10 +179,10 @@ TEST_P(NextMessageWalkTest, WalksTheWaitingMessagesInFileOrder) {
   for (int calls = 0; calls < 10; ++calls) {
     MessageRecord m;
     bool found = true;
-    uint8_t error_number = 99;
+    DoorError error_number = DoorError{99};
     const int32_t before = position;
-    next_message(tmp.dir(), c.caller, c.janitor_mode, m, position, found, error_number);
-    ASSERT_EQ(error_number, 0);
+    error_number = next_message(tmp.dir(), c.caller, c.janitor_mode, m, position, found);
+    ASSERT_EQ(error_number, DoorError::kNone);
     if (!found) {
       EXPECT_EQ(position, before);
       break;
@@ -216,8 +208,7 @@ TEST(NextMessageTest, ReturnsTheFieldsTrimmed) {
   MessageRecord m;
   int32_t position = -1;
   bool found = false;
-  uint8_t error_number = 0;
-  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
+  ASSERT_EQ(next_message(tmp.dir(), "Joe Smith", false, m, position, found), DoorError::kNone);
   ASSERT_TRUE(found);
   EXPECT_EQ(m.recipient, "Joe Smith");
   EXPECT_EQ(m.title, "RED BIKE");
@@ -231,9 +222,8 @@ TEST(NextMessageTest, MissingMessageFileIsAnError) {
   MessageRecord m;
   int32_t position = -1;
   bool found = true;
-  uint8_t error_number = 0;
-  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
-  EXPECT_EQ(error_number, 5);
+  DoorError error_number = next_message(tmp.dir(), "Joe Smith", false, m, position, found);
+  EXPECT_EQ(error_number, DoorError::kMessageFile);
   EXPECT_FALSE(found);
 }
 
@@ -243,13 +233,20 @@ TEST(NextMessageTest, PositionBeyondTheEndIsAnError) {
   MessageRecord m;
   int32_t position = 6;
   bool found = true;
-  uint8_t error_number = 0;
-  next_message(tmp.dir(), "Joe Smith", false, m, position, found, error_number);
-  EXPECT_EQ(error_number, 5);
+  DoorError error_number = next_message(tmp.dir(), "Joe Smith", false, m, position, found);
+  EXPECT_EQ(error_number, DoorError::kMessageFile);
   EXPECT_FALSE(found);
 }
 
 // ---- find_waiting_messages ----------------------------------------------------
+
+// Whether find_waiting_messages finds mail; its error goes to `error`.
+bool waiting_for(const TempDir& tmp, const std::string& caller, bool janitor_mode,
+                 int32_t& name_position, DoorError& error) {
+  bool waiting = false;
+  error = find_waiting_messages(tmp.dir(), caller, janitor_mode, name_position, waiting);
+  return waiting;
+}
 
 struct WaitingCase {
   const char* label;
@@ -270,11 +267,10 @@ TEST_P(FindWaitingTest, LooksOnlyAtLiveEntries) {
                                 entry("Bob Day", 0));
   const WaitingCase& c = GetParam();
   int32_t name_position = 99;
-  uint8_t error_number = 99;
-  EXPECT_EQ(find_waiting_messages(tmp.dir(), c.caller, c.janitor_mode, name_position, error_number),
-            c.waiting);
+  DoorError error_number = DoorError{99};
+  EXPECT_EQ(waiting_for(tmp, c.caller, c.janitor_mode, name_position, error_number), c.waiting);
   EXPECT_EQ(name_position, c.name_position);
-  EXPECT_EQ(error_number, 0);
+  EXPECT_EQ(error_number, DoorError::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,8 +287,8 @@ TEST(FindWaitingMessagesTest, JanitorHasNoMailWhenEveryEntryIsCleared) {
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "A", 1)}));
   tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
   int32_t name_position = 0;
-  uint8_t error_number = 0;
-  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Ann Lee", true, name_position, error_number));
+  DoorError error_number = DoorError::kNone;
+  EXPECT_FALSE(waiting_for(tmp, "Ann Lee", true, name_position, error_number));
   EXPECT_EQ(name_position, -1);
 }
 
@@ -300,9 +296,9 @@ TEST(FindWaitingMessagesTest, MissingMessageFileErasesTheIndex) {
   TempDir tmp;
   tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
   int32_t name_position = 0;
-  uint8_t error_number = 99;
-  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = DoorError{99};
+  EXPECT_FALSE(waiting_for(tmp, "Joe Smith", false, name_position, error_number));
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(name_position, -1);
   EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
 }
@@ -313,8 +309,8 @@ TEST(FindWaitingMessagesTest, ReadOnlyMessageFileKeepsTheIndex) {
   tmp.make_read_only("MESS.DAT");
   tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
   int32_t name_position = -1;
-  uint8_t error_number = 0;
-  EXPECT_TRUE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
+  DoorError error_number = DoorError::kNone;
+  EXPECT_TRUE(waiting_for(tmp, "Joe Smith", false, name_position, error_number));
   EXPECT_EQ(name_position, 0);
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
 }
@@ -323,9 +319,9 @@ TEST(FindWaitingMessagesTest, MissingIndexMeansNoMail) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
   int32_t name_position = 0;
-  uint8_t error_number = 99;
-  EXPECT_FALSE(find_waiting_messages(tmp.dir(), "Joe Smith", false, name_position, error_number));
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = DoorError{99};
+  EXPECT_FALSE(waiting_for(tmp, "Joe Smith", false, name_position, error_number));
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
 }
 
@@ -334,25 +330,22 @@ TEST(FindWaitingMessagesTest, MissingIndexMeansNoMail) {
 TEST(ClearMessageNameTest, OverwritesTheEntryAtItsPosition) {
   TempDir tmp;
   tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + entry("Joe Smith", 0));
-  uint8_t error_number = 0;
-  clear_message_name(tmp.dir(), "Joe Smith", 1, error_number);
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 1);
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 1));
 }
 
 TEST(ClearMessageNameTest, NegativePositionTouchesNothing) {
   TempDir tmp;
-  uint8_t error_number = 0;
-  clear_message_name(tmp.dir(), "Joe Smith", -1, error_number);
-  EXPECT_EQ(error_number, 0);
+  DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", -1);
+  EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
 }
 
 TEST(ClearMessageNameTest, MissingIndexIsAnError) {
   TempDir tmp;
-  uint8_t error_number = 0;
-  clear_message_name(tmp.dir(), "Joe Smith", 0, error_number);
-  EXPECT_EQ(error_number, 6);
+  DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 0);
+  EXPECT_EQ(error_number, DoorError::kMessageNameFile);
   EXPECT_FALSE(tmp.exists("MESSNAME.DAT"));
 }
 

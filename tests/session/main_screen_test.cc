@@ -1,12 +1,12 @@
 // The drawing operations of the main screen, on a started kit: where each
 // text stands, in which colour, and what the blanking operations leave.
-#include "door/frame/main_screen.h"
+#include "door/session/main_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/frame/captions.h"
+#include "door/session/captions.h"
 #include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
 

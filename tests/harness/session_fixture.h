@@ -1,7 +1,7 @@
-// A door session on a started kit for the tests of the ad screens' editors:
-// the scripted caller types, the editor under test runs, and the test reads
-// the local screen (which follows every byte at once, flushed or not) and
-// the fake clock.
+// A door session on a started kit for the tests of the door's screens and
+// editors: the scripted caller types, the code under test runs, and the test
+// reads the local screen (which follows every byte at once, flushed or not)
+// and the fake clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "door/ads/field_input.h"
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
+#include "door/session/field_input.h"
 #include "shared/door_dir.h"
-#include "tests/ads/card_screen.h"
 #include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
 
@@ -28,7 +27,7 @@ inline std::ostream& operator<<(std::ostream& os, const CursorAt& c) {
   return os << c.x << "," << c.y;
 }
 
-class EditorTest : public ::testing::Test {
+class SessionTest : public ::testing::Test {
  protected:
   Kit& kit() { return *started.kit; }
   ScriptedLine& caller() { return started.caller(); }
@@ -54,7 +53,9 @@ class EditorTest : public ::testing::Test {
   // Runs field_input on a field that holds `text` at the start.
   Edited edit(const FieldOptions& options, const std::string& text = "") {
     Edited e{text, "", false};
-    field_input(s, e.text, options, e.carry, e.backed_out);
+    FieldResult result = field_input(s, e.text, options);
+    e.carry = std::move(result.carry);
+    e.backed_out = result.end == FieldEnd::kBackedOut;
     return e;
   }
   static FieldOptions width(int n) {

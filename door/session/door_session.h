@@ -8,6 +8,7 @@
 #include <string>
 
 #include "door/kit/kit.h"
+#include "door/session/door_error.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
 
@@ -31,9 +32,9 @@ struct DoorSession {
   Kit& kit;
   const DoorDir& dir;
 
-  std::string bbs_name;        // at most 80 characters, from ZOBEK.CNF
-  uint8_t error_number = 0;    // first file error of the session, 1..12
-  int16_t error_category = 0;  // category of an error 3
+  std::string bbs_name;                       // at most 80 characters, from ZOBEK.CNF
+  DoorError error_number = DoorError::kNone;  // the first file error of the session
+  int16_t error_category = 0;                 // category of an error 3
   bool messages_waiting = false;
   bool janitor_mode = false;
   bool janitor_listed = false;

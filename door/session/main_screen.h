@@ -3,7 +3,7 @@
 // to clear and restore parts of it.
 #pragma once
 
-#include "door/frame/door_session.h"
+#include "door/session/door_session.h"
 
 namespace zobek {
 
@@ -13,10 +13,5 @@ void draw_caption(DoorSession& s);
 void draw_title_rows(DoorSession& s);
 void blank_menu_area(DoorSession& s);
 void blank_right_panel(DoorSession& s, int n, bool redraw_caption);
-
-// The menu loop; runs the features until Q, three idle minutes, the end of
-// the session or an error.
-void main_menu(DoorSession& s);
-void show_instructions(DoorSession& s);
 
 }  // namespace zobek

@@ -2,12 +2,12 @@
 // goto_xy and then display_macros, except the category names: they come
 // from the sysop's CATEGORY.DAT and go out with display after their colour,
 // so that an "@" or "$" in a name is shown as it stands.
-#include "door/frame/main_screen.h"
+#include "door/session/main_screen.h"
 
 #include <algorithm>
 #include <string>
 
-#include "door/frame/captions.h"
+#include "door/session/captions.h"
 
 namespace zobek {
 

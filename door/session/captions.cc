@@ -1,4 +1,4 @@
-#include "door/frame/captions.h"
+#include "door/session/captions.h"
 
 namespace zobek {
 

@@ -1,6 +1,6 @@
-// The field editor and the category prompt, driven by the scripted caller:
+// The field editor, driven by the scripted caller:
 // what ends up in the text, in carry and on the screen for each kind of key.
-#include "door/ads/field_input.h"
+#include "door/session/field_input.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ads/editor_fixture.h"
+#include "tests/ads/card_screen.h"
+#include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
@@ -67,7 +68,7 @@ const std::vector<FieldCase>& field_cases() {
   return cases;
 }
 
-class FieldInputTable : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
+class FieldInputTable : public SessionTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldInputTable, EndsWithTextCarryAndBackOut) {
   const FieldCase& c = GetParam();
@@ -93,7 +94,7 @@ TEST_P(FieldInputTable, EndsWithTextCarryAndBackOut) {
 INSTANTIATE_TEST_SUITE_P(Keys, FieldInputTable, ::testing::ValuesIn(field_cases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(EditorTest, SixtyCharacterLineCarriesItsLastWordAndDotsItOut) {
+TEST_F(SessionTest, SixtyCharacterLineCarriesItsLastWordAndDotsItOut) {
   const std::string head = std::string(52, 'x') + " ";
   const std::string line = head + "example";  // 60 characters, a 7-letter word
   draw_field(8, 17, line, 60);
@@ -108,7 +109,7 @@ TEST_F(EditorTest, SixtyCharacterLineCarriesItsLastWordAndDotsItOut) {
   EXPECT_SCREEN(screen(), 8 + 53, 17, dots(7), "@X0F");
 }
 
-TEST_F(EditorTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
+TEST_F(SessionTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
   for (const CursorAt at : {CursorAt{1, 1}, CursorAt{70, 24}, CursorAt{40, 12}}) {
     draw_field(at.x, at.y, "", 8);
     caller().type("abc\b");
@@ -120,14 +121,14 @@ TEST_F(EditorTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
   }
 }
 
-TEST_F(EditorTest, CallersCursorKeyTypesBracketAndLetter) {
+TEST_F(SessionTest, CallersCursorKeyTypesBracketAndLetter) {
   draw_field(10, 5, "", 10);
   caller().key("\x1b[A").key("\r");
   const Edited e = edit(width(10));
   EXPECT_EQ(e.text, "[A");
 }
 
-TEST_F(EditorTest, KeysTypedAheadAreThrownAway) {
+TEST_F(SessionTest, KeysTypedAheadAreThrownAway) {
   draw_field(10, 5, "", 10);
   caller().type_ahead("xyz");
   caller().type("a\r");
@@ -135,7 +136,7 @@ TEST_F(EditorTest, KeysTypedAheadAreThrownAway) {
   EXPECT_EQ(e.text, "a");
 }
 
-TEST_F(EditorTest, AnyKeyStartsTheSilenceCountAgain) {
+TEST_F(SessionTest, AnyKeyStartsTheSilenceCountAgain) {
   draw_field(10, 5, "", 10);
   caller().silent_waits(5).type("a").silent_waits(5).type("b\r");
   const int64_t start = now_ms();
@@ -145,7 +146,7 @@ TEST_F(EditorTest, AnyKeyStartsTheSilenceCountAgain) {
   EXPECT_EQ(now_ms() - start, 10 * kWaitMs);
 }
 
-TEST_F(EditorTest, SixSilentWaitsEndTheInputWithWhatWasTyped) {
+TEST_F(SessionTest, SixSilentWaitsEndTheInputWithWhatWasTyped) {
   draw_field(10, 5, "", 10);
   caller().type("ab").silent_waits(6).type("c\r");
   FieldOptions options = width(10);
@@ -157,7 +158,7 @@ TEST_F(EditorTest, SixSilentWaitsEndTheInputWithWhatWasTyped) {
   EXPECT_EQ(now_ms() - start, 6 * kWaitMs);
 }
 
-TEST_F(EditorTest, TimedOutFlagIsClearedWhenTheNextInputStarts) {
+TEST_F(SessionTest, TimedOutFlagIsClearedWhenTheNextInputStarts) {
   s.input_timed_out = true;
   draw_field(10, 5, "", 10);
   caller().type("\r");
@@ -165,88 +166,13 @@ TEST_F(EditorTest, TimedOutFlagIsClearedWhenTheNextInputStarts) {
   EXPECT_FALSE(s.input_timed_out);
 }
 
-TEST_F(EditorTest, LostCarrierEndsTheInputAtOnce) {
+TEST_F(SessionTest, LostCarrierEndsTheInputAtOnce) {
   draw_field(10, 5, "", 10);
   caller().type("ab").hang_up();
   const Edited e = edit(width(10));
   EXPECT_TRUE(kit().session_over());
   EXPECT_FALSE(s.input_timed_out);
   EXPECT_EQ(e.text, "ab");
-}
-
-// ---- category_input ---------------------------------------------------------
-
-class CategoryInputTest : public EditorTest {
- protected:
-  CategoryInputTest() {
-    for (int i : {1, 3, 7, 12, 20}) s.categories[i].name = "CATEGORY " + std::to_string(i);
-  }
-  int16_t ask(bool show_leading_zero = false) {
-    return category_input(s, 65, 8, show_leading_zero);
-  }
-};
-
-TEST_F(CategoryInputTest, EnterOnTheEmptyFieldGivesZero) {
-  caller().type("\r");
-  EXPECT_EQ(ask(), 0);
-  EXPECT_FALSE(s.input_timed_out);
-}
-
-TEST_F(CategoryInputTest, NamedCategoryIsTaken) {
-  caller().type("7\r");
-  EXPECT_EQ(ask(), 7);
-  caller().type("20\r");
-  EXPECT_EQ(ask(), 20);
-}
-
-TEST_F(CategoryInputTest, RefusedNumbersAskAgainInAnEmptyField) {
-  // 5 has no name, 21 and 0 are no category; each starts over.
-  for (const char* refused : {"5", "21", "0", "00", "99"}) {
-    SCOPED_TRACE(refused);
-    VirtualScreen again;
-    caller().type(std::string(refused) + "\r").snapshot(&again).type("3\r");
-    EXPECT_EQ(ask(), 3);
-    EXPECT_SCREEN(again, 65, 8, ".. ");
-  }
-}
-
-TEST_F(CategoryInputTest, LettersCannotBeTyped) {
-  caller().type("a1b2\r");
-  EXPECT_EQ(ask(), 12);
-  EXPECT_SCREEN(screen(), 65, 8, "12");
-}
-
-TEST_F(CategoryInputTest, LeadingZeroShownOnlyWhenAsked) {
-  caller().type("7\r");
-  EXPECT_EQ(ask(/*show_leading_zero=*/true), 7);
-  EXPECT_SCREEN(screen(), 65, 8, "07", "@X0F");
-  caller().type("3\r");
-  EXPECT_EQ(ask(/*show_leading_zero=*/false), 3);
-  EXPECT_SCREEN(screen(), 65, 8, "3. ");
-}
-
-TEST_F(CategoryInputTest, SilenceGivesZeroEvenWithADigitTyped) {
-  caller().type("7").silent_waits(6);
-  EXPECT_EQ(ask(), 0);
-  EXPECT_TRUE(s.input_timed_out);
-}
-
-TEST_F(CategoryInputTest, LostCarrierGivesZero) {
-  caller().type("7").hang_up();
-  EXPECT_EQ(ask(), 0);
-}
-
-TEST_F(EditorTest, ClearCategoryPromptBlanksTitlePromptAndHint) {
-  kit().goto_xy(57, 3);
-  kit().display_macros("@X09PLACE AD");
-  kit().goto_xy(53, 8);
-  kit().display_macros("@X0FC @X0Eategory : @X0F07");
-  kit().goto_xy(44, 14);
-  kit().display_macros("@X0FCategory (1-20) .... Enter to QUIT");
-  clear_category_prompt(s);
-  EXPECT_SCREEN(screen(), 55, 3, std::string(12, ' '));
-  EXPECT_SCREEN(screen(), 53, 8, std::string(15, ' '));
-  EXPECT_SCREEN(screen(), 44, 14, std::string(34, ' '));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-#include "door/ads/field_input.h"
+#include "door/session/field_input.h"
 
 #include <algorithm>
 
-#include "door/ads/prompt_keys.h"
+#include "door/session/prompt_keys.h"
 
 namespace zobek {
 
 namespace {
 
-constexpr uint8_t kNul = 0;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 // The accepted characters run from the blank to the closing brace: tilde
@@ -32,6 +31,7 @@ void move_left(Kit& kit, int columns) {
 // A character typed into the full line: sets carry to what goes to the next
 // line and rubs the carried word out of this one.
 void word_wrap(Kit& kit, std::string& text, char c, std::string& carry) {
+  carry.clear();
   const size_t k = text.find_last_of(" -");
   if (k == std::string::npos) {
     // One long word: it stays whole, only the new character moves on.
@@ -50,37 +50,38 @@ void word_wrap(Kit& kit, std::string& text, char c, std::string& carry) {
 
 }  // namespace
 
-void field_input(DoorSession& s, std::string& text, const FieldOptions& options, std::string& carry,
-                 bool& backed_out) {
+FieldResult field_input(DoorSession& s, std::string& text, const FieldOptions& options) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
   s.input_timed_out = false;
   const size_t max_length = static_cast<size_t>(std::clamp(options.max_length, 0, kMaxText));
   int idle_count = 1;
-  while (!kit.session_over()) {
-    const uint8_t key = kit.get_key_timed(kKeyWaitMs);
-    if (key == kNoKey) {
-      if (idle_count >= options.max_waits) {
-        s.input_timed_out = true;
-        return;
-      }
-      ++idle_count;
-      continue;
+  FieldResult result;
+  for (;;) {
+    const KeyWait wait = next_key(kit, idle_count, options.max_waits);
+    if (wait.kind == KeyWait::kSilence) {
+      s.input_timed_out = true;
+      result.end = FieldEnd::kTimedOut;
+      return result;
     }
-    idle_count = 1;
-    if (key == kNul) {
-      if (!kit.session_over()) kit.get_key();
-    } else if (key == kEnter) {
-      return;
-    } else if (key == kBackspace) {
+    if (wait.kind == KeyWait::kOver) {
+      result.end = FieldEnd::kOver;
+      return result;
+    }
+    const uint8_t key = wait.key;
+    if (key == kEnter) {
+      result.end = FieldEnd::kEnter;
+      return result;
+    }
+    if (key == kBackspace) {
       if (!text.empty()) {
         move_left(kit, 1);
         kit.display_macros(kWhiteDot);
         move_left(kit, 1);
         text.pop_back();
       } else if (options.allow_back_out) {
-        backed_out = true;
-        return;
+        result.end = FieldEnd::kBackedOut;
+        return result;
       }
     } else if (key >= kFirstAccepted && key <= kLastAccepted) {
       if (options.digits_only && !is_digit(key)) continue;
@@ -92,12 +93,13 @@ void field_input(DoorSession& s, std::string& text, const FieldOptions& options,
         kit.display_macros(options.colour);
         kit.display(std::string(1, c));
       } else if (options.wrap) {
-        word_wrap(kit, text, c, carry);
-        return;
+        word_wrap(kit, text, c, result.carry);
+        result.end = FieldEnd::kWrapped;
+        return result;
       }
     }
-    // Every other code (control characters, 126, 127, above 127) is
-    // ignored; a 227 of the ended session leaves the loop at its test.
+    // Every other code (a NUL with its follower, control characters, 126,
+    // 127, above 127) is ignored.
   }
 }
 

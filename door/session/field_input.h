@@ -1,0 +1,45 @@
+// The one-line editor every input of the door goes through. It types into a field that
+// the screen already shows (its text followed by dots for the free places,
+// the cursor just behind the text); it echoes, rubs out with Backspace,
+// carries the last word to the next line when a wrapping line is full, and
+// gives up after max_waits silent waits. The ad card, the ad flows, the
+// search screen and the message editor all use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "door/session/door_session.h"
+
+namespace zobek {
+
+struct FieldOptions {
+  std::string colour = "@X0E";  // sent before every echoed character
+  int max_length = 1;           // the field's width (at most 255)
+  bool wrap = false;            // word wrap when a character meets a full line
+  bool allow_back_out = false;  // Backspace on the empty field ends the input
+  bool digits_only = false;
+  int max_waits = 6;  // silent waits of 30 seconds that end the input
+};
+
+// How an input ended.
+enum class FieldEnd {
+  kEnter,
+  kWrapped,    // a character met the full line: carry holds the next line's start
+  kBackedOut,  // Backspace on the empty field (allow_back_out)
+  kTimedOut,   // max_waits silent waits in a row (s.input_timed_out is set too)
+  kOver,       // the session ended
+};
+
+struct FieldResult {
+  FieldEnd end = FieldEnd::kOver;
+  std::string carry;  // the text that word wrap moves to the next line
+};
+
+// Edits text in place where the cursor stands, until Enter, a word wrap, a
+// back-out, max_waits silent waits in a row or the end of the session. Keys
+// typed ahead are dropped first; s.input_timed_out is cleared at the start
+// and set by a time-out, for the flows that test it with session_over.
+FieldResult field_input(DoorSession& s, std::string& text, const FieldOptions& options);
+
+}  // namespace zobek
