@@ -21,14 +21,4 @@ void draw_ad_card(DoorSession& s, const AdRecord& ad);
 // stored. Silence or the end of the session stops it where it is.
 void edit_ad_card(DoorSession& s, AdRecord& ad, bool show_card);
 
-// "S ave  E dit  A bort": S stores the ad with write_ad (appended when its
-// record_no is negative, rewritten in place otherwise), E edits it again,
-// A, silence and the end of the session store nothing. s.error_number is 0
-// on entry and holds write_ad's result afterwards.
-void confirm_ad(DoorSession& s, AdRecord& ad);
-
-// True when the caller answers Y to "Delete this AD?"; N, silence and the
-// end of the session give false.
-bool confirm_delete(DoorSession& s);
-
 }  // namespace zobek

@@ -1,5 +1,5 @@
-// The save / edit / abort and the delete questions on the ad card's prompt
-// row.
+#include "door/ads/card_questions.h"
+
 #include "door/ads/ad_card.h"
 #include "door/ads/ad_files.h"
 #include "door/ads/card_layout.h"

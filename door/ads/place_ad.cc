@@ -2,6 +2,7 @@
 
 #include "door/ads/ad_card.h"
 #include "door/ads/card_layout.h"
+#include "door/ads/card_questions.h"
 #include "door/ads/category_input.h"
 #include "door/ads/description_editor.h"
 #include "door/session/field_input.h"

@@ -4,7 +4,7 @@
 #include "door/ads/ad_files.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
-#include "door/frame/door_main.h"
+#include "door/frame/run_door.h"
 #include "door/frame/main_menu.h"
 #include "door/frame/start_up.h"
 #include "door/kit/kit.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "door/frame/door_main.h"
+#include "door/frame/run_door.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 

@@ -13,6 +13,7 @@
 
 #include "door/ads/ad_files.h"
 #include "door/ads/card_layout.h"
+#include "door/ads/card_questions.h"
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
 #include "tests/harness/session_fixture.h"

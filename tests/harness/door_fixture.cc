@@ -1,6 +1,6 @@
 #include "tests/harness/door_fixture.h"
 
-#include "door/frame/door_main.h"
+#include "door/frame/run_door.h"
 #include "tests/harness/kit_fixture.h"
 
 namespace zobek::test {
