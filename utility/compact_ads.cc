@@ -1,9 +1,9 @@
-// The ad pass: the compaction scheme applied to the twenty ad files.
+#include "utility/compact_ads.h"
+
 #include <string>
 
 #include "shared/text.h"
 #include "utility/compaction.h"
-#include "utility/error_display.h"
 #include "utility/progress.h"
 
 namespace zobek {
@@ -15,8 +15,8 @@ constexpr int kAdSpinnerPeriod = 30;
 
 }  // namespace
 
-uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
-                    int* error_ad) {
+UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
+                         int* error_ad) {
   for (int n = 1; n <= kCategoryCount; ++n) {
     const int limit = expiry_days[static_cast<size_t>(n)];
     const std::string name = ad_file_name(n);
@@ -41,7 +41,7 @@ uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, Deletio
     switch (compact_file(context, plan)) {
       case CompactionOutcome::kFailed:
         *error_ad = n;
-        return kAdFileError;
+        return UtilityError::kAdFile;
       case CompactionOutcome::kProcessed:
         flags[n] = 0;
         clear_panel(context.console);
@@ -51,7 +51,7 @@ uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, Deletio
         break;
     }
   }
-  return kNoError;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

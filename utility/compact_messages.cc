@@ -1,8 +1,6 @@
-// The message pass: the compaction scheme applied to MESS.DAT. Read messages
-// are marked deleted by the door, so this drops what has been read and, with
-// an age limit, what has grown too old.
+#include "utility/compact_messages.h"
+
 #include "utility/compaction.h"
-#include "utility/error_display.h"
 
 namespace zobek {
 namespace {
@@ -13,8 +11,8 @@ constexpr int kMessageSpinnerPeriod = 20;
 
 }  // namespace
 
-uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
-  if (!context.dir.file_exists(kMessageFile)) return kNoError;
+UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
+  if (!context.dir.file_exists(kMessageFile)) return UtilityError::kNone;
 
   CompactionPlan plan;
   plan.file = kMessageFile;
@@ -32,7 +30,7 @@ uint8_t compact_messages(PassContext& context, int message_expiry_days, Deletion
 
   switch (compact_file(context, plan)) {
     case CompactionOutcome::kFailed:
-      return kMessFileError;
+      return UtilityError::kMessFile;
     case CompactionOutcome::kProcessed:
       flags[kMessFlag] = 0;
       break;
@@ -40,7 +38,7 @@ uint8_t compact_messages(PassContext& context, int message_expiry_days, Deletion
     case CompactionOutcome::kNoSpace:
       break;
   }
-  return kNoError;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

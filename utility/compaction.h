@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/records.h"
-#include "utility/input_files.h"
 #include "utility/pass_context.h"
 
 namespace zobek {
@@ -46,15 +44,5 @@ enum class CompactionOutcome {
 };
 
 CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
-
-// The ad pass: AD01.dat to AD20.dat in turn, each whose category has a day
-// limit. Clears the flag of every processed file. Returns 0, or error 2 with
-// *error_ad set to the failed file's number (later files are not looked at).
-uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
-                    int* error_ad);
-
-// The message pass over MESS.DAT; message_expiry_days 0 keeps messages of
-// any age. Clears flag 21 when MESS.DAT was processed. Returns 0 or error 5.
-uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags);
 
 }  // namespace zobek
