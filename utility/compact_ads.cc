@@ -4,6 +4,7 @@
 
 #include "shared/text.h"
 #include "utility/compaction.h"
+#include "utility/panel_layout.h"
 #include "utility/progress.h"
 
 namespace zobek {
@@ -33,8 +34,8 @@ UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, De
     plan.flagged = flags[n] != 0;
     plan.no_space_message =
         "  ERROR! Not Enough Disk Space to Process AD" + two_digits(n) + ".DAT  ";
-    plan.title_x = 28;
-    plan.title = "\033[0;1;34mUpdating Ad Database #" + two_digits(n);
+    plan.title_at = kPanelAdTitle;
+    plan.title = "Updating Ad Database #" + two_digits(n);
     plan.buffer_records = kAdBufferRecords;
     plan.spinner_period = kAdSpinnerPeriod;
 

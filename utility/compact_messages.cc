@@ -1,6 +1,7 @@
 #include "utility/compact_messages.h"
 
 #include "utility/compaction.h"
+#include "utility/panel_layout.h"
 
 namespace zobek {
 namespace {
@@ -23,8 +24,8 @@ UtilityError compact_messages(PassContext& context, int message_expiry_days, Del
   plan.age_limit = message_expiry_days;
   plan.flagged = flags[kMessFlag] != 0;
   plan.no_space_message = "  ERROR! Not Enough Disk Space to Process MESS.DAT";
-  plan.title_x = 30;
-  plan.title = "\033[0;1;34mUpdating Message File";
+  plan.title_at = kPanelMessageFileTitle;
+  plan.title = "Updating Message File";
   plan.buffer_records = kMessageBufferRecords;
   plan.spinner_period = kMessageSpinnerPeriod;
 

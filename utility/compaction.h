@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "utility/panel_layout.h"
 #include "utility/pass_context.h"
 
 namespace zobek {
@@ -28,10 +29,12 @@ struct CompactionPlan {
   // Records older than this many days are dropped; 0: none for its age.
   int64_t age_limit = 0;
   bool flagged = false;  // the deletion flag of the file is set
-  // Shown at column 15 of row 16, in red, when the disk is too full.
+  // Shown at the left of the panel's message row, in red, when the disk is
+  // too full.
   std::string no_space_message;
-  int title_x = 15;
-  std::string title;  // shown at title_x of row 16 while the file is copied
+  // Shown at title_at in the panel's title colour while the file is copied.
+  PanelPlace title_at = kPanelMessage;
+  std::string title;
   size_t buffer_records = 1;
   int spinner_period = 1;
 };

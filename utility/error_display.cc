@@ -2,17 +2,20 @@
 
 #include <string>
 
+#include "utility/ansi_codes.h"
+#include "utility/panel_layout.h"
+
 namespace zobek {
 
 void show_error(UtilityConsole& console, UtilityError code, int error_ad) {
   const UtilityErrorMessage message = utility_error_message(code, error_ad);
   if (!message.text.empty()) {
-    const std::string line = "\033[1;5;31m" + message.text;
-    console.move_to(message.x, 16);
+    const std::string line = kPanelErrorColour + message.text;
+    console.move_to(message.x, kPanelMessageRow);
     console.write(line);
     console.report(line);
   }
-  console.write("\033[0m");
+  console.write(ansi::kReset);
   console.delay_ms(5000);
 }
 

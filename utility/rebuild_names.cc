@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "utility/panel_layout.h"
 
 namespace zobek {
 namespace {
@@ -91,8 +94,8 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
   if (total < 0) return UtilityError::kMessNameFile;
   if (!(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes < context.free_at_start)) {
     messages.close();
-    console.write("\033[0;1;31m");
-    console.move_to(15, 16);
+    console.write(kPanelWarningColour);
+    console.move_to(kPanelMessage.x, kPanelMessage.y);
     const char* message = "ERROR! Not Enough Disk Space to Process MESSNAME.DAT";
     console.write(message);
     console.report(message);
@@ -100,8 +103,8 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
     return UtilityError::kNone;
   }
 
-  console.move_to(31, 16);
-  console.write("\033[0;1;34mUpdating Names File");
+  console.move_to(kPanelNamesTitle.x, kPanelNamesTitle.y);
+  console.write(kPanelTitleColour + std::string("Updating Names File"));
   ProgressState progress;
   progress_start(console, progress, total);
   std::vector<NameBytes> table;

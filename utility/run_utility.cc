@@ -1,13 +1,16 @@
 #include "utility/run_utility.h"
 
 #include <cstdint>
+#include <string>
 
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
+#include "utility/ansi_codes.h"
 #include "utility/compact_ads.h"
 #include "utility/compact_messages.h"
 #include "utility/error_display.h"
 #include "utility/input_files.h"
+#include "utility/panel_layout.h"
 #include "utility/pass_context.h"
 #include "utility/progress.h"
 #include "utility/rebuild_names.h"
@@ -56,7 +59,7 @@ int run_utility(Platform& platform, const DoorDir& dir) {
 
   UtilityConsole console(platform);
   console.hide_cursor();
-  console.write("\033[0m");
+  console.write(ansi::kReset);
   draw_splash(console);
   console.flush();
 
@@ -74,14 +77,14 @@ int run_utility(Platform& platform, const DoorDir& dir) {
     error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad);
     if (error != UtilityError::kNone) show_error(console, error, error_ad);
     clear_panel(console);
-    console.write("\033[0;1;32m");
-    console.move_to(15, 16);
+    console.write(kPanelClosingColour);
+    console.move_to(kPanelMessage.x, kPanelMessage.y);
     console.write(kClosingMessage);
     console.report(kClosingMessage);
     console.delay_ms(8000);
   }
 
-  console.write("\033[0m\033[2J");
+  console.write(std::string(ansi::kReset) + ansi::kClearScreen);
   console.restore_terminal();
   return 0;
 }
