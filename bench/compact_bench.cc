@@ -14,11 +14,12 @@
 
 #include "platform/platform.h"
 #include "shared/records.h"
-#include "utility/compaction.h"
+#include "utility/compact_ads.h"
 #include "utility/input_files.h"
 #include "utility/pass_context.h"
 #include "utility/rebuild_names.h"
 #include "utility/utility_console.h"
+#include "utility/utility_error.h"
 
 namespace zobek {
 namespace {
@@ -113,7 +114,9 @@ void BM_CompactLargeAdFile(benchmark::State& state) {
     PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
     int error_ad = 0;
     state.ResumeTiming();
-    if (compact_ads(context, expiry, flags, &error_ad) != 0) state.SkipWithError("ad pass failed");
+    if (compact_ads(context, expiry, flags, &error_ad) != UtilityError::kNone) {
+      state.SkipWithError("ad pass failed");
+    }
   }
   state.SetItemsProcessed(state.iterations() * records);
   state.SetBytesProcessed(state.iterations() * records * static_cast<int64_t>(kAdRecordSize));
@@ -130,7 +133,9 @@ void BM_RebuildNamesManyRecipients(benchmark::State& state) {
   for (auto _ : state) {
     DeletionFlags flags;
     PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
-    if (rebuild_names(context, flags) != 0) state.SkipWithError("names rebuild failed");
+    if (rebuild_names(context, flags) != UtilityError::kNone) {
+      state.SkipWithError("names rebuild failed");
+    }
   }
   state.SetItemsProcessed(state.iterations() * recipients);
 }

@@ -1,9 +1,10 @@
-// The ad pass: the compaction scheme applied to the twenty ad files.
+#include "utility/compact_ads.h"
+
 #include <string>
 
 #include "shared/text.h"
 #include "utility/compaction.h"
-#include "utility/error_display.h"
+#include "utility/panel_layout.h"
 #include "utility/progress.h"
 
 namespace zobek {
@@ -15,8 +16,8 @@ constexpr int kAdSpinnerPeriod = 30;
 
 }  // namespace
 
-uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
-                    int* error_ad) {
+UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
+                         int* error_ad) {
   for (int n = 1; n <= kCategoryCount; ++n) {
     const int limit = expiry_days[static_cast<size_t>(n)];
     const std::string name = ad_file_name(n);
@@ -33,15 +34,15 @@ uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, Deletio
     plan.flagged = flags[n] != 0;
     plan.no_space_message =
         "  ERROR! Not Enough Disk Space to Process AD" + two_digits(n) + ".DAT  ";
-    plan.title_x = 28;
-    plan.title = "\033[0;1;34mUpdating Ad Database #" + two_digits(n);
+    plan.title_at = kPanelAdTitle;
+    plan.title = "Updating Ad Database #" + two_digits(n);
     plan.buffer_records = kAdBufferRecords;
     plan.spinner_period = kAdSpinnerPeriod;
 
     switch (compact_file(context, plan)) {
       case CompactionOutcome::kFailed:
         *error_ad = n;
-        return kAdFileError;
+        return UtilityError::kAdFile;
       case CompactionOutcome::kProcessed:
         flags[n] = 0;
         clear_panel(context.console);
@@ -51,7 +52,7 @@ uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, Deletio
         break;
     }
   }
-  return kNoError;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

@@ -1,8 +1,7 @@
-// The message pass: the compaction scheme applied to MESS.DAT. Read messages
-// are marked deleted by the door, so this drops what has been read and, with
-// an age limit, what has grown too old.
+#include "utility/compact_messages.h"
+
 #include "utility/compaction.h"
-#include "utility/error_display.h"
+#include "utility/panel_layout.h"
 
 namespace zobek {
 namespace {
@@ -13,8 +12,8 @@ constexpr int kMessageSpinnerPeriod = 20;
 
 }  // namespace
 
-uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
-  if (!context.dir.file_exists(kMessageFile)) return kNoError;
+UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
+  if (!context.dir.file_exists(kMessageFile)) return UtilityError::kNone;
 
   CompactionPlan plan;
   plan.file = kMessageFile;
@@ -25,14 +24,14 @@ uint8_t compact_messages(PassContext& context, int message_expiry_days, Deletion
   plan.age_limit = message_expiry_days;
   plan.flagged = flags[kMessFlag] != 0;
   plan.no_space_message = "  ERROR! Not Enough Disk Space to Process MESS.DAT";
-  plan.title_x = 30;
-  plan.title = "\033[0;1;34mUpdating Message File";
+  plan.title_at = kPanelMessageFileTitle;
+  plan.title = "Updating Message File";
   plan.buffer_records = kMessageBufferRecords;
   plan.spinner_period = kMessageSpinnerPeriod;
 
   switch (compact_file(context, plan)) {
     case CompactionOutcome::kFailed:
-      return kMessFileError;
+      return UtilityError::kMessFile;
     case CompactionOutcome::kProcessed:
       flags[kMessFlag] = 0;
       break;
@@ -40,7 +39,7 @@ uint8_t compact_messages(PassContext& context, int message_expiry_days, Deletion
     case CompactionOutcome::kNoSpace:
       break;
   }
-  return kNoError;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

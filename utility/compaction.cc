@@ -63,8 +63,8 @@ CompactionOutcome Compactor::run() {
   }
 
   if (!enough_space(total)) {
-    console_.write("\033[0;1;31m");
-    console_.move_to(15, 16);
+    console_.write(kPanelWarningColour);
+    console_.move_to(kPanelMessage.x, kPanelMessage.y);
     console_.write(plan_.no_space_message);
     console_.report(plan_.no_space_message);
     console_.delay_ms(5000);
@@ -100,8 +100,8 @@ bool Compactor::copy() {
   // bar must fit what is read now.
   const int64_t records = file_.count();
   if (records < 0) return false;
-  console_.move_to(plan_.title_x, 16);
-  console_.write(plan_.title);
+  console_.move_to(plan_.title_at.x, plan_.title_at.y);
+  console_.write(kPanelTitleColour + plan_.title);
   progress_start(console_, progress_, records);
 
   buffer_.assign(plan_.buffer_records * plan_.record_size, 0);

@@ -15,8 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/records.h"
-#include "utility/input_files.h"
+#include "utility/panel_layout.h"
 #include "utility/pass_context.h"
 
 namespace zobek {
@@ -30,10 +29,12 @@ struct CompactionPlan {
   // Records older than this many days are dropped; 0: none for its age.
   int64_t age_limit = 0;
   bool flagged = false;  // the deletion flag of the file is set
-  // Shown at column 15 of row 16, in red, when the disk is too full.
+  // Shown at the left of the panel's message row, in red, when the disk is
+  // too full.
   std::string no_space_message;
-  int title_x = 15;
-  std::string title;  // shown at title_x of row 16 while the file is copied
+  // Shown at title_at in the panel's title colour while the file is copied.
+  PanelPlace title_at = kPanelMessage;
+  std::string title;
   size_t buffer_records = 1;
   int spinner_period = 1;
 };
@@ -46,15 +47,5 @@ enum class CompactionOutcome {
 };
 
 CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
-
-// The ad pass: AD01.dat to AD20.dat in turn, each whose category has a day
-// limit. Clears the flag of every processed file. Returns 0, or error 2 with
-// *error_ad set to the failed file's number (later files are not looked at).
-uint8_t compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
-                    int* error_ad);
-
-// The message pass over MESS.DAT; message_expiry_days 0 keeps messages of
-// any age. Clears flag 21 when MESS.DAT was processed. Returns 0 or error 5.
-uint8_t compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags);
 
 }  // namespace zobek

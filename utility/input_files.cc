@@ -4,7 +4,6 @@
 
 #include "shared/text.h"
 #include "shared/text_reader.h"
-#include "utility/error_display.h"
 
 namespace zobek {
 namespace {
@@ -25,26 +24,26 @@ int day_limit_of_text(std::string_view text) {
   return days;
 }
 
-uint8_t read_utility_config(const DoorDir& dir, int* message_expiry_days) {
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days) {
   TextReader reader;
-  if (!reader.open(dir, kConfigFile)) return kConfigError;
+  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
   std::string line;
   for (int n = 1; n <= 4; ++n) {
-    if (reader.read_line(&line) != TextReader::Result::kLine) return kConfigError;
+    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
   }
-  if (!reader.close()) return kConfigError;
+  if (!reader.close()) return UtilityError::kConfig;
   *message_expiry_days = day_limit_of_text(line);
-  return kNoError;
+  return UtilityError::kNone;
 }
 
-uint8_t read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
   expiry_days->fill(0);
   TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return kCategoryError;
+  if (!reader.open(dir, kCategoryFile)) return UtilityError::kCategory;
   std::string line;
   for (int n = 1; n <= kCategoryCount; ++n) {
     const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) return kCategoryError;
+    if (got == TextReader::Result::kError) return UtilityError::kCategory;
     if (got == TextReader::Result::kEnd) break;
     // Two characters of the sysop's own and a blank, then the days up to and
     // including the first comma; the colour and name follow for the door.
@@ -55,8 +54,8 @@ uint8_t read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
     const std::string days = comma == std::string::npos ? "" : line.substr(0, comma + 1);
     (*expiry_days)[static_cast<size_t>(n)] = day_limit_of_text(days);
   }
-  if (!reader.close()) return kCategoryError;
-  return kNoError;
+  if (!reader.close()) return UtilityError::kCategory;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

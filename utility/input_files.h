@@ -10,6 +10,7 @@
 
 #include "shared/door_dir.h"
 #include "shared/records.h"
+#include "utility/utility_error.h"
 
 namespace zobek {
 
@@ -21,12 +22,13 @@ using ExpiryDays = std::array<int, kCategoryCount + 1>;
 // however many digits it has.
 int day_limit_of_text(std::string_view text);
 
-// Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns 0, or error 1
-// when the file is missing, has fewer than four lines or a read fails.
-uint8_t read_utility_config(const DoorDir& dir, int* message_expiry_days);
+// Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
+// kConfig when the file is missing, has fewer than four lines or a read
+// fails.
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days);
 
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
-// Returns 0, or error 3 when the file is missing or a read fails.
-uint8_t read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days);
+// Returns kNone, or kCategory when the file is missing or a read fails.
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days);
 
 }  // namespace zobek

@@ -2,18 +2,16 @@
 // title and messages on row 16, a bar of up to 51 red dots on row 17 with a
 // spinner just right of the last dot, and the scale on row 19, whose labels
 // turn red as the bar reaches them. Each dot stands for 2 per cent of the
-// records of the file being worked on.
+// records of the file being worked on. The places and colours are those of
+// panel_layout.h.
 #pragma once
 
 #include <cstdint>
 
+#include "utility/panel_layout.h"
 #include "utility/utility_console.h"
 
 namespace zobek {
-
-// The scale under the tick ruler, columns 15 to 66 of row 19.
-inline constexpr const char* kProgressScale =
-    "0    10   20   30   40   50   60   70   80   90  100";
 
 // The bar of one file, started afresh for every file a pass works on.
 struct ProgressState {

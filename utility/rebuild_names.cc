@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "utility/error_display.h"
+#include "utility/panel_layout.h"
 
 namespace zobek {
 namespace {
@@ -72,37 +73,38 @@ bool merge_names(RecordFile& temp, std::vector<NameBytes>& table, ProgressState&
   return true;
 }
 
-uint8_t rebuild_names(PassContext& context, DeletionFlags& flags) {
+UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
   const DoorDir& dir = context.dir;
   UtilityConsole& console = context.console;
   // A temp file left by an interrupted run holds names of an older MESS.DAT.
-  if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile)) return kMessNameError;
+  if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile)) return UtilityError::kMessNameFile;
   // A read-only MESS.DAT still holds messages: only a missing one takes the
   // index with it.
   if (!dir.exists(kMessageFile)) {
-    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) return kMessNameError;
-    return kNoError;
+    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile))
+      return UtilityError::kMessNameFile;
+    return UtilityError::kNone;
   }
 
   RecordFile messages;
   if (!messages.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
-    return kMessNameError;
+    return UtilityError::kMessNameFile;
   }
   const int64_t total = messages.count();
-  if (total < 0) return kMessNameError;
+  if (total < 0) return UtilityError::kMessNameFile;
   if (!(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes < context.free_at_start)) {
     messages.close();
-    console.write("\033[0;1;31m");
-    console.move_to(15, 16);
+    console.write(kPanelWarningColour);
+    console.move_to(kPanelMessage.x, kPanelMessage.y);
     const char* message = "ERROR! Not Enough Disk Space to Process MESSNAME.DAT";
     console.write(message);
     console.report(message);
     console.delay_ms(5000);
-    return kNoError;
+    return UtilityError::kNone;
   }
 
-  console.move_to(31, 16);
-  console.write("\033[0;1;34mUpdating Names File");
+  console.move_to(kPanelNamesTitle.x, kPanelNamesTitle.y);
+  console.write(kPanelTitleColour + std::string("Updating Names File"));
   ProgressState progress;
   progress_start(console, progress, total);
   std::vector<NameBytes> table;
@@ -118,7 +120,7 @@ uint8_t rebuild_names(PassContext& context, DeletionFlags& flags) {
   };
   MessageBytes message;
   for (int64_t n = 0; n < total; ++n) {
-    if (!messages.read(n, message.data())) return kMessNameError;
+    if (!messages.read(n, message.data())) return UtilityError::kMessNameFile;
     // Every message still in the file counts, read or not: when this run's
     // message pass went first the read ones are gone already.
     const NameBytes entry = entry_of_message(message);
@@ -127,21 +129,21 @@ uint8_t rebuild_names(PassContext& context, DeletionFlags& flags) {
     }
     progress_step(console, progress);
     turn_spinner(console, progress);
-    if (table.size() == kNameTableSize && !merge()) return kMessNameError;
+    if (table.size() == kNameTableSize && !merge()) return UtilityError::kMessNameFile;
   }
-  if (!table.empty() && !merge()) return kMessNameError;
+  if (!table.empty() && !merge()) return UtilityError::kMessNameFile;
   progress_finish(console);
-  if (!messages.close()) return kMessNameError;
+  if (!messages.close()) return UtilityError::kMessNameFile;
   flags[kMessNameFlag] = 0;
 
   if (temp.is_open()) {
     if (!temp.sync() || !temp.close() || !dir.rename(kNamesTempFile, kMessageNameFile)) {
-      return kMessNameError;
+      return UtilityError::kMessNameFile;
     }
   } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
-    return kMessNameError;
+    return UtilityError::kMessNameFile;
   }
-  return kNoError;
+  return UtilityError::kNone;
 }
 
 }  // namespace zobek

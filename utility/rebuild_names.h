@@ -18,6 +18,7 @@
 #include "shared/records.h"
 #include "utility/pass_context.h"
 #include "utility/progress.h"
+#include "utility/utility_error.h"
 
 namespace zobek {
 
@@ -39,8 +40,8 @@ bool merge_names(RecordFile& temp, std::vector<NameBytes>& table, ProgressState&
 
 // The pass. Clears flag 22 once MESS.DAT has been read to its end. Too
 // little disk space is no failure: the message is shown and MESSNAME.DAT
-// stays as it was. Returns 0 or error 6; the old MESSNAME.DAT is only ever
-// replaced by a complete, durable new one.
-uint8_t rebuild_names(PassContext& context, DeletionFlags& flags);
+// stays as it was. Returns kNone or kMessNameFile; the old MESSNAME.DAT
+// is only ever replaced by a complete, durable new one.
+UtilityError rebuild_names(PassContext& context, DeletionFlags& flags);
 
 }  // namespace zobek

@@ -1,17 +1,22 @@
 #include "utility/run_utility.h"
 
 #include <cstdint>
+#include <string>
 
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
-#include "utility/compaction.h"
+#include "utility/ansi_codes.h"
+#include "utility/compact_ads.h"
+#include "utility/compact_messages.h"
 #include "utility/error_display.h"
 #include "utility/input_files.h"
+#include "utility/panel_layout.h"
 #include "utility/pass_context.h"
 #include "utility/progress.h"
 #include "utility/rebuild_names.h"
 #include "utility/splash.h"
 #include "utility/utility_console.h"
+#include "utility/utility_error.h"
 
 namespace zobek {
 namespace {
@@ -20,14 +25,28 @@ constexpr const char* kClosingMessage = "Processing Of Files Is Complete! .. Hav
 
 // The three passes in their order; a failing pass stops the chain, and the
 // flags reach DELTRK.DAT only when all of them succeeded.
-uint8_t run_passes(PassContext& context, int message_expiry_days, const ExpiryDays& expiry_days,
-                   DeletionFlags& flags, int* error_ad) {
-  uint8_t error = compact_messages(context, message_expiry_days, flags);
+UtilityError run_passes(PassContext& context, int message_expiry_days,
+                        const ExpiryDays& expiry_days, DeletionFlags& flags, int* error_ad) {
+  UtilityError error = compact_messages(context, message_expiry_days, flags);
   clear_panel(context.console);
-  if (error == kNoError) error = rebuild_names(context, flags);
+  if (error == UtilityError::kNone) error = rebuild_names(context, flags);
   clear_panel(context.console);
-  if (error == kNoError) error = compact_ads(context, expiry_days, flags, error_ad);
-  if (error == kNoError && !save_deletion_flags_file(context.dir, flags)) error = kDeltrkError;
+  if (error == UtilityError::kNone) error = compact_ads(context, expiry_days, flags, error_ad);
+  if (error == UtilityError::kNone && !save_deletion_flags_file(context.dir, flags)) {
+    error = UtilityError::kDeletionFlags;
+  }
+  return error;
+}
+
+// The input files in their order; the first that fails gives the error and
+// the later ones are not read.
+UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, ExpiryDays* expiry_days,
+                              DeletionFlags& flags) {
+  UtilityError error = read_utility_config(dir, message_expiry_days);
+  if (error == UtilityError::kNone && !load_deletion_flags_file(dir, flags)) {
+    error = UtilityError::kDeletionFlags;
+  }
+  if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days);
   return error;
 }
 
@@ -40,7 +59,7 @@ int run_utility(Platform& platform, const DoorDir& dir) {
 
   UtilityConsole console(platform);
   console.hide_cursor();
-  console.write("\033[0m");
+  console.write(ansi::kReset);
   draw_splash(console);
   console.flush();
 
@@ -48,26 +67,24 @@ int run_utility(Platform& platform, const DoorDir& dir) {
   int message_expiry_days = 0;
   ExpiryDays expiry_days{};
   DeletionFlags flags;
-  uint8_t error = read_utility_config(dir, &message_expiry_days);
-  if (error == kNoError && !load_deletion_flags_file(dir, flags)) error = kDeltrkError;
-  if (error == kNoError) error = read_expiry_days(dir, &expiry_days);
+  UtilityError error = read_input_files(dir, &message_expiry_days, &expiry_days, flags);
 
-  if (error != kNoError) {
+  if (error != UtilityError::kNone) {
     // Nothing has been changed: no pass and no closing message.
     show_error(console, error, error_ad);
   } else {
     PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
     error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad);
-    if (error != kNoError) show_error(console, error, error_ad);
+    if (error != UtilityError::kNone) show_error(console, error, error_ad);
     clear_panel(console);
-    console.write("\033[0;1;32m");
-    console.move_to(15, 16);
+    console.write(kPanelClosingColour);
+    console.move_to(kPanelMessage.x, kPanelMessage.y);
     console.write(kClosingMessage);
     console.report(kClosingMessage);
     console.delay_ms(8000);
   }
 
-  console.write("\033[0m\033[2J");
+  console.write(std::string(ansi::kReset) + ansi::kClearScreen);
   console.restore_terminal();
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shared/text.h"
-#include "utility/progress.h"
+#include "utility/ansi_codes.h"
+#include "utility/panel_layout.h"
 
 namespace zobek {
 namespace {
@@ -27,8 +27,10 @@ constexpr uint8_t kTeeDown = 0xC2;      // ┬
 
 enum Ink : uint8_t { kSkip, kGreen, kBrightCyan, kCyan, kBrightWhite };
 
-constexpr const char* kInkSequence[] = {"", "\033[0;32;40m", "\033[1;36m", "\033[0;36;40m",
-                                        "\033[1;37m"};
+// Indexed by Ink. Every row starts with the background's green on black, so
+// the inks that keep the background draw on black as well.
+constexpr const char* kInkSequence[] = {"", ansi::kGreenOnBlack, ansi::kBrightCyan,
+                                        ansi::kCyanOnBlack, ansi::kBrightWhite};
 
 struct Spot {
   uint8_t ch = ' ';
@@ -95,12 +97,17 @@ Canvas splash_canvas() {
   c.fill_rect(76, 77, 5, 10, kLightShade, kGreen);
   c.fill(8, 77, 11, kLightShade, kGreen);
 
+  // The progress panel: its ruler has a tick above every label of the scale,
+  // from the first dot of the bar to the last.
   draw_panel(c, 13, 68, 14, 21);
-  c.put(15, 18, kTopLeft, kBrightWhite);
-  c.fill(16, 64, 18, kHorizontal, kBrightWhite);
-  for (int x = 20; x <= 60; x += 5) c.put(x, 18, kTeeDown, kBrightWhite);
-  c.put(65, 18, kTopRight, kBrightWhite);
-  c.text(15, 19, kProgressScale, kBrightWhite);
+  const int first_tick = kPanelLeft, last_tick = kPanelLastDot.x;
+  c.put(first_tick, kPanelRulerRow, kTopLeft, kBrightWhite);
+  c.fill(first_tick + 1, last_tick - 1, kPanelRulerRow, kHorizontal, kBrightWhite);
+  for (int x = first_tick + 5; x < last_tick; x += 5) {
+    c.put(x, kPanelRulerRow, kTeeDown, kBrightWhite);
+  }
+  c.put(last_tick, kPanelRulerRow, kTopRight, kBrightWhite);
+  c.text(kPanelScale.x, kPanelScale.y, kProgressScale, kBrightWhite);
   c.fill_rect(69, 70, 15, 21, kLightShade, kGreen);
   c.fill(16, 70, 22, kLightShade, kGreen);
   return c;
@@ -110,9 +117,9 @@ Canvas splash_canvas() {
 
 void draw_splash(UtilityConsole& console) {
   const Canvas c = splash_canvas();
-  std::string out = "\033[32m\033[2J";
+  std::string out = std::string(ansi::kGreenText) + ansi::kClearScreen;
   for (int y = 3; y <= 23; ++y) {
-    out += "\033[" + text_of_number(y) + ";3H";
+    out += ansi::cursor_to(3, y);
     Ink ink = kSkip;
     int skipped = 0;
     for (int x = 3; x <= 78; ++x) {
@@ -122,7 +129,7 @@ void draw_splash(UtilityConsole& console) {
         continue;
       }
       if (skipped > 0) {
-        out += "\033[" + text_of_number(skipped) + "C";
+        out += ansi::cursor_forward(skipped);
         skipped = 0;
       }
       if (s.ink != ink) {
@@ -132,7 +139,7 @@ void draw_splash(UtilityConsole& console) {
       out.push_back(static_cast<char>(s.ch));
     }
   }
-  out += "\033[0m";
+  out += ansi::kReset;
   console.write(out);
 }
 

@@ -1,3 +1,5 @@
+#include "utility/compact_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +9,7 @@
 
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/compaction.h"
-#include "utility/error_display.h"
+#include "utility/utility_error.h"
 
 namespace zobek::test {
 namespace {
@@ -17,7 +18,7 @@ class CompactAdsTest : public PassTest {
  protected:
   CompactAdsTest() { expiry.fill(0); }
 
-  uint8_t run() { return compact_ads(context, expiry, flags, &error_ad); }
+  UtilityError run() { return compact_ads(context, expiry, flags, &error_ad); }
 
   ExpiryDays expiry;
   int error_ad = 0;
@@ -31,7 +32,7 @@ TEST_F(CompactAdsTest, DayLimitZeroNeverCompacts) {
   const std::string ads = ad_bytes(kToday, true) + ad_bytes("19990101");
   dir.write("AD01.dat", ads);
   flags[1] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD01.dat"), ads);
   EXPECT_EQ(flags[1], 1);
 }
@@ -42,7 +43,7 @@ TEST_F(CompactAdsTest, FlagClearAndYoungFirstAdLeavesTheFileAlone) {
       ad_bytes(kLastWeek) + ad_bytes(kToday, true) + ad_bytes("20260101") + ad_bytes(kLastYear);
   dir.write("AD02.dat", ads);
   expiry[2] = 30;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD02.dat"), ads);
   EXPECT_FALSE(dir.exists("ADPURG.TMP"));
   EXPECT_EQ(platform.clock.slept_ms, 0);
@@ -53,7 +54,7 @@ TEST_F(CompactAdsTest, FlagSetSecondAdDeletedLeavesTheFirstByteForByte) {
   dir.write("AD03.dat", first + ad_bytes(kToday, true, "SECOND"));
   expiry[3] = 30;
   flags[3] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD03.dat"), first);
   EXPECT_EQ(flags[3], 0);
   EXPECT_FALSE(dir.exists("ADPURG.TMP"));
@@ -64,7 +65,7 @@ TEST_F(CompactAdsTest, AnExpiredFirstAdTriggersTheFileWithoutItsFlag) {
   const std::string young = ad_bytes(kLastWeek, false, "YOUNG");
   dir.write("AD04.dat", ad_bytes("20261110", false, "OLD") + young + ad_bytes(kToday, true));
   expiry[4] = 30;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD04.dat"), young);
 }
 
@@ -72,7 +73,7 @@ TEST_F(CompactAdsTest, WithLimitOneTodaySurvivesAndYesterdayGoes) {
   const std::string today = ad_bytes(kToday, false, "TODAY");
   dir.write("AD05.dat", ad_bytes(date_2026(12, 20), false, "YESTERDAY") + today);
   expiry[5] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD05.dat"), today);
 }
 
@@ -80,7 +81,7 @@ TEST_F(CompactAdsTest, AdsYearsOldAreOlderThanTheLongestLimit) {
   const std::string kept = ad_bytes("20260101", false, "THIS YEAR");
   dir.write("AD06.dat", ad_bytes("20241221", false, "TWO YEARS") + kept);
   expiry[6] = 365;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD06.dat"), kept);
 }
 
@@ -91,7 +92,7 @@ TEST_F(CompactAdsTest, AFileWhoseAdsAllGoDisappearsAndTheNextIsJudgedByItsOwn) {
   dir.write("AD03.dat", ad_bytes("20260101") + ad_bytes("20260102", true));
   for (int n : {1, 2, 3}) expiry[n] = 30;
   flags[1] = flags[2] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_FALSE(dir.exists("AD01.dat"));
   EXPECT_EQ(dir.read("AD02.dat"), survivor);
   EXPECT_FALSE(dir.exists("AD03.dat"));
@@ -119,7 +120,7 @@ TEST_F(CompactAdsTest, SurvivorsGoOutInBurstsOfNinetyInTheirOrder) {
     bursts.emplace_back(read, written);
     during = console.screen();
   };
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   // The buffer goes out when its 90th ad is read: the 99th and the 199th
   // record; the last ad at the end of the file.
   const std::vector<std::pair<int64_t, int>> want = {{99, 90}, {199, 90}, {200, 1}};
@@ -135,7 +136,7 @@ TEST_F(CompactAdsTest, TheDiskTestNeedsMoreThanTheFileAndOneKilobyte) {
   expiry[8] = 30;
   flags[8] = 1;
   context.free_at_start = 100 * 470 + 1024;  // 48,024
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD08.dat"), ads);
   EXPECT_EQ(flags[8], 1);
   EXPECT_EQ(platform.clock.slept_ms, 5000);
@@ -143,7 +144,7 @@ TEST_F(CompactAdsTest, TheDiskTestNeedsMoreThanTheFileAndOneKilobyte) {
                 "@X0C");
 
   context.free_at_start = 48025;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD08.dat"), ads.substr(470));
   EXPECT_EQ(flags[8], 0);
 }
@@ -156,7 +157,7 @@ TEST_F(CompactAdsTest, AfterTheDiskMessageThePassGoesOn) {
   expiry[1] = expiry[2] = 30;
   flags[1] = flags[2] = 1;
   context.free_at_start = 3 * 470 + 1024;  // enough for two records, not three
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD01.dat"), big);
   EXPECT_EQ(flags[1], 1);
   EXPECT_EQ(dir.read("AD02.dat"), kept);
@@ -169,7 +170,7 @@ TEST_F(CompactAdsTest, UnmeasuredFreeSpaceFailsEveryDiskTest) {
   expiry[1] = 30;
   flags[1] = 1;
   context.free_at_start = -1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD01.dat"), ads);
 }
 
@@ -177,7 +178,7 @@ TEST_F(CompactAdsTest, AnEmptyFileIsLeftAloneWhateverItsFlag) {
   dir.write("AD09.dat", "");
   expiry[9] = 30;
   flags[9] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_TRUE(dir.exists("AD09.dat"));
   EXPECT_EQ(dir.size("AD09.dat"), 0);
   EXPECT_EQ(flags[9], 1);
@@ -194,7 +195,7 @@ TEST_F(CompactAdsTest, AFailedFileStopsThePassWithErrorTwo) {
   flags[3] = flags[5] = 1;
   // The copy cannot be made: a folder stands in the temp file's place.
   std::filesystem::create_directory(dir.file("ADPURG.TMP"));
-  EXPECT_EQ(run(), kAdFileError);
+  EXPECT_EQ(run(), UtilityError::kAdFile);
   EXPECT_EQ(error_ad, 3);
   EXPECT_EQ(dir.read("AD01.dat"), young);
   EXPECT_EQ(dir.read("AD03.dat"), failing);
@@ -210,7 +211,7 @@ TEST_F(CompactAdsTest, AReadOnlyAdFileIsLeftAsTheSysopMarkedIt) {
   dir.make_read_only("AD01.dat");
   expiry[1] = 30;
   flags[1] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("AD01.dat"), ads);
   EXPECT_EQ(flags[1], 1);
 }

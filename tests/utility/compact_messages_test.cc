@@ -1,3 +1,5 @@
+#include "utility/compact_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,22 +9,21 @@
 
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/compaction.h"
-#include "utility/error_display.h"
+#include "utility/utility_error.h"
 
 namespace zobek::test {
 namespace {
 
 class CompactMessagesTest : public PassTest {
  protected:
-  uint8_t run(int message_expiry_days) {
+  UtilityError run(int message_expiry_days) {
     return compact_messages(context, message_expiry_days, flags);
   }
 };
 
 TEST_F(CompactMessagesTest, WithoutMessDatNothingHappens) {
   flags[kMessFlag] = 1;
-  EXPECT_EQ(run(30), kNoError);
+  EXPECT_EQ(run(30), UtilityError::kNone);
   EXPECT_FALSE(dir.exists("MESS.DAT"));
   EXPECT_FALSE(dir.exists("MESSPURG.TMP"));
   EXPECT_EQ(flags[kMessFlag], 1);
@@ -34,7 +35,7 @@ TEST_F(CompactMessagesTest, FlagSetAndNoLimitDropsOnlyTheReadOnes) {
   const std::string third = message_bytes("CAROL", "20000101", false, "DAN");
   dir.write("MESS.DAT", first + message_bytes("BOB", "20261220", true) + third);
   flags[kMessFlag] = 1;
-  EXPECT_EQ(run(0), kNoError);
+  EXPECT_EQ(run(0), UtilityError::kNone);
   // Byte for byte, the stored record number included.
   EXPECT_EQ(dir.read("MESS.DAT"), first + third);
   EXPECT_EQ(flags[kMessFlag], 0);
@@ -46,7 +47,7 @@ TEST_F(CompactMessagesTest, AnExpiredFirstMessageTriggersThePass) {
   const std::string today = message_bytes("ANN", date_2026(12, 21));
   dir.write("MESS.DAT", message_bytes("BOB", date_2026(11, 21)) + thirty +
                             message_bytes("ANN", date_2026(12, 1), true) + today);
-  EXPECT_EQ(run(30), kNoError);
+  EXPECT_EQ(run(30), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESS.DAT"), thirty + today);
   EXPECT_EQ(flags[kMessFlag], 0);
 }
@@ -56,7 +57,7 @@ TEST_F(CompactMessagesTest, AFirstMessageWithinTheLimitLeavesTheFileUntouched) {
                                message_bytes("ANN", date_2026(12, 1), true) +
                                message_bytes("ANN", "20200101");
   dir.write("MESS.DAT", messages);
-  EXPECT_EQ(run(30), kNoError);
+  EXPECT_EQ(run(30), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(flags[kMessFlag], 0);
   EXPECT_EQ(platform.clock.slept_ms, 0);
@@ -66,7 +67,7 @@ TEST_F(CompactMessagesTest, EveryMessageReadErasesTheFile) {
   dir.write("MESS.DAT",
             message_bytes("BOB", "20261220", true) + message_bytes("ANN", "20261221", true));
   flags[kMessFlag] = 1;
-  EXPECT_EQ(run(0), kNoError);
+  EXPECT_EQ(run(0), UtilityError::kNone);
   EXPECT_FALSE(dir.exists("MESS.DAT"));
   EXPECT_FALSE(dir.exists("MESSPURG.TMP"));
   EXPECT_EQ(flags[kMessFlag], 0);
@@ -83,7 +84,7 @@ TEST_F(CompactMessagesTest, SurvivorsGoOutInBurstsOfAHundred) {
     bursts.emplace_back(read, written);
     during = console.screen();
   };
-  EXPECT_EQ(run(0), kNoError);
+  EXPECT_EQ(run(0), UtilityError::kNone);
   const std::vector<std::pair<int64_t, int>> want = {{100, 100}, {200, 100}, {202, 1}};
   EXPECT_EQ(bursts, want);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
@@ -95,7 +96,7 @@ TEST_F(CompactMessagesTest, TooLittleSpaceShowsTheMessageAndKeepsTheFlag) {
   dir.write("MESS.DAT", messages);
   flags[kMessFlag] = 1;
   context.free_at_start = 509 + 1024;
-  EXPECT_EQ(run(0), kNoError);
+  EXPECT_EQ(run(0), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(flags[kMessFlag], 1);
   EXPECT_EQ(platform.clock.slept_ms, 5000);
@@ -109,7 +110,7 @@ TEST_F(CompactMessagesTest, AFailedCopyIsErrorFiveAndKeepsTheFile) {
   dir.write("MESS.DAT", messages);
   flags[kMessFlag] = 1;
   std::filesystem::create_directory(dir.file("MESSPURG.TMP"));
-  EXPECT_EQ(run(0), kMessFileError);
+  EXPECT_EQ(run(0), UtilityError::kMessFile);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(flags[kMessFlag], 1);
 }
@@ -119,7 +120,7 @@ TEST_F(CompactMessagesTest, ALeftOverCopyIsEmptiedFirst) {
   dir.write("MESS.DAT", message_bytes("BOB", "20261220", true) + kept);
   dir.write("MESSPURG.TMP", message_bytes("OLD", "20200101"));
   flags[kMessFlag] = 1;
-  EXPECT_EQ(run(0), kNoError);
+  EXPECT_EQ(run(0), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESS.DAT"), kept);
   EXPECT_FALSE(dir.exists("MESSPURG.TMP"));
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness/temp_dir.h"
-#include "utility/error_display.h"
+#include "utility/utility_error.h"
 
 namespace zobek::test {
 namespace {
@@ -14,7 +14,7 @@ class UtilityConfigTest : public ::testing::Test {
   int days_for(const std::string& line4) {
     dir.write_lines("ZOBEK.CNF", {"x", "THE BOARD", "", line4});
     int days = -1;
-    EXPECT_EQ(read_utility_config(dir.dir(), &days), kNoError) << line4;
+    EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone) << line4;
     return days;
   }
   TempDir dir;
@@ -37,18 +37,18 @@ TEST_F(UtilityConfigTest, AHugeNumberIsTheLongestLimitNotAWrappedOne) {
 TEST_F(UtilityConfigTest, LinesAfterTheFourthAreIgnored) {
   dir.write_lines("ZOBEK.CNF", {"x", "B", "", "30", "99"});
   int days = -1;
-  EXPECT_EQ(read_utility_config(dir.dir(), &days), kNoError);
+  EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days, 30);
 }
 
 TEST_F(UtilityConfigTest, FewerThanFourLinesOrNoFileIsErrorOne) {
   int days = 7;
-  EXPECT_EQ(read_utility_config(dir.dir(), &days), kConfigError);
+  EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kConfig);
   dir.write_lines("ZOBEK.CNF", {"x", "B", ""});
-  EXPECT_EQ(read_utility_config(dir.dir(), &days), kConfigError);
+  EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kConfig);
   // A last line without its ending still counts.
   dir.write("ZOBEK.CNF", "x\r\nB\r\n\r\n12");
-  EXPECT_EQ(read_utility_config(dir.dir(), &days), kNoError);
+  EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days, 12);
 }
 
@@ -58,7 +58,7 @@ TEST(ExpiryDays, EachLineGivesTheDaysBeforeItsFirstComma) {
                                    "03 12 no comma", "04 400,@X0AHOMES", "05 ,@X0FEMPTY"});
   ExpiryDays days;
   days.fill(99);
-  ASSERT_EQ(read_expiry_days(dir.dir(), &days), kNoError);
+  ASSERT_EQ(read_expiry_days(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days[1], 30);
   EXPECT_EQ(days[2], 7);
   EXPECT_EQ(days[3], 0);
@@ -71,7 +71,7 @@ TEST(ExpiryDays, TheThreeLeadingCharactersAreNotDays) {
   TempDir dir;
   dir.write_lines("CATEGORY.DAT", {"9999,@X0EX", "12", "1 5,@X0EY"});
   ExpiryDays days;
-  ASSERT_EQ(read_expiry_days(dir.dir(), &days), kNoError);
+  ASSERT_EQ(read_expiry_days(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days[1], 9);  // "999" dropped, "9," left
   EXPECT_EQ(days[2], 0);
   EXPECT_EQ(days[3], 0);  // "1 5" are the three characters: "," holds no digit
@@ -84,7 +84,7 @@ TEST(ExpiryDays, LinesAfterTheTwentiethAreIgnored) {
   lines[20] = "21 99,@X0EX";
   dir.write_lines("CATEGORY.DAT", lines);
   ExpiryDays days;
-  ASSERT_EQ(read_expiry_days(dir.dir(), &days), kNoError);
+  ASSERT_EQ(read_expiry_days(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days[19], 10);
   EXPECT_EQ(days[20], 20);
 }
@@ -92,7 +92,7 @@ TEST(ExpiryDays, LinesAfterTheTwentiethAreIgnored) {
 TEST(ExpiryDays, AMissingFileIsErrorThree) {
   TempDir dir;
   ExpiryDays days;
-  EXPECT_EQ(read_expiry_days(dir.dir(), &days), kCategoryError);
+  EXPECT_EQ(read_expiry_days(dir.dir(), &days), UtilityError::kCategory);
 }
 
 }  // namespace

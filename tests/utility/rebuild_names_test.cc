@@ -7,14 +7,14 @@
 
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/error_display.h"
+#include "utility/utility_error.h"
 
 namespace zobek::test {
 namespace {
 
 class RebuildNamesTest : public PassTest {
  protected:
-  uint8_t run() { return rebuild_names(context, flags); }
+  UtilityError run() { return rebuild_names(context, flags); }
 
   void write_messages(const std::vector<std::string>& recipients) {
     std::string bytes;
@@ -32,7 +32,7 @@ class RebuildNamesTest : public PassTest {
 TEST_F(RebuildNamesTest, WithoutMessDatTheNamesFileGoes) {
   dir.write("MESSNAME.DAT", name_entry("BOB"));
   flags[kMessNameFlag] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_FALSE(dir.exists("MESSNAME.DAT"));
   EXPECT_EQ(flags[kMessNameFlag], 1);
   EXPECT_EQ(platform.clock.slept_ms, 0);
@@ -41,7 +41,7 @@ TEST_F(RebuildNamesTest, WithoutMessDatTheNamesFileGoes) {
 TEST_F(RebuildNamesTest, OneLiveEntryPerRecipientInOrderOfFirstOccurrence) {
   write_messages({"BOB", "ANN", "BOB"});
   dir.write("MESSNAME.DAT", name_entry("ANN", 1) + name_entry("ZED"));
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"BOB", "ANN"}));
   EXPECT_EQ(flags[kMessNameFlag], 0);
   EXPECT_FALSE(dir.exists("NAMEPURG.TMP"));
@@ -52,19 +52,19 @@ TEST_F(RebuildNamesTest, AReadOnlyMessDatIsStillReadForItsNames) {
   write_messages({"BOB"});
   dir.make_read_only("MESS.DAT");
   dir.write("MESSNAME.DAT", name_entry("ZED"));
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"BOB"}));
 }
 
 TEST_F(RebuildNamesTest, ReadMessagesStillCount) {
   dir.write("MESS.DAT", message_bytes("BOB", "20261220", true));
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"BOB"}));
 }
 
 TEST_F(RebuildNamesTest, RecipientsDifferingInCaseAreTwoNames) {
   write_messages({"Bob Smith", "BOB SMITH", "Bob Smith"});
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"Bob Smith", "BOB SMITH"}));
 }
 
@@ -80,7 +80,7 @@ TEST_F(RebuildNamesTest, FourHundredAndOneRecipientsAreMergedInTwoBatches) {
   recipients.insert(recipients.begin() + 400, {recipients[0], recipients[250], recipients[399]});
   recipients.push_back(recipients[401]);  // and again within the second batch
   write_messages(recipients);
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file(expected));
 }
 
@@ -93,7 +93,7 @@ TEST_F(RebuildNamesTest, ManyBatchesStayFreeOfRepeats) {
   }
   for (int i = 999; i >= 0; --i) recipients.push_back("N" + std::to_string(i));
   write_messages(recipients);
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file(expected));
 }
 
@@ -101,7 +101,7 @@ TEST_F(RebuildNamesTest, AnEmptyMessDatErasesTheNamesFile) {
   dir.write("MESS.DAT", "");
   dir.write("MESSNAME.DAT", name_entry("BOB"));
   flags[kMessNameFlag] = 1;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_FALSE(dir.exists("MESSNAME.DAT"));
   EXPECT_FALSE(dir.exists("NAMEPURG.TMP"));
   EXPECT_EQ(flags[kMessNameFlag], 0);
@@ -110,7 +110,7 @@ TEST_F(RebuildNamesTest, AnEmptyMessDatErasesTheNamesFile) {
 TEST_F(RebuildNamesTest, ALeftOverTempFileIsErasedNotMerged) {
   dir.write("NAMEPURG.TMP", name_entry("OLD NAME") + name_entry("ANN"));
   write_messages({"ANN", "BOB"});
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names_file({"ANN", "BOB"}));
   EXPECT_FALSE(dir.exists("NAMEPURG.TMP"));
 }
@@ -121,7 +121,7 @@ TEST_F(RebuildNamesTest, TooLittleSpaceLeavesTheNamesFileAndItsFlag) {
   dir.write("MESSNAME.DAT", old);
   flags[kMessNameFlag] = 1;
   context.free_at_start = 2 * 42 + 1024;
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), old);
   EXPECT_EQ(flags[kMessNameFlag], 1);
   EXPECT_EQ(platform.clock.slept_ms, 5000);
@@ -131,7 +131,7 @@ TEST_F(RebuildNamesTest, TooLittleSpaceLeavesTheNamesFileAndItsFlag) {
 
 TEST_F(RebuildNamesTest, TheTitleAndBarShowWhileReading) {
   write_messages({"ANN", "BOB", "ANN", "CAROL"});
-  EXPECT_EQ(run(), kNoError);
+  EXPECT_EQ(run(), UtilityError::kNone);
   EXPECT_SCREEN(console.screen(), 31, 16, "Updating Names File", "@X09");
   EXPECT_SCREEN(console.screen(), 15, 17, std::string(51, '.'), "@X0C");
 }
@@ -141,7 +141,7 @@ TEST_F(RebuildNamesTest, AFailedReplaceIsErrorSixAndKeepsTheOldNamesFile) {
   const std::string old = name_entry("ZED");
   dir.write("MESSNAME.DAT", old);
   dir.make_read_only("MESSNAME.DAT");
-  EXPECT_EQ(run(), kMessNameError);
+  EXPECT_EQ(run(), UtilityError::kMessNameFile);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), old);
   // The complete new list waits in the temp file.
   EXPECT_EQ(dir.read("NAMEPURG.TMP"), names_file({"ANN"}));
@@ -153,7 +153,7 @@ TEST_F(RebuildNamesTest, ATempFileThatCannotBeErasedIsErrorSix) {
   dir.write("MESSNAME.DAT", old);
   dir.write("NAMEPURG.TMP", name_entry("OLD"));
   dir.make_read_only("NAMEPURG.TMP");
-  EXPECT_EQ(run(), kMessNameError);
+  EXPECT_EQ(run(), UtilityError::kMessNameFile);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), old);
 }
 

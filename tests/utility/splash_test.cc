@@ -6,7 +6,7 @@
 
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
-#include "utility/progress.h"
+#include "utility/panel_layout.h"
 
 namespace zobek::test {
 namespace {
