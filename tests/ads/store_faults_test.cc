@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                     return save_deletion_flags(dir, flags);
                   },
                   {DoorError::kDeletionFlags}}),
-    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace zobek::test
