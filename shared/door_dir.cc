@@ -49,8 +49,12 @@ bool DoorDir::exists(std::string_view name) const {
 }
 
 bool DoorDir::file_exists(std::string_view name) const {
+  // Only the open answers the question; a failed close of a descriptor that
+  // did open changes nothing about the file.
   const std::unique_ptr<File> file = open(name, FileSystem::Access::kReadWrite);
-  return file != nullptr && file->close();
+  if (file == nullptr) return false;
+  file->close();
+  return true;
 }
 
 bool DoorDir::read_only(std::string_view name) const {
