@@ -37,9 +37,9 @@ void put_back(File& file, const Before& before, size_t record_size) {
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
                   const uint8_t* bytes) {
   if (record_size == 0) return false;
-  std::unique_ptr<File> file;
   const bool created = !dir.exists(name);
-  file = created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
+  const std::unique_ptr<File> file =
+      created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
   if (file == nullptr) return false;
 
   Before before;
