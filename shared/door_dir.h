@@ -1,6 +1,7 @@
 // The directory that holds a program's files, and the DOS-like way names are
 // reached in it. Both programs open their files by bare name in the current
-// directory; tests point a DoorDir at a temporary folder instead.
+// directory; tests point a DoorDir at a temporary folder instead, and may
+// give it a file system of their own that counts or fails calls.
 //
 // Names are matched ignoring letter case: an existing "adm.scr" serves
 // "ADM.SCR"; when several entries match, the exact spelling wins; a new file
@@ -10,22 +11,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/file_system.h"
 
 namespace zobek {
 
 class DoorDir {
  public:
+  // On the real file system.
   explicit DoorDir(std::string root = ".");
+  // On fs, which must outlive the DoorDir and its copies.
+  DoorDir(std::string root, FileSystem* fs);
 
   const std::string& root() const { return root_; }
+  FileSystem& fs() const { return *fs_; }
 
   // The path that opening `name` reaches: the matching existing entry, or
   // root/name when there is none.
   std::string path_of(std::string_view name) const;
 
-  // Some entry of that name (any case) exists.
+  // Some entry of that name (any case) exists, or cannot be looked at.
   bool exists(std::string_view name) const;
 
   // True when the file can be opened for reading and writing: it exists, is
@@ -38,6 +46,10 @@ class DoorDir {
 
   // Size in bytes, -1 when it cannot be read.
   int64_t size_of(std::string_view name) const;
+
+  // Opens the file of that name; nullptr on failure (see FileSystem).
+  std::unique_ptr<File> open(std::string_view name, FileSystem::Access access) const;
+  std::unique_ptr<File> create(std::string_view name) const;
 
   // Removes a regular file; a read-only one is refused, as DOS refused it.
   bool erase(std::string_view name) const;
@@ -54,6 +66,7 @@ class DoorDir {
 
  private:
   std::string root_;
+  FileSystem* fs_;
 };
 
 }  // namespace zobek

@@ -1,7 +1,5 @@
 #include "shared/record_file.h"
 
-#include "platform/posix_file.h"
-
 namespace zobek {
 
 RecordFile::~RecordFile() { close(); }
@@ -9,22 +7,23 @@ RecordFile::~RecordFile() { close(); }
 bool RecordFile::open(const DoorDir& dir, std::string_view name, size_t record_size, Mode mode) {
   close();
   if (record_size == 0) return false;
-  fd_ = posix_file::open_existing(dir.path_of(name), mode == Mode::kReadWrite);
+  file_ = dir.open(
+      name, mode == Mode::kReadWrite ? FileSystem::Access::kReadWrite : FileSystem::Access::kRead);
   record_size_ = record_size;
-  return fd_ >= 0;
+  return file_ != nullptr;
 }
 
 bool RecordFile::create(const DoorDir& dir, std::string_view name, size_t record_size) {
   close();
   if (record_size == 0) return false;
-  fd_ = posix_file::create_truncated(dir.path_of(name));
+  file_ = dir.create(name);
   record_size_ = record_size;
-  return fd_ >= 0;
+  return file_ != nullptr;
 }
 
 int64_t RecordFile::count() const {
-  if (fd_ < 0) return -1;
-  const int64_t size = posix_file::size_of(fd_);
+  if (file_ == nullptr) return -1;
+  const int64_t size = file_->size();
   if (size < 0) return -1;
   // Integer division drops a torn record at the end.
   return size / static_cast<int64_t>(record_size_);
@@ -33,7 +32,8 @@ int64_t RecordFile::count() const {
 bool RecordFile::read(int64_t n, uint8_t* buf) const {
   const int64_t records = count();
   if (n < 0 || n >= records) return false;
-  return posix_file::read_at(fd_, n * static_cast<int64_t>(record_size_), buf, record_size_);
+  return file_->read_at(n * static_cast<int64_t>(record_size_), buf, record_size_) ==
+         static_cast<int64_t>(record_size_);
 }
 
 bool RecordFile::write(int64_t n, const uint8_t* buf) {
@@ -42,7 +42,7 @@ bool RecordFile::write(int64_t n, const uint8_t* buf) {
   // as records; at count() the write lands on a torn tail, if any, and
   // makes the file whole again.
   if (n < 0 || n > records) return false;
-  return posix_file::write_at(fd_, n * static_cast<int64_t>(record_size_), buf, record_size_);
+  return file_->write_at(n * static_cast<int64_t>(record_size_), buf, record_size_);
 }
 
 bool RecordFile::append(const uint8_t* buf) {
@@ -50,12 +50,12 @@ bool RecordFile::append(const uint8_t* buf) {
   return records >= 0 && write(records, buf);
 }
 
-bool RecordFile::sync() { return fd_ >= 0 && posix_file::sync(fd_); }
+bool RecordFile::sync() { return file_ != nullptr && file_->sync(); }
 
 bool RecordFile::close() {
-  if (fd_ < 0) return true;
-  const bool closed = posix_file::close(fd_);
-  fd_ = -1;
+  if (file_ == nullptr) return true;
+  const bool closed = file_->close();
+  file_.reset();
   return closed;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "shared/door_dir.h"
@@ -28,7 +29,7 @@ class RecordFile {
   // Fails on a read-only file.
   bool create(const DoorDir& dir, std::string_view name, size_t record_size);
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_ != nullptr; }
   // Whole records in the file; -1 on failure.
   int64_t count() const;
   // Reads record n (0-based) into buf; false on failure or when n is not a
@@ -43,7 +44,7 @@ class RecordFile {
   bool close();
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<File> file_;
   size_t record_size_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "shared/text_reader.h"
 
-#include "platform/posix_file.h"
-
 namespace zobek {
 namespace {
 constexpr size_t kChunk = 4096;
@@ -11,17 +9,18 @@ TextReader::~TextReader() { close(); }
 
 bool TextReader::open(const DoorDir& dir, std::string_view name) {
   close();
-  fd_ = posix_file::open_existing(dir.path_of(name), false);
+  file_ = dir.open(name, FileSystem::Access::kRead);
+  offset_ = 0;
   buf_.clear();
   pos_ = 0;
   eof_ = false;
   error_ = false;
-  return fd_ >= 0;
+  return file_ != nullptr;
 }
 
 bool TextReader::fill() {
   buf_.resize(kChunk);
-  const int64_t got = posix_file::read_some(fd_, reinterpret_cast<uint8_t*>(buf_.data()), kChunk);
+  const int64_t got = file_->read_at(offset_, reinterpret_cast<uint8_t*>(buf_.data()), kChunk);
   pos_ = 0;
   if (got < 0) {
     buf_.clear();
@@ -29,13 +28,14 @@ bool TextReader::fill() {
     return false;
   }
   buf_.resize(static_cast<size_t>(got));
+  offset_ += got;
   if (got == 0) eof_ = true;
   return got > 0;
 }
 
 TextReader::Result TextReader::read_line(std::string* line) {
   line->clear();
-  if (fd_ < 0 || error_) return Result::kError;
+  if (file_ == nullptr || error_) return Result::kError;
   // The line's CR is kept until its LF shows whether it was part of the
   // ending; it may also be the 256th character, so one more is taken.
   bool started = false;
@@ -58,9 +58,9 @@ TextReader::Result TextReader::read_line(std::string* line) {
 }
 
 bool TextReader::close() {
-  if (fd_ < 0) return true;
-  const bool closed = posix_file::close(fd_);
-  fd_ = -1;
+  if (file_ == nullptr) return true;
+  const bool closed = file_->close();
+  file_.reset();
   return closed;
 }
 

@@ -4,6 +4,8 @@
 // the rest of it skipped. Blank lines count as lines.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,8 @@ class TextReader {
 
  private:
   bool fill();
-  int fd_ = -1;
+  std::unique_ptr<File> file_;
+  int64_t offset_ = 0;  // of the next byte to fetch
   std::string buf_;
   size_t pos_ = 0;
   bool eof_ = false;

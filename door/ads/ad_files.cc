@@ -2,6 +2,7 @@
 
 #include "shared/deletion_flags_file.h"
 #include "shared/record_file.h"
+#include "shared/record_store.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -12,25 +13,8 @@ bool valid_category(int category) { return category >= 1 && category <= kCategor
 
 // Stores the padded ad; false on any failure of the file.
 bool store_ad(const DoorDir& dir, const AdRecord& ad) {
-  const std::string name = ad_file_name(ad.category);
   const AdBytes bytes = encode_ad(ad, /*pad=*/true);
-  RecordFile file;
-  bool ok;
-  if (dir.exists(name)) {
-    // An ad file that is there but cannot be opened is a failure, never a
-    // reason to create it afresh: that would throw its ads away.
-    if (!file.open(dir, name, kAdRecordSize, RecordFile::Mode::kReadWrite)) return false;
-    const int64_t count = file.count();
-    if (ad.record_no < 0) {
-      ok = count >= 0 && file.write(count, bytes.data());
-    } else {
-      // Rewrites stay inside the file (the record count may be the end).
-      ok = count >= ad.record_no && file.write(ad.record_no, bytes.data());
-    }
-  } else {
-    ok = file.create(dir, name, kAdRecordSize) && file.write(0, bytes.data());
-  }
-  return file.close() && ok;
+  return store_record(dir, ad_file_name(ad.category), kAdRecordSize, ad.record_no, bytes.data());
 }
 
 bool passes_filters(const AdRecord& ad, const std::string& name_filter,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shared/record_file.h"
+#include "shared/record_store.h"
 #include "shared/text_field.h"
 
 namespace zobek {
@@ -54,15 +55,14 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
 // Makes sure a live entry for the name exists; false on any failure.
 bool ensure_name(const DoorDir& dir, const std::string& name) {
   const std::string wanted = padded_name(name);
-  RecordFile file;
-  int64_t end = 0;
   if (dir.exists(kMessageNameFile)) {
     // Never created afresh when it is there but cannot be opened: the other
     // names' entries would be lost.
+    RecordFile file;
     if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
       return false;
     }
-    end = file.count();
+    const int64_t end = file.count();
     if (end < 0) {
       file.close();
       return false;
@@ -80,34 +80,16 @@ bool ensure_name(const DoorDir& dir, const std::string& name) {
         return file.close();
       }
     }
-  } else if (!file.create(dir, kMessageNameFile, kNameRecordSize)) {
-    return false;
+    if (!file.close()) return false;
   }
   const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
-  const bool ok = file.write(end, entry.data());
-  return file.close() && ok;
+  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data());
 }
 
 // Writes the stored form of the message; false on any failure.
 bool write_message(const DoorDir& dir, const MessageRecord& message) {
   const MessageBytes bytes = encode_message(message, /*pad=*/true);
-  RecordFile file;
-  bool ok;
-  if (dir.exists(kMessageFile)) {
-    // Never created afresh when it is there but cannot be opened.
-    if (!file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kReadWrite)) {
-      return false;
-    }
-    const int64_t count = file.count();
-    if (message.record_no < 0) {
-      ok = count >= 0 && file.write(count, bytes.data());
-    } else {
-      ok = count >= message.record_no && file.write(message.record_no, bytes.data());
-    }
-  } else {
-    ok = file.create(dir, kMessageFile, kMessageRecordSize) && file.write(0, bytes.data());
-  }
-  return file.close() && ok;
+  return store_record(dir, kMessageFile, kMessageRecordSize, message.record_no, bytes.data());
 }
 
 // Finds the next waiting message from position; false on any failure.

@@ -77,6 +77,17 @@ void TempDir::make_read_only(std::string_view name) const {
   if (ec) ADD_FAILURE() << "cannot make " << file(name) << " read-only: " << ec.message();
 }
 
+std::map<std::string, std::string> TempDir::snapshot() const {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(path_, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    const std::string name = it->path().filename().string();
+    files[name] = read(name);
+  }
+  return files;
+}
+
 void TempDir::copy_from(const std::string& folder) const {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,11 @@ class TempDir {
   void write_lines(std::string_view name, const std::vector<std::string>& lines) const;
   std::string read(std::string_view name) const;  // "" when missing
   bool exists(std::string_view name) const;
-  int64_t size(std::string_view name) const;      // -1 when missing
+  int64_t size(std::string_view name) const;  // -1 when missing
   void remove(std::string_view name) const;
   void make_read_only(std::string_view name) const;  // clears the write bits
+  // Every regular file of the folder by name, with its bytes.
+  std::map<std::string, std::string> snapshot() const;
   // Copies every file of a folder (the sample door directory) into this one.
   void copy_from(const std::string& folder) const;
 

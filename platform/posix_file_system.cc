@@ -1,0 +1,191 @@
+// The real file system on POSIX descriptors. The read-only rule is checked
+// here, once for every caller, both on the path and again on the open
+// descriptor, since the entry may be replaced between the look and the open.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace zobek {
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+FileKind kind_of_mode(mode_t mode) {
+  if (!S_ISREG(mode)) return FileKind::kOther;
+  return (mode & kWriteBits) == 0 ? FileKind::kReadOnly : FileKind::kRegular;
+}
+
+// Only "no such entry" is missing; any other failed look is kOther.
+FileKind kind_of_result(int result, const struct stat& st) {
+  if (result == 0) return kind_of_mode(st.st_mode);
+  return errno == ENOENT || errno == ENOTDIR ? FileKind::kMissing : FileKind::kOther;
+}
+
+bool descriptor_fits(int fd, bool for_write) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  const FileKind kind = kind_of_mode(st.st_mode);
+  return kind == FileKind::kRegular || (kind == FileKind::kReadOnly && !for_write);
+}
+
+int open_checked(const std::string& path, int flags, bool for_write) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (!descriptor_fits(fd, for_write)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The folder that holds path, for syncing after a rename.
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { close(); }
+
+  int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
+    if (fd_ < 0 || offset < 0) return -1;
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return -1;
+      if (got == 0) break;  // the end of the file
+      done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
+  }
+
+  bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
+    if (fd_ < 0 || offset < 0) return false;
+    while (n > 0) {
+      const ssize_t put = ::pwrite(fd_, buf, n, static_cast<off_t>(offset));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      buf += put;
+      offset += put;
+      n -= static_cast<size_t>(put);
+    }
+    return true;
+  }
+
+  int64_t size() override {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+  }
+
+  bool sync() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+  bool truncate(int64_t size) override {
+    if (fd_ < 0 || size < 0) return false;
+    int result;
+    do {
+      result = ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+  }
+
+  bool close() override {
+    if (fd_ < 0) return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  FileKind kind_of(const std::string& path) override {
+    struct stat st;
+    const int result = ::stat(path.c_str(), &st);
+    return kind_of_result(result, st);
+  }
+
+  FileKind entry_kind_of(const std::string& path) override {
+    struct stat st;
+    const int result = ::lstat(path.c_str(), &st);
+    if (result == 0 && S_ISLNK(st.st_mode)) return FileKind::kOther;
+    return kind_of_result(result, st);
+  }
+
+  std::unique_ptr<File> open_existing(const std::string& path, Access access) override {
+    const bool for_write = access == Access::kReadWrite;
+    const FileKind kind = kind_of(path);
+    // Not opening anything else keeps a FIFO or a device from blocking or
+    // being written.
+    if (kind != FileKind::kRegular && (kind != FileKind::kReadOnly || for_write)) return nullptr;
+    const int fd = open_checked(path, for_write ? O_RDWR : O_RDONLY, for_write);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  std::unique_ptr<File> create_truncated(const std::string& path) override {
+    const FileKind kind = kind_of(path);
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular) return nullptr;
+    const int fd = open_checked(path, O_RDWR | O_CREAT | O_TRUNC, true);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return false;
+    names->clear();
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view name(e->d_name);
+      if (name != "." && name != "..") names->emplace_back(name);
+    }
+    ::closedir(d);
+    return true;
+  }
+
+  bool rename(const std::string& from, const std::string& to) override {
+    const FileKind from_kind = kind_of(from);
+    if (from_kind != FileKind::kRegular && from_kind != FileKind::kReadOnly) return false;
+    const FileKind to_kind = kind_of(to);
+    if (to_kind != FileKind::kMissing && to_kind != FileKind::kRegular) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The new name is durable only once the folder itself is on the disk.
+    const int fd = ::open(folder_of(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+    return true;
+  }
+
+  bool unlink(const std::string& path) override {
+    if (kind_of(path) != FileKind::kRegular) return false;
+    return ::unlink(path.c_str()) == 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& posix_file_system() {
+  static PosixFileSystem* const instance = new PosixFileSystem();
+  return *instance;
+}
+
+}  // namespace zobek

@@ -1,0 +1,64 @@
+#include "shared/record_store.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zobek {
+namespace {
+
+// The file as it stood before the store, enough to put it back.
+struct Before {
+  int64_t size = 0;
+  int64_t offset = 0;
+  std::vector<uint8_t> bytes;  // what stood where the record goes
+};
+
+// Reads what the record will cover: a whole record for a rewrite, the torn
+// tail (or nothing) for an append.
+bool read_before(File& file, Before& before, size_t record_size) {
+  const int64_t end = std::min(before.size, before.offset + static_cast<int64_t>(record_size));
+  before.bytes.resize(static_cast<size_t>(std::max<int64_t>(0, end - before.offset)));
+  if (before.bytes.empty()) return true;
+  return file.read_at(before.offset, before.bytes.data(), before.bytes.size()) ==
+         static_cast<int64_t>(before.bytes.size());
+}
+
+// Best effort: the store already failed, so a failure here adds nothing the
+// caller could act on.
+void put_back(File& file, const Before& before, size_t record_size) {
+  if (!before.bytes.empty()) file.write_at(before.offset, before.bytes.data(), before.bytes.size());
+  if (before.offset + static_cast<int64_t>(record_size) > before.size) file.truncate(before.size);
+  file.sync();
+}
+
+}  // namespace
+
+bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
+                  const uint8_t* bytes) {
+  if (record_size == 0) return false;
+  const bool created = !dir.exists(name);
+  const std::unique_ptr<File> file =
+      created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
+  if (file == nullptr) return false;
+
+  Before before;
+  before.size = file->size();
+  const int64_t count = before.size / static_cast<int64_t>(record_size);
+  const int64_t n = record_no < 0 ? count : record_no;
+  bool ok = before.size >= 0 && n <= count;
+  before.offset = n * static_cast<int64_t>(record_size);
+  ok = ok && read_before(*file, before, record_size);
+  if (ok && !(file->write_at(before.offset, bytes, record_size) && file->sync())) {
+    put_back(*file, before, record_size);
+    ok = false;
+  }
+  if (!ok) {
+    file->close();
+    if (created) dir.erase(name);
+    return false;
+  }
+  return file->close();
+}
+
+}  // namespace zobek

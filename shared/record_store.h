@@ -1,0 +1,28 @@
+// Storing one fixed-size record in a record file, the single way the door
+// adds an ad, rewrites an ad, adds a message and adds a name to the index.
+//
+// The store leaves the file either as it was or holding the new record, on
+// the disk: an append that fails is cut back to the old size, a rewrite
+// that fails puts the old bytes back, and either is undone when the data
+// cannot be made durable. A file created for the record is erased again
+// when the store fails. A file of that name that exists but cannot be
+// opened for writing (read-only, a folder, no permission) is a failure,
+// never a reason to create it afresh: that would throw its records away.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+// Writes record_size bytes as record record_no (0-based) of the file, or at
+// its true end when record_no < 0 (over a torn tail, if any). record_no may
+// be the record count, which appends; beyond it the store fails. Returns
+// true once the record is written and synced.
+bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
+                  const uint8_t* bytes);
+
+}  // namespace zobek

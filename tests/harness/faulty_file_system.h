@@ -1,0 +1,81 @@
+// A file system for tests that forwards every call to a base one, counts the
+// calls by kind, and fails one chosen call: the Nth of a kind, or the Nth
+// call of any kind. With it a test runs an operation once to count its
+// calls, then again failing each of them in turn, and checks what the files
+// hold afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zobek::test {
+
+enum class FsCall {
+  kStat,  // kind_of and entry_kind_of
+  kList,
+  kOpen,
+  kCreate,
+  kRead,
+  kWrite,
+  kSize,
+  kSync,
+  kTruncate,
+  kClose,
+  kRename,
+  kUnlink,
+  kAny,  // for fail_call: count every call
+};
+constexpr size_t kFsCallKinds = static_cast<size_t>(FsCall::kAny);
+
+const char* fs_call_name(FsCall call);
+
+// How the chosen call fails. A write fails with nothing written (kNoSpace,
+// kPlain) or with half its bytes written (kShortWrite); every other call
+// returns its failure value without reaching the base (a stat answers
+// kOther, a failed sync or rename leaves things as they were).
+enum class Fault { kNoSpace, kShortWrite, kFailedSync, kFailedRename, kPlain };
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+
+  // Fails call number n (1-based) of that kind counted from now on; n 0
+  // fails nothing. Starts a new count.
+  void fail_call(FsCall kind, int64_t n, Fault fault = Fault::kPlain);
+  void reset_counts();
+
+  int64_t calls(FsCall kind) const;  // kAny: all of them
+  // The failure has happened.
+  bool failed() const { return failed_; }
+  // What the calls so far were, one line each, for failure messages.
+  const std::vector<std::string>& log() const { return log_; }
+
+  FileKind kind_of(const std::string& path) override;
+  FileKind entry_kind_of(const std::string& path) override;
+  std::unique_ptr<File> open_existing(const std::string& path, Access access) override;
+  std::unique_ptr<File> create_truncated(const std::string& path) override;
+  bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool unlink(const std::string& path) override;
+
+  // Counts the call and tells whether it is the one to fail.
+  bool should_fail(FsCall kind, const std::string& what);
+  Fault fault() const { return fault_; }
+
+ private:
+  FileSystem& base_;
+  std::array<int64_t, kFsCallKinds> counts_{};
+  int64_t all_ = 0;
+  FsCall fail_kind_ = FsCall::kAny;
+  int64_t fail_at_ = 0;
+  Fault fault_ = Fault::kPlain;
+  bool failed_ = false;
+  std::vector<std::string> log_;
+};
+
+}  // namespace zobek::test

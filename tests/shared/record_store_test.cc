@@ -1,0 +1,53 @@
+// store_record on what the disk may hold under the file's name. Its
+// behaviour when a call fails is tested through the door's stores
+// (tests/ads/store_faults_test.cc).
+#include "shared/record_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/harness/temp_dir.h"
+
+namespace zobek::test {
+namespace {
+
+constexpr size_t kSize = 4;
+const uint8_t kRecord[kSize] = {'N', 'E', 'W', '!'};
+
+TEST(StoreRecord, AppendsAtTheTrueEndOverATornTailAndRewritesInPlace) {
+  TempDir tmp;
+  tmp.write("R.DAT", "AAAABBBBcc");
+  ASSERT_TRUE(store_record(tmp.dir(), "R.DAT", kSize, -1, kRecord));
+  EXPECT_EQ(tmp.read("R.DAT"), "AAAABBBBNEW!");
+  ASSERT_TRUE(store_record(tmp.dir(), "r.dat", kSize, 0, kRecord));
+  EXPECT_EQ(tmp.read("R.DAT"), "NEW!BBBBNEW!");
+  // The record count itself appends; beyond it nothing is written.
+  ASSERT_TRUE(store_record(tmp.dir(), "R.DAT", kSize, 3, kRecord));
+  EXPECT_FALSE(store_record(tmp.dir(), "R.DAT", kSize, 5, kRecord));
+  EXPECT_EQ(tmp.read("R.DAT"), "NEW!BBBBNEW!NEW!");
+}
+
+TEST(StoreRecord, NothingThatCannotBeOpenedIsCreatedAfresh) {
+  TempDir tmp;
+  tmp.write("R.DAT", "AAAA");
+  tmp.make_read_only("R.DAT");
+  EXPECT_FALSE(store_record(tmp.dir(), "R.DAT", kSize, -1, kRecord));
+  EXPECT_EQ(tmp.read("R.DAT"), "AAAA");
+
+  std::filesystem::create_directory(tmp.file("F.DAT"));
+  EXPECT_FALSE(store_record(tmp.dir(), "F.DAT", kSize, -1, kRecord));
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.file("F.DAT")));
+}
+
+TEST(StoreRecord, AMissingFileIsCreatedButOnlyForItsFirstRecord) {
+  TempDir tmp;
+  EXPECT_FALSE(store_record(tmp.dir(), "R.DAT", kSize, 2, kRecord));
+  EXPECT_FALSE(tmp.exists("R.DAT"));
+  ASSERT_TRUE(store_record(tmp.dir(), "R.DAT", kSize, 0, kRecord));
+  EXPECT_EQ(tmp.read("R.DAT"), "NEW!");
+}
+
+}  // namespace
+}  // namespace zobek::test

@@ -1,0 +1,180 @@
+// The maintenance run under a failing disk: one whole run is counted, then
+// repeated with each of its file calls failing in turn (writes both with
+// nothing and with half written). Whatever the failure, every data file must
+// hold exactly its old bytes or exactly its compacted ones, DELTRK.DAT must be
+// whole, and a clean run afterwards must reach the compacted result.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/harness/fake_platform.h"
+#include "tests/harness/faulty_file_system.h"
+#include "tests/harness/temp_dir.h"
+#include "tests/utility/utility_fixture.h"
+#include "utility/run_utility.h"
+
+namespace zobek::test {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// What a run may leave behind besides the data files: the next run
+// creates each of these afresh.
+const std::set<std::string> kTempFiles = {"ADPURG.TMP", "MESSPURG.TMP", "NAMEPURG.TMP",
+                                          "DELTRK.TMP"};
+
+void lay_out(const TempDir& dir) {
+  dir.write_lines("ZOBEK.CNF", {"ZOBEK", "THE BOARD", "", "30"});
+  std::vector<std::string> categories;
+  for (int n = 1; n <= 20; ++n) categories.push_back(two_digits(n) + " 30,@X0ECATEGORY");
+  dir.write_lines("CATEGORY.DAT", categories);
+  const std::string today = date_2026(12, 20);
+  const std::string old = date_2026(1, 2);
+  // Deleted, expired and live ads; one file none of whose ads survive; one
+  // file that is left alone (not flagged, nothing expired).
+  dir.write("AD01.dat", ad_bytes(old, false, "EXPIRED") + ad_bytes(today, true, "DELETED") +
+                            ad_bytes(today, false, "LIVE ONE") +
+                            ad_bytes(today, false, "LIVE TWO"));
+  dir.write("AD04.dat", ad_bytes(today, true, "GONE") + ad_bytes(old, false, "OLD"));
+  dir.write("AD07.dat", ad_bytes(today, false, "KEPT"));
+  dir.write("AD09.dat", ad_bytes(today, false, "FRESH") + ad_bytes(today, true, "DROPPED") +
+                            ad_bytes(today, false, "STAYS"));
+  dir.write("MESS.DAT", message_bytes("BOB", today, true) + message_bytes("ANN", today) +
+                            message_bytes("CAROL", old) + message_bytes("DAVE", today, true) +
+                            message_bytes("BOB", today, false, "EVE"));
+  dir.write("MESSNAME.DAT",
+            name_entry("BOB") + name_entry("ANN") + name_entry("CAROL") + name_entry("DAVE", 1));
+  DeletionFlags flags;
+  flags.bytes.fill(0);
+  flags[1] = 1;
+  flags[4] = 1;
+  flags[9] = 1;
+  flags[kMessFlag] = 1;
+  flags[kMessNameFlag] = 1;
+  dir.write("DELTRK.DAT", flags_bytes(flags));
+}
+
+Files data_files(const TempDir& dir) {
+  Files files = dir.snapshot();
+  for (const std::string& temp : kTempFiles) files.erase(temp);
+  return files;
+}
+
+int run_on(const TempDir& dir, FileSystem* fs) {
+  FakePlatform platform;
+  platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
+  return run_utility(platform, DoorDir(dir.path(), fs));
+}
+
+// Each flag either as it was or as the clean run left it, and still set
+// wherever the file was left with its deleted records.
+void expect_flags_sound(const Files& after, const Files& old_files, const Files& new_files) {
+  const std::string& flags = after.at("DELTRK.DAT");
+  const std::string& was = old_files.at("DELTRK.DAT");
+  const std::string& clean = new_files.at("DELTRK.DAT");
+  for (int n = 1; n <= static_cast<int>(kDeletionFlagsSize); ++n) {
+    const size_t at = static_cast<size_t>(n - 1);
+    EXPECT_TRUE(flags[at] == was[at] || flags[at] == clean[at]) << "flag " << n;
+    std::string file = n == kMessFlag ? "MESS.DAT" : n <= kCategoryCount ? ad_file_name(n) : "";
+    const auto data = after.find(file);
+    const auto old_data = old_files.find(file);
+    if (!file.empty() && data != after.end() && old_data != old_files.end() &&
+        data->second == old_data->second) {
+      EXPECT_EQ(flags[at], was[at]) << "flag " << n << " changed while " << file << " was not";
+    }
+  }
+}
+
+TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
+  Files old_files, new_files;
+  int64_t total = 0;
+  {
+    TempDir dir;
+    lay_out(dir);
+    old_files = data_files(dir);
+    FaultyFileSystem fs(posix_file_system());
+    ASSERT_EQ(run_on(dir, &fs), 0);
+    total = fs.calls(FsCall::kAny);
+    new_files = data_files(dir);
+    for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
+  }
+  // The fixture really is compacted: every file but AD07 changes, AD04 goes.
+  for (const char* name : {"AD01.dat", "AD09.dat", "MESS.DAT", "MESSNAME.DAT", "DELTRK.DAT"}) {
+    ASSERT_TRUE(new_files.count(name)) << name;
+    EXPECT_NE(old_files.at(name), new_files.at(name)) << name;
+  }
+  EXPECT_FALSE(new_files.count("AD04.dat"));
+  EXPECT_EQ(old_files.at("AD07.dat"), new_files.at("AD07.dat"));
+  // A pass that cannot open its file skips it, as it skips a read-only
+  // one; the names are then rebuilt from the messages as they stand.
+  std::string names_of_old_messages;
+  {
+    TempDir dir;
+    lay_out(dir);
+    dir.make_read_only("MESS.DAT");
+    ASSERT_EQ(run_on(dir, &posix_file_system()), 0);
+    names_of_old_messages = dir.read("MESSNAME.DAT");
+  }
+
+  for (const Fault fault : {Fault::kNoSpace, Fault::kShortWrite}) {
+    for (int64_t i = 1; i <= total; ++i) {
+      TempDir dir;
+      lay_out(dir);
+      FaultyFileSystem fs(posix_file_system());
+      fs.fail_call(FsCall::kAny, i, fault);
+      EXPECT_EQ(run_on(dir, &fs), 0);
+      std::string failed_call;
+      for (const std::string& line : fs.log()) {
+        if (line.find("<- FAILS") != std::string::npos) failed_call = line;
+      }
+      SCOPED_TRACE("call " + failed_call + " of " + std::to_string(total) +
+                   (fault == Fault::kShortWrite ? " (short write)" : ""));
+
+      const Files after = data_files(dir);
+      std::set<std::string> names;
+      for (const Files* files : std::vector<const Files*>{&old_files, &new_files, &after}) {
+        for (const auto& [name, bytes] : *files) names.insert(name);
+      }
+      for (const std::string& name : names) {
+        const auto at = after.find(name);
+        const auto o = old_files.find(name), n = new_files.find(name);
+        if (at == after.end()) {
+          EXPECT_TRUE(n == new_files.end()) << name << " is gone";
+          continue;
+        }
+        if (name == "DELTRK.DAT") continue;  // flag by flag below
+        const bool is_old = o != old_files.end() && o->second == at->second;
+        const bool is_new = n != new_files.end() && n->second == at->second;
+        const bool is_rebuilt = name == "MESSNAME.DAT" && at->second == names_of_old_messages;
+        EXPECT_TRUE(is_old || is_new || is_rebuilt)
+            << name << " holds neither (" << at->second.size() << " bytes)";
+      }
+      ASSERT_EQ(dir.size("DELTRK.DAT"), static_cast<int64_t>(kDeletionFlagsSize));
+      expect_flags_sound(after, old_files, new_files);
+
+      // Whatever the failure left, the next run finishes the work. Only the
+      // flag of a file the failed run erased may stay set: no file, no pass.
+      EXPECT_EQ(run_on(dir, &posix_file_system()), 0);
+      Files second = data_files(dir);
+      const std::string flags = second["DELTRK.DAT"];
+      second.erase("DELTRK.DAT");
+      Files expected = new_files;
+      const std::string clean_flags = expected["DELTRK.DAT"];
+      expected.erase("DELTRK.DAT");
+      EXPECT_EQ(second, expected);
+      ASSERT_EQ(flags.size(), kDeletionFlagsSize);
+      for (size_t at = 0; at < kDeletionFlagsSize; ++at) {
+        if (flags[at] == clean_flags[at]) continue;
+        const int n = static_cast<int>(at) + 1;
+        EXPECT_TRUE(n <= kCategoryCount && !dir.exists(ad_file_name(n))) << "flag " << n;
+      }
+      for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zobek::test
