@@ -19,6 +19,15 @@ void show_blanks(Kit& kit, int x, int y, int n) {
   kit.display_macros(std::string(static_cast<size_t>(n > 0 ? n : 0), ' '));
 }
 
+void show_card_prompt(Kit& kit, const CardPrompt& prompt) {
+  kit.goto_xy(prompt.x, kCardPromptRow);
+  kit.display_macros(prompt.text);
+}
+
+void blank_card_prompt(Kit& kit, const CardPrompt& prompt) {
+  show_blanks(kit, prompt.blank_x, kCardPromptRow, prompt.blank_width);
+}
+
 void draw_card_category(DoorSession& s, int category) {
   if (category < 1 || category > kCategoryCount) return;
   const Category& c = s.categories[category];

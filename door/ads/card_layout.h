@@ -45,6 +45,35 @@ inline constexpr const char* kContactLine =
     "@X82*@X0F*@X86* @X0FContact seller by @X0CLEAVING @X0Fa message @X82*@X0F*@X86*";
 inline constexpr int kContactLineWidth = 43;
 
+// The prompts and hints of the card's prompt row (kCardPromptRow): where
+// each text starts and the blanks that take it away again.
+struct CardPrompt {
+  int x;
+  const char* text;
+  int blank_x;
+  int blank_width;
+};
+
+inline constexpr CardPrompt kSaveEditAbortPrompt{28, "@X0AS ave  @X0FE dit  @X0CA bort", 28, 20};
+// The answer is typed just behind the brackets, at kDeleteAnswerX.
+inline constexpr CardPrompt kDeleteQuestion{23, "@X0E    Delete this AD? [Y/N]     ", 23, 34};
+inline constexpr int kDeleteAnswerX = 48;
+inline constexpr CardPrompt kDescriptionQuestion{
+    20, "@X0AN ew Desc   @X0FE dit Desc   @X0CS kip Desc", 20, 35};
+// The hint while the lines are typed: placing an ad, and editing one.
+inline constexpr CardPrompt kNewDescriptionHint{23, "@X0AEnter on a blank line to exit!", 23, 30};
+inline constexpr CardPrompt kEditDescriptionHint{20, "@X0A   Enter on a blank line to exit!  ", 23,
+                                                 30};
+// The ad view's prompts: for the ad's seller, for the janitor and for every
+// other caller.
+inline constexpr CardPrompt kSellerViewPrompt{27, "@X0FE dit  @X0AD elete  @X0CQ uit", 27, 21};
+inline constexpr CardPrompt kJanitorViewPrompt{23, "@X0FL eave Message  @X0AD elete  @X0CQ uit", 23,
+                                               29};
+inline constexpr CardPrompt kCallerViewPrompt{27, "@X0AL eave Message  @X0CQ uit", 27, 21};
+
+void show_card_prompt(Kit& kit, const CardPrompt& prompt);
+void blank_card_prompt(Kit& kit, const CardPrompt& prompt);
+
 // Goes to (x, y) and shows n blanks.
 void show_blanks(Kit& kit, int x, int y, int n);
 

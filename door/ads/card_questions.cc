@@ -7,24 +7,11 @@
 
 namespace zobek {
 
-namespace {
-
-constexpr const char* kConfirmPrompt = "@X0AS ave  @X0FE dit  @X0CA bort";
-constexpr CardPlace kConfirmPlace{28, kCardPromptRow};
-constexpr int kConfirmWidth = 20;
-
-void show_confirm_prompt(Kit& kit) {
-  kit.goto_xy(kConfirmPlace.x, kConfirmPlace.y);
-  kit.display_macros(kConfirmPrompt);
-}
-
-}  // namespace
-
 void confirm_ad(DoorSession& s, AdRecord& ad) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
   s.error_number = DoorError::kNone;
-  show_confirm_prompt(kit);
+  show_card_prompt(kit, kSaveEditAbortPrompt);
   for (;;) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
@@ -33,18 +20,17 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
       return;
     }
     if (answer != 'E') return;  // A, silence, or the session is over
-    show_blanks(kit, kConfirmPlace.x, kConfirmPlace.y, kConfirmWidth);
+    blank_card_prompt(kit, kSaveEditAbortPrompt);
     edit_ad_card(s, ad, false);
-    show_confirm_prompt(kit);
+    show_card_prompt(kit, kSaveEditAbortPrompt);
   }
 }
 
 bool confirm_delete(DoorSession& s) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
-  kit.goto_xy(23, kCardPromptRow);
-  kit.display_macros("@X0E    Delete this AD? [Y/N]     ");
-  kit.goto_xy(48, kCardPromptRow);
+  show_card_prompt(kit, kDeleteQuestion);
+  kit.goto_xy(kDeleteAnswerX, kCardPromptRow);
   const uint8_t answer = wait_for_answer(kit, "YN");
   return answer == 'Y' && !kit.session_over();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/session/field_input.h"
+#include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "shared/text.h"
 
@@ -16,9 +17,9 @@ bool offered(const DoorSession& s, int32_t number) {
   return number >= 1 && number <= kCategoryCount && !s.categories[number].name.empty();
 }
 
-void blanks_at(Kit& kit, int x, int y, int n) {
-  kit.goto_xy(x, y);
-  kit.display_macros(std::string(static_cast<size_t>(n), ' '));
+void blank_run(Kit& kit, const PanelRun& run) {
+  kit.goto_xy(run.x, run.y);
+  kit.display_macros(std::string(static_cast<size_t>(run.width), ' '));
 }
 
 }  // namespace
@@ -53,9 +54,21 @@ int16_t category_input(DoorSession& s, int x, int y, bool show_leading_zero) {
 }
 
 void clear_category_prompt(DoorSession& s) {
-  blanks_at(s.kit, 55, 3, 12);   // the screen's title, "PLACE AD" and the like
-  blanks_at(s.kit, 53, 8, 15);   // "C ategory : " and its two-digit field
-  blanks_at(s.kit, 44, 14, 34);  // the hint line under the prompt
+  blank_run(s.kit, kCategoryPrompt.title);
+  blank_run(s.kit, kCategoryPrompt.label);
+  blank_run(s.kit, kCategoryPrompt.hint);
+}
+
+int16_t ask_category(DoorSession& s, int title_x, const char* title) {
+  Kit& kit = s.kit;
+  blank_menu_area(s);
+  kit.goto_xy(title_x, kCategoryPrompt.title.y);
+  kit.display_macros(title);
+  kit.goto_xy(kCategoryPrompt.label.x, kCategoryPrompt.label.y);
+  kit.display_macros(kCategoryLabel);
+  kit.goto_xy(kCategoryPrompt.hint.x, kCategoryPrompt.hint.y);
+  kit.display_macros(kCategoryHint);
+  return category_input(s, kCategoryPrompt.field_x, kCategoryPrompt.label.y, false);
 }
 
 }  // namespace zobek

@@ -93,14 +93,13 @@ void edit_ad_description(DoorSession& s, DescriptionLines& lines) {
   drop_type_ahead(kit);
   uint8_t choice = 'E';
   if (!line(lines, 1).empty()) {
-    kit.goto_xy(20, kCardPromptRow);
-    kit.display_macros("@X0AN ew Desc   @X0FE dit Desc   @X0CS kip Desc");
+    show_card_prompt(kit, kDescriptionQuestion);
     choice = wait_for_answer(kit, "NES");
     // Silence counts as E; the end of the session as S (nothing more asked).
     if (choice == 0) choice = kit.session_over() ? 'S' : 'E';
   }
   if (choice == 'S') {
-    show_blanks(kit, 20, kCardPromptRow, 35);
+    blank_card_prompt(kit, kDescriptionQuestion);
     return;
   }
   if (choice == 'N') {
@@ -110,10 +109,9 @@ void edit_ad_description(DoorSession& s, DescriptionLines& lines) {
       line(lines, i).clear();
     }
   }
-  kit.goto_xy(20, kCardPromptRow);
-  kit.display_macros("@X0A   Enter on a blank line to exit!  ");
+  show_card_prompt(kit, kEditDescriptionHint);
   edit_description_lines(s, lines, DescriptionMode::kExistingAd);
-  show_blanks(kit, 23, kCardPromptRow, 30);
+  blank_card_prompt(kit, kEditDescriptionHint);
 }
 
 }  // namespace zobek

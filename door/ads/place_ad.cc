@@ -17,18 +17,6 @@ namespace {
 
 bool stopped(const DoorSession& s) { return s.kit.session_over() || s.input_timed_out; }
 
-int16_t choose_category(DoorSession& s) {
-  Kit& kit = s.kit;
-  blank_menu_area(s);
-  kit.goto_xy(57, 3);
-  kit.display_macros("@X09PLACE AD");
-  kit.goto_xy(53, 8);
-  kit.display_macros("@X0FC @X0Eategory : ");
-  kit.goto_xy(44, 14);
-  kit.display_macros("@X0FCategory (1-20) .... Enter to QUIT");
-  return category_input(s, 65, 8, false);
-}
-
 AdRecord new_ad(DoorSession& s, int16_t category) {
   AdRecord ad;
   ad.seller = s.kit.caller_name().substr(0, kAdSellerWidth);
@@ -73,16 +61,15 @@ void type_description(DoorSession& s, AdRecord& ad) {
   Kit& kit = s.kit;
   kit.goto_xy(kCardDescriptionX, kCardDescriptionRow);
   kit.display_macros(kDescriptionColour);
-  kit.goto_xy(23, kCardPromptRow);
-  kit.display_macros("@X0AEnter on a blank line to exit!");
+  show_card_prompt(kit, kNewDescriptionHint);
   edit_description_lines(s, ad.description, DescriptionMode::kNewAd);
-  show_blanks(kit, 23, kCardPromptRow, 30);
+  blank_card_prompt(kit, kNewDescriptionHint);
 }
 
 }  // namespace
 
 void place_ad(DoorSession& s) {
-  const int16_t category = choose_category(s);
+  const int16_t category = ask_category(s, 57, "@X09PLACE AD");
   if (s.kit.session_over() || category == 0) {
     clear_category_prompt(s);
     draw_main_menu(s, false);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "door/ads/edit_delete_ad.h"
 #include "door/ads/place_ad.h"
+#include "door/ads/view_ads.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "shared/text.h"
@@ -19,8 +21,19 @@ constexpr int kInstructionWaits = 10;
 
 void run_menu_key(DoorSession& s, uint8_t key) {
   switch (key) {
+    case 'V':
+      view_ads(s);
+      // The view leaves the main screen without its menu texts.
+      draw_main_menu(s, false);
+      break;
     case 'P':
       place_ad(s);
+      break;
+    case 'E':
+      edit_ad(s);
+      break;
+    case 'D':
+      delete_ad(s);
       break;
     case 'M':
       if (s.messages_waiting) {
@@ -34,8 +47,7 @@ void run_menu_key(DoorSession& s, uint8_t key) {
       draw_main_menu(s, true);
       break;
     default:
-      // V (view ads), E (edit an ad) and D (delete an ad) are not offered
-      // yet; every other key means nothing here.
+      // Every other key means nothing here.
       break;
   }
 }

@@ -79,8 +79,9 @@ const std::vector<ScreenCase>& Cases() {
        {{1, 1, " 1."}, {42, 1, "\xC9"}, {79, 20, "\xBC"}}},
       {"INST.SCR", {}, {}, {{1, 1, "\xDC\xDC\xDC"}, {3, 6, "V"}, {1, 23, "\xDC\xDC\xDC"}}},
       {"ADCRD.SCR", kCardBlank, kCardFields, kCardMarks},
-      // Viewing: the door adds the dots itself when the seller edits.
-      {"ADCRDV.SCR", join(kCardBlank, kCardFields), {}, kCardMarks},
+      // Viewing: the door adds the dots itself when the seller edits, and
+      // asks "Delete this AD?" on row 21 out to column 56.
+      {"ADCRDV.SCR", join(join(kCardBlank, kCardFields), {{23, 21, 34}}), {}, kCardMarks},
       {"ADCRDM.SCR", kMessageBlank, kMessageFields, kCardMarks},
       // Reading: the reader blanks one message's texts before the next.
       {"ADCRDVM.SCR", join(kMessageBlank, kMessageFields), {}, kCardMarks},

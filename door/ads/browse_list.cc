@@ -1,0 +1,115 @@
+#include "door/ads/browse_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "door/ads/list_layout.h"
+#include "door/session/field_input.h"
+#include "door/session/prompt_keys.h"
+#include "shared/text.h"
+
+namespace zobek {
+
+namespace {
+
+void put(Kit& kit, int x, int y, const std::string& text) {
+  kit.goto_xy(x, y);
+  kit.display_macros(text);
+}
+
+// " 7" or "12".
+std::string two_places(int n) { return (n < 10 ? " " : "") + text_of_number(n); }
+
+void show_entry(Kit& kit, const AdRecord& ad, int i) {
+  const EntryColours& colours = ad.deleted != 0 ? kDeletedEntry : kLiveEntry;
+  const int row = kListFirstRow - 1 + i;
+  put(kit, kListNumberX, row, colours.number + two_places(i) + ".");
+  kit.goto_xy(kListTitleX, row);
+  kit.display_macros(colours.title);
+  kit.display(ad.title);
+  kit.display_macros(colours.price);
+  kit.goto_xy(kListPriceX, row);
+  kit.display("$" + ad.price);
+}
+
+void show_prompt(Kit& kit, int listed, const char* continue_colour) {
+  std::string prompt = std::string("@X0AQ uit  ") + continue_colour + "C ontinue  @X0A[#1-" +
+                       text_of_number(listed) + "] ";
+  if (listed < 10) prompt += " ";
+  prompt += "[@X0F..@X0A]";
+  put(kit, kListPromptX, kListPromptY, prompt);
+}
+
+bool is_digit(uint8_t key) { return key >= '0' && key <= '9'; }
+
+}  // namespace
+
+ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories) {
+  Kit& kit = s.kit;
+  const int listed = std::clamp(count, 0, kListedAds);
+  // A 16th ad heads the next page; else only the next category is left.
+  const bool continue_offered = count > kListedAds || more_categories;
+  for (int i = 1; i <= listed; ++i) show_entry(kit, page[static_cast<size_t>(i - 1)], i);
+  show_prompt(kit, listed, continue_offered ? kContinueOffered : kContinueDimmed);
+
+  drop_type_ahead(kit);
+  s.input_timed_out = false;
+  int idle_count = 1;
+  ListAnswer answer;
+  for (;;) {
+    kit.goto_xy(kChoiceX, kListPromptY);
+    const KeyWait wait = next_key(kit, idle_count, kPromptWaits);
+    if (wait.kind != KeyWait::kKey) return answer;  // silence answers Q
+    const uint8_t key = upper_case_char(wait.key);
+    if (key == 'Q') return answer;
+    if (key == 'C' && continue_offered) {
+      answer.key = 'C';
+      return answer;
+    }
+    if (!is_digit(key)) continue;
+    kit.display_macros(std::string(kChoiceColour) + static_cast<char>(key));
+    std::string second;
+    FieldOptions options;
+    options.colour = kChoiceColour;
+    options.max_length = 1;
+    options.allow_back_out = true;
+    options.digits_only = true;
+    options.max_waits = kPromptWaits;
+    const FieldEnd end = field_input(s, second, options).end;
+    if (end == FieldEnd::kOver) return answer;
+    if (end == FieldEnd::kTimedOut) {
+      put(kit, kChoiceX, kListPromptY, kChoiceDots);
+      return answer;
+    }
+    if (end != FieldEnd::kBackedOut) {
+      const int32_t choice = number_of_text(std::string(1, static_cast<char>(key)) + second);
+      if (choice >= 1 && choice <= listed && page[static_cast<size_t>(choice - 1)].deleted == 0) {
+        answer.key = 'S';
+        answer.choice = choice;
+        return answer;
+      }
+    }
+    put(kit, kChoiceX, kListPromptY, kChoiceDots);
+  }
+}
+
+void show_searching(DoorSession& s) { put(s.kit, kBannerX, kBannerY, kSearchingBanner); }
+
+void blank_searching(DoorSession& s) {
+  put(s.kit, kBannerX, kBannerY, std::string(kBannerWidth, ' '));
+}
+
+void show_no_records(DoorSession& s) {
+  Kit& kit = s.kit;
+  put(kit, kNoRecordsX, kNoRecordsY, kNoRecords);
+  kit.goto_xy(kWaitingX, kWaitingY);
+  kit.delay_ms(kNoRecordsMs);
+  put(kit, kNoRecordsX, kNoRecordsY, std::string(kNoRecordsWidth, ' '));
+}
+
+void mark_category(DoorSession& s, int category, bool lit) {
+  put(s.kit, kCategoryNumberX, category,
+      (lit ? kCategoryLit : kCategoryDark) + two_places(category) + ".");
+}
+
+}  // namespace zobek

@@ -1,0 +1,37 @@
+// The list of ads in the main screen's right panel, fifteen at a time, and
+// the notices around it. browse_list shows a page of ads and reads the
+// caller's answer: an ad's number, C to continue or Q to quit. Viewing ads
+// and editing and deleting one's own ads use it.
+#pragma once
+
+#include <cstdint>
+
+#include "door/ads/ad_files.h"
+#include "door/session/door_session.h"
+
+namespace zobek {
+
+struct ListAnswer {
+  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C' or 'Q'
+  int choice = 0;     // with 'S': the ad's number in the page, 1..15
+};
+
+// Lists up to 15 ads of the page. C is offered when the page holds a 16th
+// ad or more categories follow; otherwise it is dimmed and ignored. A
+// number is taken as one or two digits; a number outside the list or of an
+// ad deleted meanwhile is refused. Six silent waits answer Q; a time-out of
+// the second digit answers Q with s.input_timed_out set.
+ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories);
+
+// "SEARCHING!" at 53, 10, and the 16 blanks that take it away.
+void show_searching(DoorSession& s);
+void blank_searching(DoorSession& s);
+
+// "NO RECORDS FOUND!!" for three seconds, the cursor at 76, 19.
+void show_no_records(DoorSession& s);
+
+// The category's number at column 1 of its row, lit in colour 09 or back in
+// 0F: a blank before a one-digit number, then a full stop.
+void mark_category(DoorSession& s, int category, bool lit);
+
+}  // namespace zobek

@@ -1,0 +1,102 @@
+#include "door/ads/view_ads.h"
+
+#include "door/ads/ad_files.h"
+#include "door/ads/ad_view.h"
+#include "door/ads/browse_list.h"
+#include "door/ads/list_layout.h"
+#include "door/ads/view_criteria.h"
+#include "door/session/main_screen.h"
+#include "door/session/prompt_keys.h"
+
+namespace zobek {
+
+namespace {
+
+bool going_on(const DoorSession& s) {
+  return !s.input_timed_out && s.error_number == DoorError::kNone && !s.kit.session_over();
+}
+
+DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdPage& page,
+                 int32_t& position, int& count) {
+  const DoorError e =
+      search_ads(s.dir, page, "", criteria.since_date, criteria.keyword, category, position, count);
+  if (e != DoorError::kNone) {
+    s.error_number = e;
+    s.error_category = static_cast<int16_t>(category);
+  }
+  return e;
+}
+
+// Lists the category's matches page by page. Returns true when the whole
+// view is over (Q, a time-out, an error, the end of the session); false
+// when the walk goes on with the next category. count is the size of the
+// page last listed.
+bool browse_category(DoorSession& s, const ViewCriteria& criteria, int category, bool all,
+                     AdPage& page, int32_t& position, int& count) {
+  const bool more_categories = all && category < kCategoryCount;
+  while (going_on(s)) {
+    blank_searching(s);
+    const ListAnswer answer = browse_list(s, page, count, more_categories);
+    if (s.kit.session_over() || s.input_timed_out) return true;
+    if (answer.key == 'S') {
+      show_ad_view(s, page[static_cast<size_t>(answer.choice - 1)], category);
+    } else if (answer.key == 'C') {
+      blank_right_panel(s, count, false);
+      const bool next_page = count > kListedAds;
+      if (next_page || more_categories) show_searching(s);
+      if (!next_page) return false;
+      // From the 16th ad, which heads the next page.
+      search(s, criteria, category, page, position, count);
+    } else {
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void view_ads(DoorSession& s) {
+  Kit& kit = s.kit;
+  s.error_number = DoorError::kNone;
+  blank_menu_area(s);
+  drop_type_ahead(kit);
+  const ViewCriteria criteria = ask_view_criteria(s);
+  const bool all = criteria.category == 0;
+  s.input_timed_out = false;
+  if (criteria.quit) return;
+  show_searching(s);
+
+  int category = all ? 0 : criteria.category;
+  bool finished = false;
+  while (!finished && going_on(s)) {
+    if (all) {
+      ++category;
+      while (category <= kCategoryCount && s.categories[category].name.empty()) ++category;
+      if (category > kCategoryCount) {
+        // Also after categories that listed ads: the walk has run out.
+        show_no_records(s);
+        break;
+      }
+    }
+    mark_category(s, category, true);
+    AdPage page;
+    int32_t position = -1;
+    int count = 0;
+    const bool found =
+        search(s, criteria, category, page, position, count) == DoorError::kNone && count > 0;
+    if (found) {
+      finished = browse_category(s, criteria, category, all, page, position, count);
+      blank_right_panel(s, count, true);
+    }
+    mark_category(s, category, false);
+    if (!found && !all) {
+      // Also after a failed search; its error then ends the session.
+      show_no_records(s);
+      finished = true;
+    }
+    if (!all) finished = true;
+  }
+}
+
+}  // namespace zobek

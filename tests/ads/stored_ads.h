@@ -1,0 +1,53 @@
+// Ads laid into a door directory's ad files before a session, and read
+// back afterwards, for the tests that list, view, edit and delete them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/records.h"
+#include "tests/harness/temp_dir.h"
+
+namespace zobek::test {
+
+inline AdRecord test_ad(const std::string& seller, const std::string& title,
+                        const std::string& price = "10", const std::string& date = "20261201") {
+  AdRecord ad;
+  ad.seller = seller;
+  ad.title = title;
+  ad.price = price;
+  ad.date = date;
+  ad.phone = "555-0100";
+  ad.extra = "X1";
+  return ad;
+}
+
+// The file of the category holds exactly these ads, in their stored form.
+inline void write_ads(const TempDir& door, int category, const std::vector<AdRecord>& ads) {
+  std::string bytes;
+  for (const AdRecord& ad : ads) {
+    const AdBytes b = encode_ad(ad, /*pad=*/true);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  door.write(ad_file_name(category), bytes);
+}
+
+// Record n (0-based) of the file's bytes.
+inline std::string record_bytes(const std::string& file, size_t n) {
+  return file.substr(n * kAdRecordSize, kAdRecordSize);
+}
+
+inline std::vector<AdRecord> read_ads(const TempDir& door, int category) {
+  std::vector<AdRecord> out;
+  const std::string file = door.read(ad_file_name(category));
+  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
+    out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
+  }
+  return out;
+}
+
+// Two places wide, as the list numbers its entries: " 7", "12".
+inline std::string two_places(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+
+}  // namespace zobek::test
