@@ -6,6 +6,7 @@
 #include "door/ads/ad_files.h"
 #include "door/ads/browse_list.h"
 #include "door/ads/card_layout.h"
+#include "door/ads/card_questions.h"
 #include "door/messages/leave_message.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"

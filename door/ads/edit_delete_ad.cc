@@ -6,6 +6,7 @@
 #include "door/ads/ad_files.h"
 #include "door/ads/ad_view.h"
 #include "door/ads/browse_list.h"
+#include "door/ads/card_questions.h"
 #include "door/ads/category_input.h"
 #include "door/ads/list_layout.h"
 #include "door/session/main_screen.h"

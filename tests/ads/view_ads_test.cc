@@ -244,7 +244,7 @@ const PromptCase kPromptCases[] = {
     {"janitor_as_seller", "JOHN DOE", true, 27, "E dit  D elete  Q uit", "@X0F"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AdViewPromptTest, ::testing::ValuesIn(kPromptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ViewAdsTest, DeletionFromTheViewDimsTheAdAndMarksOnlyItsRecord) {
   run.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\0'));

@@ -129,13 +129,15 @@ TEST_P(DateEntryTest, ShowsWhatWasTaken) {
   EXPECT_SCREEN(mask, 65, 9, "../../....");
   EXPECT_EQ(mask.where_x(), 65);
   EXPECT_SCREEN(after, 65, 9, c.shown);
-  if (std::string(c.shown) == "All       ") EXPECT_SCREEN(after, 65, 9, "All", "@X0E");
+  if (std::string(c.shown) == "All       ") {
+    EXPECT_SCREEN(after, 65, 9, "All", "@X0E");
+  }
   EXPECT_EQ(after.where_x(), c.cursor_x) << after.dump();
   EXPECT_EQ(after.where_y(), c.cursor_x == 77 ? 14 : 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEntryTest, ::testing::ValuesIn(kDateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   write_ads(run.door, 3,
