@@ -25,8 +25,11 @@ bool has_ansi(int emulation) { return emulation == 1 || emulation == 3 || emulat
 
 bool parse_door32_sys(std::string_view bytes, NameChoice name, DropFileCaller* caller) {
   const auto lines = drop_file_lines(bytes);
+  // The user record comes first, for the kit's message about a bad file.
+  if (lines.size() <= kUserRecord || !drop_file_number(lines[kUserRecord], &caller->user_record)) {
+    caller->user_record = 0;
+  }
   if (lines.size() < kLines) return false;
-  if (!drop_file_number(lines[kUserRecord], &caller->user_record)) caller->user_record = 0;
   int baud = 0;
   int security = 0;
   int minutes = 0;

@@ -19,10 +19,10 @@ enum Line : size_t {
 
 bool parse_door_sys(std::string_view bytes, NameChoice name, DropFileCaller* caller) {
   const auto lines = drop_file_lines(bytes);
-  if (lines.size() < kLines) return false;
   if (lines.size() <= kUserRecord || !drop_file_number(lines[kUserRecord], &caller->user_record)) {
     caller->user_record = 0;
   }
+  if (lines.size() < kLines) return false;
   int minutes = 0;
   if (!drop_file_number(lines[kNode], &caller->node) ||
       !drop_file_number(lines[kMinutes], &minutes)) {
