@@ -65,6 +65,15 @@ TEST(CallerCharset, Utf8ComesInAsCp437) {
   for (const Case& c : cases) EXPECT_EQ(feed_reads(c.reads), c.cp437) << c.what;
 }
 
+TEST(CallerCharset, EveryCutGivesTheSameText) {
+  const std::string typed = "a\xc3\xa9\xe2\x95\x94\xf0\x9f\x98\x80z\xe2\x82\xac\xc3\xbc";
+  const std::string whole = feed_reads({typed});
+  EXPECT_EQ(whole, "a\x82\xc9z\x81");
+  for (size_t cut = 0; cut <= typed.size(); ++cut) {
+    EXPECT_EQ(feed_reads({typed.substr(0, cut), typed.substr(cut)}), whole) << "cut at " << cut;
+  }
+}
+
 TEST(CallerCharset, EveryCp437CharacterComesBack) {
   std::string all;
   for (int c = 128; c <= 255; ++c) all.push_back(static_cast<char>(c));

@@ -149,6 +149,21 @@ TEST(Door32Sys, RefusedFiles) {
   }
 }
 
+// A file the board was still writing: every prefix is refused or gives the
+// whole file's caller, never a half-read one.
+TEST(Door32Sys, EveryPrefixIsRefusedOrWhole) {
+  const std::string full = joined(door32_lines(), "\r\n");
+  DropFileCaller whole;
+  ASSERT_TRUE(parse_door32_sys(full, NameChoice::kRealName, &whole));
+  for (size_t n = 0; n < full.size(); ++n) {
+    DropFileCaller c;
+    if (!parse_door32_sys(full.substr(0, n), NameChoice::kRealName, &c)) continue;
+    EXPECT_GE(n, full.size() - 2) << n;  // only the last line end may be missing
+    EXPECT_EQ(c.name, whole.name);
+    EXPECT_EQ(c.node, whole.node);
+  }
+}
+
 TEST(DoorSys, GoodFileInBothLineEnds) {
   for (const char* end : {"\r\n", "\n"}) {
     DropFileCaller c;

@@ -64,6 +64,22 @@ TEST(TelnetFilter, DataAndCommandsInEveryCut) {
   }
 }
 
+// One stream with every kind of command, cut into two reads at every place:
+// the data and the answers never depend on where the cut falls.
+TEST(TelnetFilter, EveryCutGivesTheSameResult) {
+  const std::string stream =
+      b({'a', IAC, DO, kBinary, 13, 0,  IAC, IAC, IAC, SB,   kNaws,  0,   80, IAC, IAC,
+         25,  IAC, SE, 'b',     13, 10, IAC, 241, IAC, WILL, kTtype, 'c', 13, 0});
+  const Fed whole = feed_reads({stream});
+  EXPECT_EQ(whole.data, b({'a', 13, 255, 'b', 13, 10, 'c', 13}));
+  EXPECT_EQ(whole.answer, b({IAC, WILL, kBinary, IAC, DONT, kTtype}));
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    Fed f = feed_reads({stream.substr(0, cut), stream.substr(cut)});
+    EXPECT_EQ(f.data, whole.data) << "cut at " << cut;
+    EXPECT_EQ(f.answer, whole.answer) << "cut at " << cut;
+  }
+}
+
 TEST(TelnetFilter, AnswersKeepTheBoardsSettingsAndRefuseTheRest) {
   struct Case {
     const char* what;
