@@ -28,6 +28,13 @@ class Clock {
 
 enum class LineStatus { kData, kTimeout, kHangup };
 
+// Which caller line the kit asks for: "stdio", or "socket" with the number
+// of an already connected telnet socket the door inherited from the board.
+struct CallerSpec {
+  std::string kind = "stdio";
+  int socket = -1;
+};
+
 // A byte stream to or from somebody: the caller's line, or the keys of the
 // local terminal.
 class Transport {
@@ -63,9 +70,9 @@ class Platform {
   // the door it is asked for only in LOCAL mode: otherwise standard input
   // and output belong to the caller.
   virtual LocalConsole* local_console() = 0;
-  // The caller's line for the kit configuration's `caller` value ("stdio");
-  // nullptr with *error set when it cannot be opened.
-  virtual std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) = 0;
+  // The caller's line for the kit configuration's `caller` value; nullptr
+  // with *error set when it cannot be opened.
+  virtual std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) = 0;
   // One plain line for the sysop when there is no local console (standard
   // error).
   virtual void diagnostic(std::string_view line) = 0;
@@ -75,5 +82,10 @@ class Platform {
 
 // The real platform: system clock, terminal, standard input and output.
 std::unique_ptr<Platform> make_posix_platform();
+
+// The real telnet line on an already connected stream socket (telnet
+// protocol handled, the socket never closed); nullptr with *error set when
+// fd is no such socket.
+std::unique_ptr<Transport> open_socket_caller(int fd, std::string* error);
 
 }  // namespace zobek

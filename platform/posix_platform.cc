@@ -25,9 +25,10 @@ class PosixPlatform : public Platform {
     return console_.get();
   }
 
-  std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) override {
-    if (kind == "stdio") return posix::make_stdio_line();
-    *error = "unknown kind of line (known: stdio)";
+  std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) override {
+    if (spec.kind == "stdio") return posix::make_stdio_line();
+    if (spec.kind == "socket") return open_socket_caller(spec.socket, error);
+    *error = "unknown kind of line (known: stdio, socket)";
     return nullptr;
   }
 

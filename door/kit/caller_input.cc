@@ -6,6 +6,7 @@ namespace {
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kNul = 0;
+constexpr uint8_t kNoKey = 255;
 }  // namespace
 
 void CallerInput::feed(std::string_view bytes, std::deque<uint8_t>* keys) {
@@ -15,6 +16,7 @@ void CallerInput::feed(std::string_view bytes, std::deque<uint8_t>* keys) {
       after_cr_ = false;
       if (b == kLf || b == kNul) continue;
     }
+    if (b == kNoKey) continue;
     if (b == kCr) {
       after_cr_ = true;
       keys->push_back(kCr);

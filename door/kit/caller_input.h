@@ -2,8 +2,10 @@
 // programs end a line with CR, CR LF, CR NUL or a bare LF; the door expects
 // Enter as one 13 whichever it is. Every other byte, NUL and ESC included,
 // passes unchanged: an ANSI cursor key reaches the door as its three
-// characters. The decoder keeps its state between reads, since the LF or
-// NUL behind a CR may come in a later read.
+// characters. A 255 is dropped: the kit reports "no key in time" as 255,
+// and no field takes that byte, so a caller who sends it must not end the
+// door's prompts as six silent waits would. The decoder keeps its state between reads, since the LF
+// or NUL behind a CR may come in a later read.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 // The kit's start-up and close-down: the command line, the kit
-// configuration, PCBOARD.SYS, the caller's line and the time limit.
+// configuration, the drop file, the caller's line and the time limit.
 #include "door/kit/kit.h"
 
 #include <algorithm>
 
 #include "door/kit/colour_codes.h"
+#include "door/kit/door32_sys.h"
+#include "door/kit/door_sys.h"
 #include "door/kit/kit_impl.h"
 #include "shared/record_file.h"
 #include "shared/text.h"
@@ -87,9 +89,10 @@ bool Kit::kit_startup() {
     caller_name_ = "SYSOP";
     ansi_ = impl_->config.local_graphics;
   } else {
-    if (!read_session_record(args_[1])) return false;
+    if (!read_drop_file(args_[1])) return false;
     if (!open_caller_line()) return false;
     ansi_ = record_.graphics();
+    impl_->utf8 = impl_->config.caller_charset == CallerCharset::kUtf8;
   }
   impl_->started = true;
   start_time_limit();
@@ -113,27 +116,97 @@ bool Kit::read_kit_config(const std::string& path) {
   return true;
 }
 
-bool Kit::read_session_record(const std::string& system_dir) {
+// With drop_file = auto the first of DOOR32.SYS, PCBOARD.SYS and DOOR.SYS
+// that is there counts; with none of them the kit reports PCBOARD.SYS
+// missing, as it always did.
+bool Kit::read_drop_file(const std::string& system_dir) {
   impl_->system_dir = resolve(system_dir);
+  DoorDir dir(impl_->system_dir);
+  DropFileKind kind = impl_->config.drop_file;
+  if (kind == DropFileKind::kAuto) {
+    if (dir.exists("DOOR32.SYS"))
+      kind = DropFileKind::kDoor32;
+    else if (!dir.exists("PCBOARD.SYS") && dir.exists("DOOR.SYS"))
+      kind = DropFileKind::kDoorSys;
+    else
+      kind = DropFileKind::kPcboard;
+  }
+  impl_->drop_file = kind;
+  return kind == DropFileKind::kPcboard ? read_session_record(dir) : read_text_drop_file(dir);
+}
+
+bool Kit::read_session_record(const DoorDir& dir) {
   std::string bytes;
-  bool read = DoorDir(impl_->system_dir).read_all("PCBOARD.SYS", &bytes);
+  bool read = dir.read_all("PCBOARD.SYS", &bytes);
   if (!read || !record_.parse(bytes) || record_.full_name().empty()) {
     std::string user = text_of_number(read ? record_.user_record_no() : 0);
     return fail_startup(expand_macros("Not Logged In or Invalid User Number in PCBOARD.SYS! U=$6W$",
                                       {{"6W", user}}));
   }
   caller_name_ = record_.full_name().substr(0, kMaxCallerName);
+  impl_->minutes_left = record_.minutes_remaining();
+  impl_->node = record_.node();
   return true;
 }
 
+// DOOR32.SYS and DOOR.SYS give the caller and his time; the session record
+// that holds the door's alarm and bell settings is then the kit's own and
+// is written nowhere.
+bool Kit::read_text_drop_file(const DoorDir& dir) {
+  const bool door32 = impl_->drop_file == DropFileKind::kDoor32;
+  std::string bytes;
+  DropFileCaller caller;
+  bool ok = dir.read_all(door32 ? "DOOR32.SYS" : "DOOR.SYS", &bytes);
+  if (ok) {
+    ok = door32 ? parse_door32_sys(bytes, impl_->config.caller_name, &caller)
+                : parse_door_sys(bytes, impl_->config.caller_name, &caller);
+  }
+  if (!ok) {
+    const char* message = door32 ? "Not Logged In or Invalid User Number in DOOR32.SYS! U=$6W$"
+                                 : "Not Logged In or Invalid User Number in DOOR.SYS! U=$6W$";
+    return fail_startup(expand_macros(message, {{"6W", text_of_number(caller.user_record)}}));
+  }
+  record_ = SessionRecord();
+  record_.set_graphics(caller.ansi);
+  caller_name_ = caller.name.substr(0, kMaxCallerName);
+  while (!caller_name_.empty() && caller_name_.back() == ' ') caller_name_.pop_back();
+  impl_->minutes_left = caller.minutes_left;
+  impl_->node = caller.node;
+  if (door32) {
+    impl_->comm_type = caller.comm_type;
+    impl_->comm_handle = caller.handle;
+  }
+  return true;
+}
+
+// The socket's number: the kit configuration's `socket` when the sysop set
+// one, else DOOR32.SYS's handle for a telnet caller.
 bool Kit::open_caller_line() {
+  Impl& m = *impl_;
+  std::string where = "Kit configuration " + m.config_path;
+  if (m.config.caller_line > 0) where += ", line " + text_of_number(m.config.caller_line);
+  CallerSpec spec;
+  spec.kind = m.config.caller;
+  if (spec.kind == "socket") {
+    spec.socket = m.config.socket;
+    if (spec.socket < 0 && m.comm_type == 2) spec.socket = m.comm_handle;
+    if (spec.socket < 0) {
+      if (m.comm_type == 1) {
+        return fail_startup(
+            "DOOR32.SYS names a serial line (comm type 1): serial lines are not supported; "
+            "the board must hand the door a telnet socket (comm type 2) or its standard input "
+            "and output (caller = stdio)");
+      }
+      return fail_startup(where +
+                          ": caller = socket needs the socket's number: DOOR32.SYS with comm "
+                          "type 2, or socket = N in the kit configuration");
+    }
+  }
   std::string error;
-  impl_->line = platform_.open_caller(impl_->config.caller, &error);
-  if (impl_->line != nullptr) return true;
-  std::string where = "Kit configuration " + impl_->config_path;
-  if (impl_->config.caller_line > 0) where += ", line " + text_of_number(impl_->config.caller_line);
-  return fail_startup(where + ": caller \"" + impl_->config.caller +
-                      "\" cannot be opened: " + error);
+  m.line = platform_.open_caller(spec, &error);
+  if (m.line != nullptr) return true;
+  return fail_startup(where + ": caller " + config_excerpt(m.config.caller) +
+                      " cannot be opened: " + error);
 }
 
 // The limit runs on the monotonic clock from here. A scheduled event that
@@ -141,7 +214,7 @@ bool Kit::open_caller_line() {
 // the event, so that the caller is back at the BBS when the event starts.
 void Kit::start_time_limit() {
   if (local_) return;
-  const int minutes = record_.minutes_remaining();
+  const int minutes = impl_->minutes_left;
   int limit = minutes;
   int event = record_.event_active() ? minute_of_day(record_.event_time()) : -1;
   if (event >= 0) {
@@ -181,7 +254,7 @@ void Kit::kit_shutdown(bool show_banner) {
     display("\r\n");
   }
   flush();
-  if (impl_->started && !local_) {
+  if (impl_->started && !local_ && impl_->drop_file == DropFileKind::kPcboard) {
     // Written in place with the length read: the bytes of a longer file
     // behind them stay as the BBS wrote them.
     const std::string& bytes = record_.bytes();
@@ -198,6 +271,10 @@ void Kit::kit_shutdown(bool show_banner) {
 void Kit::set_door_name(std::string_view name) {
   door_name_.assign(name.substr(0, std::min(name.size(), kMaxDoorName)));
 }
+
+bool Kit::caller_utf8() const { return impl_->utf8; }
+
+int Kit::node() const { return impl_->node; }
 
 WallTime Kit::wall_time() { return platform_.clock().wall_time(); }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
 #include "door/kit/session_record.h"
+#include "platform/platform.h"
 #include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
 
@@ -34,17 +34,22 @@ class Kit {
   Kit& operator=(const Kit&) = delete;
 
   // Reads the command line "CONFIG_FILE SYSTEM_DIR [LOCAL]", the kit
-  // configuration and, outside LOCAL mode, PCBOARD.SYS; opens the caller's
-  // line and starts the time-limit and carrier watch. False when the program
+  // configuration and, outside LOCAL mode, the drop file it names
+  // (PCBOARD.SYS, DOOR32.SYS or DOOR.SYS); opens the caller's line and
+  // starts the time-limit and carrier watch. False when the program
   // must end at once: the kit has shown its message and restored the
   // terminal (the program then exits with 0).
   bool kit_startup();
 
   // Asks the caller's terminal for its cursor position (at most 6000 ms)
-  // unless PCBOARD.SYS already says "Y"; in LOCAL mode follows the kit
-  // configuration's local_graphics.
+  // unless the drop file already says ANSI; in LOCAL mode follows the kit
+  // configuration's local_graphics. With caller_charset = auto it then
+  // finds out, within the same 6000 ms, whether an ANSI terminal takes
+  // UTF-8.
   void detect_ansi();
   bool caller_has_ansi() const { return ansi_; }
+  // The caller's terminal gets UTF-8 (the door still speaks CP437).
+  bool caller_utf8() const;
 
   // The text as it is. A BEL that begins a text is dropped while the
   // caller's alarm and page bell are both " 0".
@@ -68,7 +73,7 @@ class Kit {
   void display_file(std::string_view name);
   // Waits; reads no keys and watches nothing.
   void delay_ms(int32_t ms);
-  // Ends the session: flushes, writes PCBOARD.SYS back (outside LOCAL mode),
+  // Ends the session: flushes, writes PCBOARD.SYS back (when it was read),
   // restores the terminal. Returns to the caller, which ends the program
   // with exit code 0.
   void kit_shutdown(bool show_banner);
@@ -86,7 +91,12 @@ class Kit {
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
   void set_door_name(std::string_view name);
+  // PCBOARD.SYS as read; with another drop file a record that is not
+  // written anywhere (display, alarm and bell on, its graphics flag set from
+  // the drop file).
   SessionRecord& session_record() { return record_; }
+  // The node number of the drop file; 0 in LOCAL mode.
+  int node() const;
   bool local_mode() const { return local_; }
   // The system date and time (ads and messages are stamped with it).
   WallTime wall_time();
@@ -116,7 +126,12 @@ class Kit {
 
   // Start-up pieces; false after the fatal message is shown.
   bool read_kit_config(const std::string& path);
-  bool read_session_record(const std::string& system_dir);
+  bool read_drop_file(const std::string& system_dir);
+  bool read_session_record(const DoorDir& dir);
+  bool read_text_drop_file(const DoorDir& dir);
+  // The two questions of detect_ansi; end_ms ends the answers of both.
+  void ask_for_ansi(int64_t end_ms);
+  void detect_utf8(int64_t end_ms);
   bool open_caller_line();
   void start_time_limit();
   bool fail_startup(std::string_view message);

@@ -7,6 +7,9 @@ namespace zobek {
 namespace {
 
 constexpr int kMaxKeyboardTimeout = 1440;
+// How much of a wrong name or value an error quotes.
+constexpr size_t kMaxQuoted = 16;
+constexpr int kMaxSocket = 65535;
 
 std::string trimmed(std::string_view s) {
   std::string t(s);
@@ -22,6 +25,8 @@ std::string lower(std::string s) {
   return s;
 }
 
+std::string quoted(std::string_view text) { return config_excerpt(text); }
+
 bool parse_yes_no(const std::string& value, bool* out) {
   std::string v = lower(value);
   if (v == "yes")
@@ -33,19 +38,62 @@ bool parse_yes_no(const std::string& value, bool* out) {
   return true;
 }
 
-bool parse_minutes(const std::string& value, int* out) {
-  if (value.empty() || value.size() > 4) return false;
+bool parse_number(const std::string& value, int max, int* out) {
+  if (value.empty() || value.size() > 5) return false;
   int n = 0;
   for (char c : value) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
-  if (n > kMaxKeyboardTimeout) return false;
+  if (n > max) return false;
   *out = n;
   return true;
 }
 
+template <typename T>
+struct Choice {
+  const char* word;
+  T value;
+};
+
+template <typename T, size_t N>
+bool parse_choice(const std::string& value, const Choice<T> (&choices)[N], T* out) {
+  const std::string v = lower(value);
+  for (const Choice<T>& c : choices) {
+    if (v == c.word) {
+      *out = c.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr Choice<DropFileKind> kDropFiles[] = {{"pcboard", DropFileKind::kPcboard},
+                                               {"door32", DropFileKind::kDoor32},
+                                               {"doorsys", DropFileKind::kDoorSys},
+                                               {"auto", DropFileKind::kAuto}};
+constexpr Choice<NameChoice> kNames[] = {{"real_name", NameChoice::kRealName},
+                                         {"handle", NameChoice::kHandle}};
+constexpr Choice<CallerCharset> kCharsets[] = {{"cp437", CallerCharset::kCp437},
+                                               {"utf8", CallerCharset::kUtf8},
+                                               {"auto", CallerCharset::kAuto}};
+
 }  // namespace
+
+// Printable ASCII only, so that no control byte reaches the board's log,
+// and at most kMaxQuoted characters.
+std::string config_excerpt(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size() && out.size() < kMaxQuoted) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c < 32 || c > 126) break;
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  if (i < text.size()) out += "...";
+  return "\"" + out + "\"";
+}
 
 bool parse_kit_config(std::string_view text, std::string_view file_name, KitConfig* config,
                       std::string* error) {
@@ -69,26 +117,41 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
       return false;
     };
     size_t eq = content.find('=');
-    if (eq == std::string::npos)
-      return fail("expected \"name = value\", found \"" + content + "\"");
+    if (eq == std::string::npos) return fail("expected \"name = value\", found " + quoted(content));
     std::string typed_name = trimmed(std::string_view(content).substr(0, eq));
     std::string name = lower(typed_name);
     std::string value = trimmed(std::string_view(content).substr(eq + 1));
 
     if (name == "caller") {
       if (value.empty()) return fail("caller needs a value, such as stdio");
-      config->caller = value;
+      config->caller = lower(value);
       config->caller_line = line_no;
+    } else if (name == "socket") {
+      if (!parse_number(value, kMaxSocket, &config->socket)) {
+        return fail("socket must be a handle number, not " + quoted(value));
+      }
+    } else if (name == "drop_file") {
+      if (!parse_choice(value, kDropFiles, &config->drop_file)) {
+        return fail("drop_file must be pcboard, door32, doorsys or auto, not " + quoted(value));
+      }
+    } else if (name == "caller_name") {
+      if (!parse_choice(value, kNames, &config->caller_name)) {
+        return fail("caller_name must be real_name or handle, not " + quoted(value));
+      }
+    } else if (name == "caller_charset") {
+      if (!parse_choice(value, kCharsets, &config->caller_charset)) {
+        return fail("caller_charset must be cp437, utf8 or auto, not " + quoted(value));
+      }
     } else if (name == "local_graphics") {
       if (!parse_yes_no(value, &config->local_graphics)) {
-        return fail("local_graphics must be yes or no, not \"" + value + "\"");
+        return fail("local_graphics must be yes or no, not " + quoted(value));
       }
     } else if (name == "keyboard_timeout") {
-      if (!parse_minutes(value, &config->keyboard_timeout)) {
-        return fail("keyboard_timeout must be minutes from 0 to 1440, not \"" + value + "\"");
+      if (!parse_number(value, kMaxKeyboardTimeout, &config->keyboard_timeout)) {
+        return fail("keyboard_timeout must be minutes from 0 to 1440, not " + quoted(value));
       }
     } else {
-      return fail("unknown key \"" + typed_name + "\"");
+      return fail("unknown key " + quoted(typed_name));
     }
   }
   return true;

@@ -9,10 +9,23 @@
 
 namespace zobek {
 
+// Which file tells the kit who the caller is.
+enum class DropFileKind { kPcboard, kDoor32, kDoorSys, kAuto };
+// Which name of DOOR32.SYS or DOOR.SYS becomes the caller's name.
+enum class NameChoice { kRealName, kHandle };
+// The character set of the caller's terminal.
+enum class CallerCharset { kCp437, kUtf8, kAuto };
+
 struct KitConfig {
   // How the caller is reached outside LOCAL mode (Platform::open_caller).
   std::string caller = "stdio";
   int caller_line = 0;  // the line that set it, 0 for the default
+  // The socket for caller = socket when DOOR32.SYS does not name it; -1:
+  // not set.
+  int socket = -1;
+  DropFileKind drop_file = DropFileKind::kPcboard;
+  NameChoice caller_name = NameChoice::kRealName;
+  CallerCharset caller_charset = CallerCharset::kCp437;
   // What detect_ansi finds in LOCAL mode.
   bool local_graphics = true;
   // Minutes without a key inside get_key before the session ends; 0: never.
@@ -20,7 +33,14 @@ struct KitConfig {
 };
 
 // Parses the file's text. False with *error naming the file, the line and
-// what is wrong with it; *config then holds what was read before it.
+// what is wrong with it; *config then holds what was read before it. The
+// error quotes at most a short printable start of a value, so that a wrong
+// file given as the configuration (a drop file with a password in it) does
+// not end up in the board's log.
+// A value of the file as a message may quote it: in double quotes, at most
+// a short printable start of it, "..." marking what was left out.
+std::string config_excerpt(std::string_view text);
+
 bool parse_kit_config(std::string_view text, std::string_view file_name, KitConfig* config,
                       std::string* error);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "door/kit/caller_charset.h"
 #include "door/kit/caller_input.h"
 #include "door/kit/colour_codes.h"
 #include "door/kit/kit.h"
@@ -20,13 +21,23 @@ namespace zobek {
 struct Kit::Impl {
   KitConfig config;
   std::string config_path;
-  std::string system_dir;  // where PCBOARD.SYS lies (outside LOCAL mode)
+  std::string system_dir;  // where the drop file lies (outside LOCAL mode)
+  // The drop file that was read; only PCBOARD.SYS is written back.
+  DropFileKind drop_file = DropFileKind::kPcboard;
+  int minutes_left = 0;
+  int node = 0;
+  // DOOR32.SYS's comm type and handle; -1 when the file was not read.
+  int comm_type = -1;
+  int comm_handle = -1;
 
   std::unique_ptr<Transport> line;  // the caller, outside LOCAL mode
   LocalConsole* console = nullptr;  // the local terminal, LOCAL mode only
 
   ColourTranslator colours;
   CallerInput caller_input;
+  // The caller's terminal takes and sends UTF-8.
+  bool utf8 = false;
+  Utf8Input utf8_input;
   std::deque<uint8_t> keys;  // decoded keys not yet taken by the door
 
   std::string out;  // bytes for the caller not yet written

@@ -31,6 +31,11 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
     decode_local_keys(bytes, &m.keys);
   } else if (!local_ && m.line != nullptr) {
     status = m.line->read(&bytes, timeout_ms);
+    if (m.utf8) {
+      std::string cp437;
+      m.utf8_input.feed(bytes, &cp437);
+      bytes.swap(cp437);
+    }
     m.caller_input.feed(bytes, &m.keys);
   } else {
     // Nobody to listen to (the kit was not started): just let time pass.
@@ -88,11 +93,20 @@ void Kit::detect_ansi() {
     ansi_ = impl_->config.local_graphics;
     return;
   }
+  Impl& m = *impl_;
+  Clock& clock = platform_.clock();
+  const int64_t end = clock.now_ms() + kAnsiAnswerMs;
   if (record_.graphics()) {
     ansi_ = true;
-    return;
+  } else {
+    ask_for_ansi(end);
   }
+  if (ansi_ && m.config.caller_charset == CallerCharset::kAuto) detect_utf8(end);
+}
+
+void Kit::ask_for_ansi(int64_t end) {
   Impl& m = *impl_;
+  Clock& clock = platform_.clock();
   // Keys typed before the question are no answer to it.
   read_input(0);
   m.keys.clear();
@@ -100,8 +114,6 @@ void Kit::detect_ansi() {
   send("\x1b[6n");
   flush();
 
-  Clock& clock = platform_.clock();
-  const int64_t end = clock.now_ms() + kAnsiAnswerMs;
   bool found = false;
   bool done = false;
   while (!done) {
@@ -124,6 +136,42 @@ void Kit::detect_ansi() {
     ansi_ = true;
     record_.set_graphics(true);
   }
+}
+
+// One two-byte UTF-8 character at column 1, then the cursor-position
+// question: a UTF-8 terminal puts the cursor in column 2, a CP437 one
+// shows two characters and answers column 3. The character goes to the
+// caller only; the local screen never sees it. No answer, or another one,
+// leaves the caller on CP437.
+void Kit::detect_utf8(int64_t end) {
+  Impl& m = *impl_;
+  Clock& clock = platform_.clock();
+  read_input(0);
+  m.keys.clear();
+  flush();
+  if (m.line == nullptr || m.carrier_lost) return;
+  if (!m.line->write("\r\xc3\xa9\x1b[6n")) m.write_failed = true;
+
+  std::string answer;
+  bool done = false;
+  while (!done) {
+    while (!m.keys.empty() && !done) {
+      uint8_t k = m.keys.front();
+      m.keys.pop_front();
+      if (k == 'R' || !(k == kEsc || k == '[' || k == ';' || (k >= '0' && k <= '9'))) done = true;
+      answer.push_back(static_cast<char>(k));
+    }
+    if (done) break;
+    watch();
+    const int64_t now = clock.now_ms();
+    if (over_ || now >= end) break;
+    read_input(end - now);
+  }
+  send("\r  \r");
+  const size_t semicolon = answer.rfind(';');
+  m.utf8 = done && answer.back() == 'R' && semicolon != std::string::npos &&
+           answer.substr(semicolon + 1) == "2R";
+  flush();
 }
 
 bool Kit::key_ready() {

@@ -31,7 +31,10 @@ void Kit::send(std::string_view bytes) {
   screen_.feed(bytes);
   Impl& m = *impl_;
   if (m.line == nullptr || m.carrier_lost) return;
-  m.out.append(bytes);
+  if (m.utf8)
+    m.out += utf8_of_cp437(bytes);
+  else
+    m.out.append(bytes);
   if (m.out.size() >= kMaxPendingOutput) flush();
 }
 

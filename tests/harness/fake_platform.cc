@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/civil_date.h"
+#include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
 
@@ -164,9 +165,16 @@ bool ScriptedLine::write(std::string_view bytes) {
   return true;
 }
 
-std::unique_ptr<Transport> FakePlatform::open_caller(std::string_view kind, std::string* error) {
-  if (kind != "stdio") {
-    *error = "no such line in the test platform: " + std::string(kind);
+std::unique_ptr<Transport> FakePlatform::open_caller(const CallerSpec& spec, std::string* error) {
+  asked.push_back(spec);
+  if (spec.kind == "socket" && telnet_peer != nullptr && spec.socket == telnet_peer->door_fd()) {
+    std::unique_ptr<Transport> line = open_socket_caller(spec.socket, error);
+    if (line == nullptr) return nullptr;
+    ++callers_opened;
+    return telnet_peer->drive(std::move(line));
+  }
+  if (spec.kind != "stdio") {
+    *error = "no such line in the test platform: " + spec.kind;
     return nullptr;
   }
   ++callers_opened;

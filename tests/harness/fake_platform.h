@@ -124,12 +124,17 @@ class FakePlatformClock : public Platform {
   virtual FakeClock& fake_clock() = 0;
 };
 
+class TelnetPeer;
+
 class FakePlatform : public FakePlatformClock {
  public:
   FakePlatform() : caller(clock), console(clock) {}
 
   LocalConsole* local_console() override { return has_console ? &console : nullptr; }
-  std::unique_ptr<Transport> open_caller(std::string_view kind, std::string* error) override;
+  // "stdio": the scripted caller. "socket": with a telnet_peer whose door
+  // end is the socket asked for, the real telnet line on it, driven by the
+  // peer's script; otherwise an error. Every request is kept in opened.
+  std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) override;
   void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
   int64_t free_bytes(const std::string&) override { return free_space; }
 
@@ -140,6 +145,8 @@ class FakePlatform : public FakePlatformClock {
   std::vector<std::string> diagnostics;
   int64_t free_space = int64_t{1} << 40;
   int callers_opened = 0;
+  std::vector<CallerSpec> asked;  // every open_caller request
+  TelnetPeer* telnet_peer = nullptr;
 
  protected:
   FakeClock& fake_clock() override { return clock; }

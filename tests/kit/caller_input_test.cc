@@ -47,7 +47,17 @@ TEST(CallerInput, DroppedByteMayComeInALaterRead) {
 TEST(CallerInput, OtherBytesPassUnchanged) {
   EXPECT_EQ(keys_of({"\x1b[A"}), (std::vector<int>{27, '[', 'A'}));
   EXPECT_EQ(keys_of({std::string_view("\0H", 2)}), (std::vector<int>{0, 'H'}));
-  EXPECT_EQ(keys_of({"\x7f\xe3\xff"}), (std::vector<int>{127, 227, 255}));
+  EXPECT_EQ(keys_of({"\x7f\xe3\xfe"}), (std::vector<int>{127, 227, 254}));
+}
+
+// 255 is the kit's "no key within the time" value: a caller who sends it
+// must not count as silent.
+TEST(CallerInput, ByteTwoFiftyFiveNeverBecomesAKey) {
+  EXPECT_EQ(keys_of({"a\xff\xff",
+                     "\xff"
+                     "b"}),
+            (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(keys_of({"\r", "\xff\n"}), (std::vector<int>{13, 13}));
 }
 
 }  // namespace

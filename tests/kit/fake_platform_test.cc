@@ -92,9 +92,9 @@ TEST(FakeClock, WallTimeRunsOverMidnightAndTheYear) {
 TEST(FakePlatform, OpensOnlyStdioCallers) {
   FakePlatform p;
   std::string error;
-  EXPECT_EQ(p.open_caller("modem", &error), nullptr);
+  EXPECT_EQ(p.open_caller(CallerSpec{"modem"}, &error), nullptr);
   EXPECT_FALSE(error.empty());
-  auto line = p.open_caller("stdio", &error);
+  auto line = p.open_caller(CallerSpec{"stdio"}, &error);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(p.callers_opened, 1);
   line->write("via");

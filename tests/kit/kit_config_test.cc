@@ -50,6 +50,16 @@ TEST(KitConfig, ErrorsNameFileLineAndFault) {
        "Kit configuration k.cfg, line 2: local_graphics must be yes or no, not \"maybe\""},
       {"caller =", "Kit configuration k.cfg, line 1: caller needs a value, such as stdio"},
       {"stdio", "Kit configuration k.cfg, line 1: expected \"name = value\", found \"stdio\""},
+      {"socket = -3",
+       "Kit configuration k.cfg, line 1: socket must be a handle number, not \"-3\""},
+      {"drop_file = door.sys",
+       "Kit configuration k.cfg, line 1: drop_file must be pcboard, door32, doorsys or auto, not "
+       "\"door.sys\""},
+      {"caller_name = alias",
+       "Kit configuration k.cfg, line 1: caller_name must be real_name or handle, not \"alias\""},
+      {"caller_charset = latin1",
+       "Kit configuration k.cfg, line 1: caller_charset must be cp437, utf8 or auto, not "
+       "\"latin1\""},
   };
   for (const Case& c : cases) {
     KitConfig config;
@@ -57,6 +67,53 @@ TEST(KitConfig, ErrorsNameFileLineAndFault) {
     EXPECT_FALSE(parse_kit_config(c.text, "k.cfg", &config, &error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(KitConfig, NewSettingsInAnyCase) {
+  KitConfig c;
+  std::string error;
+  ASSERT_TRUE(
+      parse_kit_config("Caller = SOCKET\nsocket = 5\ndrop_file = Door32\n"
+                       "caller_name = handle\ncaller_charset = UTF8\n",
+                       "k.cfg", &c, &error))
+      << error;
+  EXPECT_EQ(c.caller, "socket");
+  EXPECT_EQ(c.socket, 5);
+  EXPECT_EQ(c.drop_file, DropFileKind::kDoor32);
+  EXPECT_EQ(c.caller_name, NameChoice::kHandle);
+  EXPECT_EQ(c.caller_charset, CallerCharset::kUtf8);
+  KitConfig d;
+  EXPECT_EQ(d.socket, -1);
+  EXPECT_EQ(d.drop_file, DropFileKind::kPcboard);
+  EXPECT_EQ(d.caller_name, NameChoice::kRealName);
+  EXPECT_EQ(d.caller_charset, CallerCharset::kCp437);
+}
+
+// A drop file given as the configuration by mistake: its lines hold the
+// caller's password and binary fields, and the error goes to the board's
+// log.
+TEST(KitConfig, ErrorsQuoteOnlyAShortPrintableStart) {
+  struct Case {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"JOHN DOE        hunter2-password \x01\x02",
+       "Kit configuration k.cfg, line 1: expected \"name = value\", found \"JOHN DOE        "
+       "...\""},
+      {std::string("-1 0 0 Y\x1b\x00\xffSECRET", 15),
+       "Kit configuration k.cfg, line 1: expected \"name = value\", found \"-1 0 0 Y...\""},
+      {"local_graphics = \x80secret",
+       "Kit configuration k.cfg, line 1: local_graphics must be yes or no, not \"...\""},
+      {"very_long_unknown_key_name = 1",
+       "Kit configuration k.cfg, line 1: unknown key \"very_long_unknow...\""},
+  };
+  for (const Case& c : cases) {
+    KitConfig config;
+    std::string error;
+    EXPECT_FALSE(parse_kit_config(c.text, "k.cfg", &config, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(config_excerpt("stdio"), "\"stdio\"");
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "door/kit/caller_charset.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace zobek {
+
+namespace {
+
+// The UTF-8 forms of CP437 128..255, index 0 for 128.
+const std::array<std::string, 128>& high_forms() {
+  static const std::array<std::string, 128> forms = [] {
+    std::array<std::string, 128> f;
+    for (int c = 128; c <= 255; ++c) f[c - 128] = cp437_to_utf8(static_cast<uint8_t>(c));
+    return f;
+  }();
+  return forms;
+}
+
+// The length of the sequence a lead byte opens; 0 for a byte that opens
+// none (a continuation byte, an overlong lead, beyond U+10FFFF).
+size_t sequence_length(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::string utf8_of_cp437(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char c : bytes) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b < 128)
+      out.push_back(c);
+    else
+      out += high_forms()[b - 128];
+  }
+  return out;
+}
+
+void Utf8Input::feed(std::string_view bytes, std::string* out) {
+  for (char c : bytes) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (!pending_.empty()) {
+      if ((b & 0xC0) == 0x80) {
+        pending_.push_back(c);
+        if (pending_.size() < needed_) continue;
+        // Low glyphs (the smileys of codes 1..31) stay out: as bytes they
+        // are control keys.
+        const auto& forms = high_forms();
+        for (size_t i = 0; i < forms.size(); ++i) {
+          if (forms[i] == pending_) {
+            out->push_back(static_cast<char>(128 + i));
+            break;
+          }
+        }
+        pending_.clear();
+        continue;
+      }
+      pending_.clear();  // cut short: dropped, and the byte starts afresh
+    }
+    if (b < 128) {
+      out->push_back(c);
+    } else if (size_t n = sequence_length(b); n > 0) {
+      pending_.push_back(c);
+      needed_ = n;
+    }
+  }
+}
+
+}  // namespace zobek

@@ -1,0 +1,53 @@
+// The telnet protocol on a caller's socket, without the socket: a filter
+// that takes the bytes as they arrive and gives the caller's data bytes and
+// the bytes the door must send back, and the escaping of what the door
+// sends. It keeps its state between reads, since a command or a
+// subnegotiation may be split across them.
+//
+// The board has negotiated the connection before it starts the door, so the
+// filter never asks for anything itself: it answers the client's requests,
+// agreeing to echo, suppress-go-ahead and binary on the door's side (the
+// settings a board leaves in force) and to suppress-go-ahead, binary and
+// window size on the client's side, and refusing everything else. An
+// option already in the state asked for gets no answer, so two sides that
+// both follow these rules never loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zobek {
+
+inline constexpr uint8_t kTelnetIac = 255;
+
+class TelnetFilter {
+ public:
+  TelnetFilter();
+
+  // Appends the caller's data bytes in `bytes` to *data (IAC IAC as one
+  // 255; a CR's NUL pad dropped) and the replies to the commands in them
+  // to *answer.
+  void feed(std::string_view bytes, std::string* data, std::string* answer);
+
+  // The door's bytes as they go on the wire: every 255 doubled.
+  static std::string escape(std::string_view bytes);
+
+  // Whether an option is in force on the door's side (WILL) or on the
+  // client's side (DO), as far as the filter knows.
+  bool door_will(uint8_t option) const { return door_will_[option]; }
+  bool client_will(uint8_t option) const { return client_will_[option]; }
+
+ private:
+  enum class State { kData, kCr, kIac, kOption, kSub, kSubIac };
+
+  void command(uint8_t verb, uint8_t option, std::string* answer);
+
+  State state_ = State::kData;
+  uint8_t verb_ = 0;  // WILL, WONT, DO or DONT waiting for its option
+  std::array<bool, 256> door_will_{};
+  std::array<bool, 256> client_will_{};
+};
+
+}  // namespace zobek
