@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -44,9 +45,12 @@ LineStatus read_fd(int fd, std::string* out, int64_t timeout_ms) {
   }
 }
 
-bool write_fd(int fd, std::string_view bytes) {
+bool write_fd(int fd, std::string_view bytes, bool socket) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    // On a socket, a peer that is gone or reset fails the write instead of
+    // raising SIGPIPE.
+    ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                       : ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
       continue;

@@ -18,8 +18,9 @@ int64_t monotonic_ms();
 // Waits at most timeout_ms for bytes on fd and appends them. kHangup on end
 // of input, on EIO and the like, and once SIGHUP has arrived.
 LineStatus read_fd(int fd, std::string* out, int64_t timeout_ms);
-// Writes every byte; false when the other side is gone.
-bool write_fd(int fd, std::string_view bytes);
+// Writes every byte; false when the other side is gone. A socket is written
+// with send(), so that a vanished peer never raises SIGPIPE.
+bool write_fd(int fd, std::string_view bytes, bool socket = false);
 
 // Puts the terminal on fd into raw mode, keeping the mode it found for
 // restore_terminal_mode (also called at exit and on SIGINT, SIGTERM and,

@@ -4,7 +4,6 @@
 // sends is escaped. The socket belongs to the board: the door only reads and
 // writes it, and it closes when the door exits.
 #include <errno.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include "platform/posix_io.h"
@@ -13,25 +12,6 @@
 namespace zobek {
 
 namespace {
-
-// Whole writes; a peer that is gone or reset fails the write (no SIGPIPE).
-bool send_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
 
 class SocketLine : public Transport {
  public:
@@ -45,13 +25,14 @@ class SocketLine : public Transport {
     if (status != LineStatus::kData) return status;
     std::string answer;
     filter_.feed(raw, out, &answer);
-    if (!answer.empty() && !send_all(fd_, answer)) return LineStatus::kHangup;
+    if (!answer.empty() && !posix::write_fd(fd_, answer, /*socket=*/true))
+      return LineStatus::kHangup;
     return LineStatus::kData;
   }
 
   bool write(std::string_view bytes) override {
     if (posix::hangup_signalled()) return false;
-    return send_all(fd_, TelnetFilter::escape(bytes));
+    return posix::write_fd(fd_, TelnetFilter::escape(bytes), /*socket=*/true);
   }
 
  private:
