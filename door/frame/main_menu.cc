@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "door/ads/place_ad.h"
+#include "door/messages/read_messages.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "shared/text.h"
@@ -23,9 +24,7 @@ void run_menu_key(DoorSession& s, uint8_t key) {
       place_ad(s);
       break;
     case 'M':
-      if (s.messages_waiting) {
-        // Reading the waiting messages (read_messages) is started from here.
-      }
+      if (s.messages_waiting) read_messages(s);
       break;
     case 'I':
       show_instructions(s);
