@@ -91,6 +91,17 @@ TEST_F(LeaveMessageTest, SavedReplyIsStoredForTheSenderAndTheMessageShownAgain) 
   EXPECT_EQ(run.door.read("MESSNAME.DAT"), name_entry("JOHN DOE", 1) + name_entry("ANN LEE"));
 }
 
+TEST_F(LeaveMessageTest, DateOfTheDayWithLeadingZeros) {
+  run.platform.clock.start = {{1994, 3, 5}, 10, 0, 0};
+  VirtualScreen card;
+  reply().snapshot(&card).type("\r").type("\r").type("S").type("Q").type("Q");
+  run.run();
+  EXPECT_SCREEN(card, 46, 11, "03/05/1994", "@X0E");
+  const std::vector<MessageRecord> r = replies();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].date, "19940305");
+}
+
 TEST_F(LeaveMessageTest, SecondReplyToTheSameSenderAddsNoSecondNameEntry) {
   reply().type("\r").type("First\r\r").type("S");
   caller().type("L").type("\r").type("Second\r\r").type("S").type("Q").type("Q");
@@ -127,6 +138,21 @@ TEST_F(LeaveMessageTest, AbortAndSilenceStoreNothing) {
       EXPECT_SCREEN(after, 56, 3, "MAIN  MENU") << c.name;
     }
   }
+}
+
+// Three silent minutes in the editing end the editing only: the question
+// is open again, and a message saved then does not end the reader.
+TEST_F(LeaveMessageTest, SilenceWhileEditingLeavesTheSaveQuestionOpen) {
+  VirtualScreen asking, again;
+  reply().type("\r").type("Hi\r\r").type("E").silent_waits(6).snapshot(&asking);
+  caller().type("S").snapshot(&again).type("Q").type("Q");
+  run.run();
+  EXPECT_SCREEN(asking, 28, 21, "S ave  E dit  A bort");
+  EXPECT_SCREEN(again, 1, 1, "MESSAGE READER");
+  EXPECT_SCREEN(again, 22, 21, "L eave Message");
+  const std::vector<MessageRecord> r = replies();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].lines[0], "Hi");
 }
 
 TEST_F(LeaveMessageTest, EnterOnTheEmptyFirstLineEndsTheText) {
