@@ -7,6 +7,7 @@
 #include "door/ads/edit_delete_ad.h"
 #include "door/ads/place_ad.h"
 #include "door/ads/view_ads.h"
+#include "door/messages/read_messages.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "shared/text.h"
@@ -36,9 +37,7 @@ void run_menu_key(DoorSession& s, uint8_t key) {
       delete_ad(s);
       break;
     case 'M':
-      if (s.messages_waiting) {
-        // Reading the waiting messages (read_messages) is started from here.
-      }
+      if (s.messages_waiting) read_messages(s);
       break;
     case 'I':
       show_instructions(s);

@@ -346,6 +346,7 @@ TEST_F(ViewAdsTest, MessageFromTheViewReturnsToTheSameCard) {
   // An empty phone and an empty first line, then S ave.
   caller().type("\r\r").type("S").snapshot(&card).type("Q").type("Q").type("Q");
   run.run();
+  EXPECT_SCREEN(message, 1, 25, "ADCRDM.SCR");
   EXPECT_SCREEN(card, 1, 25, "ADCRDV.SCR");
   EXPECT_SCREEN(card, 14, 11, "Oak");
   EXPECT_SCREEN(card, 27, 21, "L eave Message  Q uit");
@@ -359,7 +360,7 @@ TEST_F(ViewAdsTest, MessageLeftFromTheViewReachesMessDat) {
   caller().type("1\r").type("L").type("555-1234\r").type("Is it still for sale?\r\r").type("S");
   caller().type("Q").type("Q").type("Q");
   run.run();
-  if (!run.door.exists(kMessageFile)) GTEST_SKIP() << "needs leave_message";
+  ASSERT_TRUE(run.door.exists(kMessageFile));
   const std::string mess = run.door.read(kMessageFile);
   ASSERT_EQ(mess.size() % kMessageRecordSize, 0u);
   ASSERT_GE(mess.size(), kMessageRecordSize);
