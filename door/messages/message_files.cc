@@ -133,9 +133,14 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
   waiting = false;
   name_position = -1;
   // A MESS.DAT that is there but cannot be opened still has its messages:
-  // only when none exists is the index meaningless.
+  // only when none exists is the index meaningless. The look and the erase
+  // under the index's lock: a node storing the first message writes
+  // MESS.DAT before it takes that lock to list the name, so its entry is
+  // never erased.
   if (!dir.exists(kMessageFile)) {
-    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
+    FileHold hold;
+    if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
+    if (!dir.exists(kMessageFile) && dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
       return DoorError::kMessageNameFile;
     }
     return DoorError::kNone;
