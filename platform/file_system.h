@@ -8,8 +8,13 @@
 // regular file whose write permission bits are all clear is never opened for
 // writing, created over, erased or renamed over, also for root.
 //
-// Advisory locks on byte ranges belong to File (one open description each);
-// they can be added there as further calls without changing these.
+// Advisory locks on byte ranges belong to File: POSIX record locks, which
+// the kernel drops when the process ends and which a lock daemon carries
+// between machines that share the folder over NFS. They belong to the
+// process, not to the File: closing ANY descriptor of the file in the process
+// drops every lock the process holds on it, and two Files of one process
+// never keep each other out. A lock file is therefore opened once per
+// process and kept open for the whole run.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +29,16 @@ namespace zobek {
 // fails: a failed look must never pass for a missing file, or a caller could
 // create a fresh file over records it merely could not see.
 enum class FileKind { kMissing, kRegular, kReadOnly, kOther };
+
+// A shared lock keeps out exclusive ones; an exclusive one keeps out both.
+enum class LockMode { kShared, kExclusive };
+enum class LockResult { kTaken, kBusy, kFailed };
+
+// Another process's lock that stands in the way of one asked for.
+struct LockHolder {
+  int64_t process_id = 0;  // as the kernel reports it; 0 when unknown
+  LockMode mode = LockMode::kShared;
+};
 
 class File {
  public:
@@ -44,6 +59,19 @@ class File {
   // Closes; a second call does nothing and returns true. After close every
   // other call fails.
   virtual bool close() = 0;
+
+  // Locks length bytes at offset (they need not exist) in the given mode,
+  // replacing what this process held on them. With wait the call blocks
+  // until no other process is in the way; without it kBusy says one is.
+  // kFailed: the lock cannot be had at all (no lock daemon on NFS, the file
+  // opened read-only for an exclusive lock, a deadlock the kernel saw).
+  virtual LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) = 0;
+  // Drops this process's locks on those bytes.
+  virtual bool unlock(int64_t offset, int64_t length) = 0;
+  // Whether another process holds a lock that keeps `mode` out of those
+  // bytes: true with *holder filled in when one does, false when none does
+  // or the question cannot be answered.
+  virtual bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) = 0;
 };
 
 class FileSystem {
@@ -63,6 +91,13 @@ class FileSystem {
   // Creates the file, or empties an existing regular writable one, open for
   // reading and writing.
   virtual std::unique_ptr<File> create_truncated(const std::string& path) = 0;
+  // Opens a regular writable file for reading and writing as it stands, or
+  // creates it empty when nothing is at path.
+  virtual std::unique_ptr<File> open_or_create(const std::string& path) = 0;
+  // Creates the file, open for reading and writing, only when nothing at
+  // all stands at path (not even a dangling link): the caller knows that
+  // no one else writes it.
+  virtual std::unique_ptr<File> create_exclusive(const std::string& path) = 0;
 
   // The names of a folder's entries ("." and ".." left out), in no order.
   virtual bool list_dir(const std::string& dir, std::vector<std::string>* names) = 0;
@@ -73,6 +108,10 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
+
+  // The running process's id, which no other running process on this
+  // machine shares: it names the temp files that belong to one process.
+  virtual int64_t process_id() = 0;
 };
 
 // The process's real file system.

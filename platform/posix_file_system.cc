@@ -55,6 +55,15 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+struct flock range(int64_t offset, int64_t length, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  return fl;
+}
+
 class PosixFile : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -110,6 +119,34 @@ class PosixFile : public File {
     return closed;
   }
 
+  LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) override {
+    if (fd_ < 0 || offset < 0 || length <= 0) return LockResult::kFailed;
+    struct flock fl = range(offset, length, mode == LockMode::kShared ? F_RDLCK : F_WRLCK);
+    int result;
+    do {
+      result = ::fcntl(fd_, wait ? F_SETLKW : F_SETLK, &fl);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return LockResult::kTaken;
+    // Both answers mean "held by another process", depending on the system.
+    if (!wait && (errno == EAGAIN || errno == EACCES)) return LockResult::kBusy;
+    return LockResult::kFailed;
+  }
+
+  bool unlock(int64_t offset, int64_t length) override {
+    if (fd_ < 0 || offset < 0 || length <= 0) return false;
+    struct flock fl = range(offset, length, F_UNLCK);
+    return ::fcntl(fd_, F_SETLK, &fl) == 0;
+  }
+
+  bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) override {
+    if (fd_ < 0 || offset < 0 || length <= 0) return false;
+    struct flock fl = range(offset, length, mode == LockMode::kShared ? F_RDLCK : F_WRLCK);
+    if (::fcntl(fd_, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return false;
+    holder->process_id = fl.l_pid > 0 ? fl.l_pid : 0;
+    holder->mode = fl.l_type == F_WRLCK ? LockMode::kExclusive : LockMode::kShared;
+    return true;
+  }
+
  private:
   int fd_;
 };
@@ -148,6 +185,21 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixFile>(fd);
   }
 
+  std::unique_ptr<File> open_or_create(const std::string& path) override {
+    const FileKind kind = kind_of(path);
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular) return nullptr;
+    const int fd = open_checked(path, O_RDWR | O_CREAT, true);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  std::unique_ptr<File> create_exclusive(const std::string& path) override {
+    // O_EXCL also refuses a symbolic link, dangling or not.
+    const int fd = open_checked(path, O_RDWR | O_CREAT | O_EXCL, true);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixFile>(fd);
+  }
+
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return false;
@@ -179,6 +231,8 @@ class PosixFileSystem : public FileSystem {
     if (kind_of(path) != FileKind::kRegular) return false;
     return ::unlink(path.c_str()) == 0;
   }
+
+  int64_t process_id() override { return ::getpid(); }
 };
 
 }  // namespace

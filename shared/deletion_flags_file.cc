@@ -1,12 +1,54 @@
 #include "shared/deletion_flags_file.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "shared/door_lock.h"
 #include "shared/record_file.h"
 
 namespace zobek {
+namespace {
+
+using FlagBytes = std::array<uint8_t, kDeletionFlagsSize>;
+
+// The flags as DELTRK.DAT holds them now; the file is there.
+bool read_current(const DoorDir& dir, FlagBytes& bytes) {
+  RecordFile file;
+  // A file shorter than one record has no record 0: read() fails on it.
+  if (!file.open(dir, kDeletionFlagsFile, kDeletionFlagsSize, RecordFile::Mode::kRead) ||
+      !file.read(0, bytes.data())) {
+    return false;
+  }
+  return file.close();
+}
+
+// Writes the bytes to a file nobody else has, makes them durable and puts
+// the file in place of DELTRK.DAT.
+bool replace_through(const DoorDir& dir, const std::string& temp_name, const FlagBytes& bytes) {
+  // Only this process ever uses the name; one left by a crash of an earlier
+  // process of the same number is this process's to clear.
+  if (dir.exists(temp_name) && !dir.erase(temp_name)) return false;
+  std::unique_ptr<File> temp = dir.fs().create_exclusive(dir.path_of(temp_name));
+  if (temp == nullptr) return false;
+  bool ok = temp->write_at(0, bytes.data(), bytes.size()) && temp->sync();
+  ok = temp->close() && ok;
+  ok = ok && dir.rename(temp_name, kDeletionFlagsFile);
+  if (!ok) dir.erase(temp_name);
+  return ok;
+}
+
+}  // namespace
+
+std::string deletion_flags_merge_file(int64_t process_id) {
+  return "DELTRK." + std::to_string(process_id) + ".TMP";
+}
 
 bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags) {
+  // Two nodes finding the file missing at once would both create it, and
+  // one could read it empty between the other's creation and write.
+  FileHold hold;
+  if (!hold_for_write(dir, kDeletionFlagsFile, &hold)) return false;
   RecordFile file;
   if (dir.file_exists(kDeletionFlagsFile)) {
     std::array<uint8_t, kDeletionFlagsSize> buf{};
@@ -27,6 +69,22 @@ bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags) {
     return false;
   }
   return file.close();
+}
+
+bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
+                               const DeletionFlags& flags) {
+  FileHold hold;
+  if (!hold_for_write(dir, kDeletionFlagsFile, &hold)) return false;
+  FlagBytes bytes = flags.bytes;
+  if (dir.exists(kDeletionFlagsFile)) {
+    // The rename below would replace a read-only DELTRK.DAT too; the
+    // sysop's read-only mark must keep it as it is.
+    if (!dir.file_exists(kDeletionFlagsFile) || !read_current(dir, bytes)) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (flags.bytes[i] != 0 && loaded.bytes[i] == 0) bytes[i] = 1;
+    }
+  }
+  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes);
 }
 
 bool save_deletion_flags_file(const DoorDir& dir, const DeletionFlags& flags) {

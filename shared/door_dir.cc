@@ -23,6 +23,12 @@ DoorDir::DoorDir(std::string root) : DoorDir(std::move(root), &posix_file_system
 
 DoorDir::DoorDir(std::string root, FileSystem* fs) : root_(std::move(root)), fs_(fs) {}
 
+DoorDir DoorDir::with_lock(DoorLock* lock) const {
+  DoorDir locked = *this;
+  locked.lock_ = lock;
+  return locked;
+}
+
 std::string DoorDir::path_of(std::string_view name) const {
   std::string exact = root_;
   if (exact.empty() || exact.back() != '/') exact.push_back('/');

@@ -19,6 +19,8 @@
 
 namespace zobek {
 
+class DoorLock;
+
 class DoorDir {
  public:
   // On the real file system.
@@ -28,6 +30,13 @@ class DoorDir {
 
   const std::string& root() const { return root_; }
   FileSystem& fs() const { return *fs_; }
+
+  // The same directory, its stores taking the data files' locks of `lock`
+  // (shared/door_lock.h), which must outlive the copy. A DoorDir without
+  // a lock stores unlocked: the utility, which holds the whole directory,
+  // and tests of one process.
+  DoorDir with_lock(DoorLock* lock) const;
+  DoorLock* lock() const { return lock_; }
 
   // The path that opening `name` reaches: the matching existing entry, or
   // root/name when there is none.
@@ -67,6 +76,7 @@ class DoorDir {
  private:
   std::string root_;
   FileSystem* fs_;
+  DoorLock* lock_ = nullptr;
 };
 
 }  // namespace zobek

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "shared/door_lock.h"
+
 namespace zobek {
 namespace {
 
@@ -37,6 +39,10 @@ void put_back(File& file, const Before& before, size_t record_size) {
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
                   const uint8_t* bytes) {
   if (record_size == 0) return false;
+  // Under the file's lock the true end read below is the end every other
+  // node sees too, and no other node creates the file in between.
+  FileHold hold;
+  if (!hold_for_write(dir, name, &hold)) return false;
   const bool created = !dir.exists(name);
   const std::unique_ptr<File> file =
       created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);

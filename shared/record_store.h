@@ -8,6 +8,11 @@
 // when the store fails. A file of that name that exists but cannot be
 // opened for writing (read-only, a folder, no permission) is a failure,
 // never a reason to create it afresh: that would throw its records away.
+//
+// When the DoorDir carries a lock, the whole store (the look for the file,
+// the creation, the end of the file, the write) runs under the file's lock,
+// so doors on several nodes never append at the same place or both create
+// the file.
 #pragma once
 
 #include <cstddef>

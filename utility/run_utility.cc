@@ -1,13 +1,16 @@
 #include "utility/run_utility.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "shared/deletion_flags_file.h"
+#include "shared/door_lock.h"
 #include "shared/records.h"
 #include "utility/ansi_codes.h"
 #include "utility/compact_ads.h"
 #include "utility/compact_messages.h"
+#include "utility/directory_lock.h"
 #include "utility/error_display.h"
 #include "utility/input_files.h"
 #include "utility/panel_layout.h"
@@ -52,13 +55,23 @@ UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, Expi
 
 }  // namespace
 
-int run_utility(Platform& platform, const DoorDir& dir) {
+int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options) {
+  UtilityConsole console(platform);
+  console.hide_cursor();
+  // Held to the end of the run, before any data file is touched: no door
+  // session may run while records move. Opened once: closing any
+  // descriptor of the lock file would drop the process's locks.
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir);
+  const DirectoryHold hold = hold_directory(platform, console, lock.get(), options.wait_seconds);
+  if (hold != DirectoryHold::kHeld) {
+    console.restore_terminal();
+    return hold == DirectoryHold::kBusy ? kUtilityBusy : kUtilityNoLock;
+  }
+
   // Measured once, before anything is written: every disk test of the run
   // compares against it.
   const int64_t free_at_start = platform.free_bytes(dir.root());
 
-  UtilityConsole console(platform);
-  console.hide_cursor();
   console.write(ansi::kReset);
   draw_splash(console);
   console.flush();
@@ -86,7 +99,7 @@ int run_utility(Platform& platform, const DoorDir& dir) {
 
   console.write(std::string(ansi::kReset) + ansi::kClearScreen);
   console.restore_terminal();
-  return 0;
+  return kUtilityDone;
 }
 
 }  // namespace zobek

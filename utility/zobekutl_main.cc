@@ -1,11 +1,28 @@
 // ZOBEKUTL, the sysop's maintenance utility: run in the door's directory.
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "utility/run_utility.h"
+#include "utility/utility_options.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  zobek::UtilityOptions options;
+  std::string error;
+  switch (zobek::parse_utility_options(args, &options, &error)) {
+    case zobek::CommandLine::kHelp:
+      std::fputs(zobek::utility_usage().c_str(), stdout);
+      return zobek::kUtilityDone;
+    case zobek::CommandLine::kBad:
+      std::fprintf(stderr, "zobekutl: %s\n\n%s", error.c_str(), zobek::utility_usage().c_str());
+      return zobek::kUtilityBadUsage;
+    case zobek::CommandLine::kRun:
+      break;
+  }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  return zobek::run_utility(*platform, zobek::DoorDir("."));
+  return zobek::run_utility(*platform, zobek::DoorDir("."), options);
 }

@@ -100,8 +100,10 @@ DoorError load_deletion_flags(const DoorDir& dir, DeletionFlags& flags) {
   return load_deletion_flags_file(dir, flags) ? DoorError::kNone : DoorError::kDeletionFlags;
 }
 
-DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& flags) {
-  return save_deletion_flags_file(dir, flags) ? DoorError::kNone : DoorError::kDeletionFlags;
+DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& loaded,
+                              const DeletionFlags& flags) {
+  return merge_deletion_flags_file(dir, loaded, flags) ? DoorError::kNone
+                                                       : DoorError::kDeletionFlags;
 }
 
 }  // namespace zobek

@@ -36,6 +36,12 @@ bool keyword_match(const AdRecord& ad, const std::string& keyword);
 
 // kDeletionFlags on failure.
 DoorError load_deletion_flags(const DoorDir& dir, DeletionFlags& flags);
-DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& flags);
+// Raises on disk the flags that are 1 in `flags` but were 0 in `loaded`
+// (what load_deletion_flags gave at start-up): the flags this session
+// raised. A session never clears a flag, and what other nodes raised
+// meanwhile stays; a DELTRK.DAT gone missing gets `flags` as they stand.
+// kDeletionFlags on failure.
+DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& loaded,
+                              const DeletionFlags& flags);
 
 }  // namespace zobek

@@ -55,4 +55,22 @@ void show_error_screen(DoorSession& s, DoorError n) {
   kit.clear_screen();
 }
 
+void show_unavailable(Kit& kit, Unavailable why) {
+  const UnavailableLine& line = why == Unavailable::kTidyingUp ? kTidyingUpLine : kNoLockLine;
+  // The ANSI test has not run yet: only a caller the BBS knows to have ANSI
+  // gets the placed line.
+  const bool ansi = kit.caller_has_ansi();
+  if (ansi) {
+    kit.clear_screen();
+    kit.goto_xy(line.x, line.y);
+  } else {
+    kit.display("\r\n");
+  }
+  kit.display_macros(line.text);
+  if (!ansi) kit.display("\r\n");
+  kit.delay_ms(kClosingPauseMs);
+  if (ansi) kit.clear_screen();
+  kit.display_macros("@X0B");
+}
+
 }  // namespace zobek

@@ -1,7 +1,9 @@
-// The screens that end a session: the goodbye line naming the board, and
-// the one-line error screen for each of the door's error numbers 1..12
-// followed by the goodbye line. The main program shows one of them before
-// it hands the caller back to the BBS.
+// The screens that end a session: the goodbye line naming the board, the
+// one-line error screen for each of the door's error numbers 1..12 followed
+// by the goodbye line, and the line a caller gets when the door directory
+// cannot be had (the maintenance utility holds it, or its lock file fails).
+// The main program shows one of them before it hands the caller back to the
+// BBS.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +20,24 @@ void show_returning(DoorSession& s, int row);
 // s.error_category), the goodbye line at row 13, waits five seconds and
 // clears the screen again. A number outside 1..12 shows no message.
 void show_error_screen(DoorSession& s, DoorError n);
+
+// Why the door could not be entered.
+enum class Unavailable { kTidyingUp, kNoLock };
+
+// Where and how the unavailable line goes: centred on its row for an ANSI
+// caller, on a line of its own otherwise.
+struct UnavailableLine {
+  int x;
+  int y;
+  const char* text;
+};
+inline constexpr UnavailableLine kTidyingUpLine{
+    5, 11, "@X0ETHE CLASSIFIEDS ARE BEING TIDIED UP. PLEASE COME BACK IN A FEW MINUTES!"};
+inline constexpr UnavailableLine kNoLockLine{
+    10, 11, "@X0CTHE CLASSIFIEDS CANNOT BE OPENED NOW. PLEASE NOTIFY THE SYSOP!"};
+
+// Shows the line, waits five seconds and clears the screen again, before
+// anything of the door directory has been read.
+void show_unavailable(Kit& kit, Unavailable why);
 
 }  // namespace zobek

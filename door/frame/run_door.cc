@@ -1,16 +1,18 @@
 // The door's main program: the start-up chain, the menu and the close-down.
 // The first failure of the chain sets the session's error number; every
 // later step is skipped and the session ends on the error screen.
+#include "door/frame/run_door.h"
+
 #include "door/ads/ad_files.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
-#include "door/frame/run_door.h"
 #include "door/frame/main_menu.h"
 #include "door/frame/start_up.h"
 #include "door/kit/kit.h"
 #include "door/messages/message_files.h"
 #include "door/session/door_session.h"
 #include "door/session/main_screen.h"
+#include "shared/door_lock.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -20,6 +22,22 @@ namespace {
 constexpr int32_t kMissingConfigPauseMs = 3000;
 constexpr int32_t kClosingPauseMs = 5000;
 constexpr const char* kBellOff = " 0";
+// While the utility holds the directory the door looks again a few times,
+// a second apart, before it sends the caller back: a short pass of the
+// utility may end in that time.
+constexpr int kSessionLockTries = 5;
+constexpr int32_t kSessionLockRetryMs = 1000;
+
+// Takes the session's shared lock, waiting briefly while the utility holds
+// the directory.
+LockResult take_session_lock(Kit& kit, DoorLock& lock) {
+  LockResult result = lock.try_session(LockMode::kShared);
+  for (int tries = 1; result == LockResult::kBusy && tries < kSessionLockTries; ++tries) {
+    kit.delay_ms(kSessionLockRetryMs);
+    result = lock.try_session(LockMode::kShared);
+  }
+  return result;
+}
 
 // Shown before the kit is started, on the local screen only: without the
 // configuration there is no door to run.
@@ -42,6 +60,7 @@ void start_session(DoorSession& s) {
   if (s.error_number == DoorError::kNone) s.error_number = check_files(dir);
   if (s.error_number == DoorError::kNone) {
     s.error_number = load_deletion_flags(dir, s.deletion_flags);
+    s.loaded_deletion_flags = s.deletion_flags;
   }
   if (s.error_number == DoorError::kNone) {
     s.error_number = check_janitor_list(dir, kit.caller_name(), s.janitor_listed);
@@ -60,7 +79,7 @@ void start_session(DoorSession& s) {
 void close_session(DoorSession& s) {
   Kit& kit = s.kit;
   if (s.error_number == DoorError::kNone) {
-    s.error_number = save_deletion_flags(s.dir, s.deletion_flags);
+    s.error_number = save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags);
   }
   if (s.error_number != DoorError::kNone) {
     show_error_screen(s, s.error_number);
@@ -75,7 +94,8 @@ void close_session(DoorSession& s) {
 
 }  // namespace
 
-int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
+int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args,
+             const AfterMenu& after_menu) {
   Kit kit(platform, door_dir, args);
   if (!door_dir.file_exists(kConfigFile)) {
     report_missing_config(kit);
@@ -83,7 +103,24 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   }
   if (!kit.kit_startup()) return 0;
   kit.set_door_name("ZOBEK");
-  DoorSession s(kit, door_dir);
+
+  // Held from here to the end of the program, before any file is read, so
+  // that the utility never works under this session. Opened once: closing
+  // any descriptor of the lock file would drop the process's locks.
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(door_dir);
+  const LockResult locked = lock == nullptr ? LockResult::kFailed : take_session_lock(kit, *lock);
+  if (locked != LockResult::kTaken) {
+    show_unavailable(kit,
+                     locked == LockResult::kBusy ? Unavailable::kTidyingUp : Unavailable::kNoLock);
+    kit.kit_shutdown(false);
+    if (locked == LockResult::kFailed) {
+      platform.diagnostic(std::string(kLockFile) + " cannot be locked in " + door_dir.root() +
+                          ": the door was not entered");
+    }
+    return 0;
+  }
+  const DoorDir dir = door_dir.with_lock(lock.get());
+  DoorSession s(kit, dir);
 
   kit.detect_ansi();
   if (!kit.caller_has_ansi()) {
@@ -103,6 +140,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
 
   start_session(s);
   if (s.error_number == DoorError::kNone) main_menu(s);
+  if (s.error_number == DoorError::kNone && after_menu) after_menu(s);
   close_session(s);
 
   record.set_caller_alarm(s.saved_caller_alarm);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shared/door_lock.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
@@ -55,6 +56,10 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
 // Makes sure a live entry for the name exists; false on any failure.
 bool ensure_name(const DoorDir& dir, const std::string& name) {
   const std::string wanted = padded_name(name);
+  // The look and the append under one lock: two nodes adding the same name
+  // at once must not both find it missing.
+  FileHold hold;
+  if (!hold_for_write(dir, kMessageNameFile, &hold)) return false;
   if (dir.exists(kMessageNameFile)) {
     // Never created afresh when it is there but cannot be opened: the other
     // names' entries would be lost.
@@ -128,9 +133,14 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
   waiting = false;
   name_position = -1;
   // A MESS.DAT that is there but cannot be opened still has its messages:
-  // only when none exists is the index meaningless.
+  // only when none exists is the index meaningless. The look and the erase
+  // under the index's lock: a node storing the first message writes
+  // MESS.DAT before it takes that lock to list the name, so its entry is
+  // never erased.
   if (!dir.exists(kMessageFile)) {
-    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
+    FileHold hold;
+    if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
+    if (!dir.exists(kMessageFile) && dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
       return DoorError::kMessageNameFile;
     }
     return DoorError::kNone;
@@ -151,6 +161,8 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
                              int32_t name_position) {
   const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
   if (name_position < 0) return DoorError::kNone;
+  FileHold hold;
+  if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
   RecordFile file;
   bool ok = file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite);
   ok = ok && file.count() >= name_position && file.write(name_position, entry.data());

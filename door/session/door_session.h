@@ -43,6 +43,9 @@ struct DoorSession {
   std::string saved_page_bell;
   int32_t name_position = -1;
   DeletionFlags deletion_flags;
+  // The flags as loaded at start-up: at the end only those raised since
+  // then are written, so a session never clears a flag.
+  DeletionFlags loaded_deletion_flags;
   // Set by field_input when the caller let the input time out; every flow
   // that reads input tests it with session_over.
   bool input_timed_out = false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/temp_dir.h"
 
@@ -355,37 +357,80 @@ TEST(DeletionFlagsTest, ReadOnlyFileIsNotCreatedAfresh) {
   EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
 }
 
-TEST(DeletionFlagsTest, SaveReplacesTheFileByExactlyTheFlags) {
+DeletionFlags none() { return DeletionFlags{}; }
+
+std::string merge_temp() { return deletion_flags_merge_file(posix_file_system().process_id()); }
+
+TEST(DeletionFlagsTest, SaveRaisesWhatTheSessionRaisedAndKeepsEveryOtherFlag) {
+  // On disk: flags raised by other nodes since this session loaded none.
   TempDir tmp;
-  tmp.write("DELTRK.DAT", std::string(30, '\x01'));
-  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  DeletionFlags on_disk;
+  on_disk[1] = on_disk[21] = 1;
+  tmp.write("DELTRK.DAT", bytes_of(on_disk));
+  DeletionFlags loaded;
+  loaded[5] = 1;  // already set at start-up
+  DeletionFlags flags = loaded;
+  flags[3] = flags[22] = 1;  // raised by this session
+  DoorError error_number = save_deletion_flags(tmp.dir(), loaded, flags);
   EXPECT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
-  EXPECT_FALSE(tmp.exists("DELTRK.TMP"));
+  DeletionFlags expected = on_disk;
+  expected[3] = expected[22] = 1;
+  // Byte 5 was cleared on disk after the load: the session did not raise it.
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(expected));
+  EXPECT_FALSE(tmp.exists(merge_temp()));
 
   TempDir empty;
-  error_number = save_deletion_flags(empty.dir(), pattern());
+  error_number = save_deletion_flags(empty.dir(), none(), pattern());
   EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(empty.read("DELTRK.DAT"), bytes_of(pattern()));
+}
+
+TEST(DeletionFlagsTest, SaveKeepsAFileLongerThanOneRecordToItsFlags) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(30, '\x01'));
+  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
+  EXPECT_EQ(error_number, DoorError::kNone);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+}
+
+TEST(DeletionFlagsTest, SaveOverAFileCutShortFailsAndLeavesIt) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(7, '\x01'));
+  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
+  EXPECT_EQ(error_number, DoorError::kDeletionFlags);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(7, '\x01'));
 }
 
 TEST(DeletionFlagsTest, ReadOnlyFileIsNotReplacedBySave) {
   TempDir tmp;
   tmp.write("DELTRK.DAT", std::string(22, '\x01'));
   tmp.make_read_only("DELTRK.DAT");
-  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
   EXPECT_EQ(error_number, DoorError::kDeletionFlags);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
 }
 
 TEST(DeletionFlagsTest, FailedSaveLeavesTheOldFlagsInPlace) {
   TempDir tmp;
-  tmp.write("DELTRK.DAT", std::string(22, '\x01'));
-  tmp.write("DELTRK.TMP", "stale");  // the copy cannot be written
-  tmp.make_read_only("DELTRK.TMP");
-  DoorError error_number = save_deletion_flags(tmp.dir(), pattern());
+  tmp.write("DELTRK.DAT", std::string(22, '\0'));
+  tmp.write(merge_temp(), "stale");  // the copy cannot be written
+  tmp.make_read_only(merge_temp());
+  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
   EXPECT_EQ(error_number, DoorError::kDeletionFlags);
-  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\0'));
+}
+
+TEST(DeletionFlagsTest, SaveClearsItsOwnLeftOverTempAndNoOtherProcesss) {
+  TempDir tmp;
+  tmp.write("DELTRK.DAT", std::string(22, '\0'));
+  tmp.write(merge_temp(), "left by a crash");
+  const std::string other = deletion_flags_merge_file(posix_file_system().process_id() + 1);
+  tmp.write(other, "another node's, being written");
+  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
+  EXPECT_EQ(error_number, DoorError::kNone);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
+  EXPECT_FALSE(tmp.exists(merge_temp()));
+  EXPECT_EQ(tmp.read(other), "another node's, being written");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "door/ads/ad_files.h"
 #include "door/messages/message_files.h"
+#include "platform/file_system.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
@@ -78,7 +79,7 @@ void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 // simply replaced by the next save.
 Files data_files(const TempDir& dir) {
   Files files = dir.snapshot();
-  files.erase(kDeletionFlagsTempFile);
+  files.erase(deletion_flags_merge_file(posix_file_system().process_id()));
   return files;
 }
 
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const DoorDir& dir) {
                     DeletionFlags flags;
                     flags.bytes.fill(1);
-                    return save_deletion_flags(dir, flags);
+                    return save_deletion_flags(dir, DeletionFlags{}, flags);
                   },
                   {DoorError::kDeletionFlags}}),
     [](const ::testing::TestParamInfo<StoreCase>& param_info) {

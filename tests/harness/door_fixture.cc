@@ -57,12 +57,14 @@ void DoorRun::write_pcboard_sys(const std::string& name, bool graphics, int minu
 }
 
 std::vector<std::string> DoorRun::args(bool local) const {
-  std::vector<std::string> a{door.file("zobek.cfg"), system.path()};
+  std::vector<std::string> a{door_in_use_->file("zobek.cfg"), system.path()};
   if (local) a.push_back("LOCAL");
   return a;
 }
 
-int DoorRun::run(bool local) { return run_door(platform, door.dir(), args(local)); }
+int DoorRun::run(bool local, const std::function<void(DoorSession&)>& after_menu) {
+  return run_door(platform, door_in_use_->dir(), args(local), after_menu);
+}
 
 VirtualScreen DoorRun::closing_screen() const {
   return screen_before_last_clear(platform.caller.sent);

@@ -4,12 +4,17 @@
 // caller, calls run() and then reads the caller's screen and the files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/temp_dir.h"
+
+namespace zobek {
+struct DoorSession;
+}
 
 namespace zobek::test {
 
@@ -36,14 +41,25 @@ class DoorRun {
   // Rewrites PCBOARD.SYS with another name / graphics flag / minutes
   // (PcboardSys of kit_fixture.h writes any other field).
   void write_pcboard_sys(const std::string& name, bool graphics = true, int minutes = 60);
-  // The command line: {door.file("zobek.cfg"), system.path()} plus "LOCAL".
+  // Runs the door in another door directory (laid out by another DoorRun,
+  // which must outlive this one) instead of `door`: the nodes of a board
+  // share one.
+  void use_door(const TempDir& shared) { door_in_use_ = &shared; }
+  const TempDir& door_in_use() const { return *door_in_use_; }
+
+  // The command line: {zobek.cfg of the door in use, system.path()} plus
+  // "LOCAL".
   std::vector<std::string> args(bool local = false) const;
   // Runs the door to its end; returns its exit code.
-  int run(bool local = false);
+  // after_menu: as run_door's.
+  int run(bool local = false, const std::function<void(DoorSession&)>& after_menu = {});
 
   // The caller's screen just before the door's last clear-screen: the
   // goodbye line or the error screen of a finished run.
   VirtualScreen closing_screen() const;
+
+ private:
+  const TempDir* door_in_use_ = &door;
 };
 
 // The screen that the bytes up to (not including) the last ESC[2J in them

@@ -33,6 +33,20 @@ class FaultyFile : public File {
     if (fs_.should_fail(FsCall::kTruncate, path_)) return false;
     return base_->truncate(size);
   }
+  LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) override {
+    if (fs_.should_fail(FsCall::kLock, path_ + " @" + std::to_string(offset))) {
+      return LockResult::kFailed;
+    }
+    return base_->lock(offset, length, mode, wait);
+  }
+  bool unlock(int64_t offset, int64_t length) override {
+    if (fs_.should_fail(FsCall::kLock, path_ + " unlock @" + std::to_string(offset))) return false;
+    return base_->unlock(offset, length);
+  }
+  bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) override {
+    if (fs_.should_fail(FsCall::kLock, path_ + " holder @" + std::to_string(offset))) return false;
+    return base_->lock_holder(offset, length, mode, holder);
+  }
   bool close() override {
     if (closed_) return true;
     closed_ = true;
@@ -54,7 +68,7 @@ class FaultyFile : public File {
 const char* fs_call_name(FsCall call) {
   static constexpr const char* kNames[] = {"stat",   "list",   "open", "create",   "read",
                                            "write",  "size",   "sync", "truncate", "close",
-                                           "rename", "unlink", "any"};
+                                           "rename", "unlink", "lock", "any"};
   return kNames[static_cast<size_t>(call)];
 }
 
@@ -107,6 +121,20 @@ std::unique_ptr<File> FaultyFileSystem::open_existing(const std::string& path, A
 std::unique_ptr<File> FaultyFileSystem::create_truncated(const std::string& path) {
   if (should_fail(FsCall::kCreate, path)) return nullptr;
   std::unique_ptr<File> file = base_.create_truncated(path);
+  if (file == nullptr) return nullptr;
+  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+}
+
+std::unique_ptr<File> FaultyFileSystem::open_or_create(const std::string& path) {
+  if (should_fail(FsCall::kCreate, path)) return nullptr;
+  std::unique_ptr<File> file = base_.open_or_create(path);
+  if (file == nullptr) return nullptr;
+  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+}
+
+std::unique_ptr<File> FaultyFileSystem::create_exclusive(const std::string& path) {
+  if (should_fail(FsCall::kCreate, path)) return nullptr;
+  std::unique_ptr<File> file = base_.create_exclusive(path);
   if (file == nullptr) return nullptr;
   return std::make_unique<FaultyFile>(*this, std::move(file), path);
 }

@@ -28,7 +28,8 @@ enum class FsCall {
   kClose,
   kRename,
   kUnlink,
-  kAny,  // for fail_call: count every call
+  kLock,  // lock, unlock and lock_holder
+  kAny,   // for fail_call: count every call
 };
 constexpr size_t kFsCallKinds = static_cast<size_t>(FsCall::kAny);
 
@@ -59,9 +60,12 @@ class FaultyFileSystem : public FileSystem {
   FileKind entry_kind_of(const std::string& path) override;
   std::unique_ptr<File> open_existing(const std::string& path, Access access) override;
   std::unique_ptr<File> create_truncated(const std::string& path) override;
+  std::unique_ptr<File> open_or_create(const std::string& path) override;
+  std::unique_ptr<File> create_exclusive(const std::string& path) override;
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
+  int64_t process_id() override { return base_.process_id(); }
 
   // Counts the call and tells whether it is the one to fail.
   bool should_fail(FsCall kind, const std::string& what);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/door_lock.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
@@ -57,9 +58,11 @@ void lay_out(const TempDir& dir) {
   dir.write("DELTRK.DAT", flags_bytes(flags));
 }
 
+// The lock file is never a data file: the run only locks it.
 Files data_files(const TempDir& dir) {
   Files files = dir.snapshot();
   for (const std::string& temp : kTempFiles) files.erase(temp);
+  files.erase(kLockFile);
   return files;
 }
 
@@ -125,11 +128,17 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       lay_out(dir);
       FaultyFileSystem fs(posix_file_system());
       fs.fail_call(FsCall::kAny, i, fault);
-      EXPECT_EQ(run_on(dir, &fs), 0);
+      const int exit_code = run_on(dir, &fs);
       std::string failed_call;
       for (const std::string& line : fs.log()) {
         if (line.find("<- FAILS") != std::string::npos) failed_call = line;
       }
+      // Without its lock the run ends at once, changing nothing, and says
+      // so in its exit status.
+      const bool lock_failed = failed_call.find(kLockFile) != std::string::npos &&
+                               (failed_call.find(" create ") != std::string::npos ||
+                                failed_call.find(" lock ") != std::string::npos);
+      EXPECT_EQ(exit_code, lock_failed ? kUtilityNoLock : kUtilityDone) << failed_call;
       SCOPED_TRACE("call " + failed_call + " of " + std::to_string(total) +
                    (fault == Fault::kShortWrite ? " (short write)" : ""));
 

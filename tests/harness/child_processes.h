@@ -1,0 +1,54 @@
+// Real processes for the tests of what several nodes do at once on one door
+// directory: a child runs a body (a whole door session, a utility run, a
+// burst of stores) and ends with the body's result as its exit status, and
+// gates let children meet so that they act at the same moment. fcntl locks
+// hold only between processes, so these tests cannot use threads.
+//
+// A child never returns into the test: it ends with _exit, so the parent's
+// objects (its temp folders above all) are not destroyed twice. Children
+// report through their exit status only.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace zobek::test {
+
+// Starts a child that runs body and exits with its result (0..125). Every
+// Gate the child uses must exist before the fork. Returns the child's id.
+int start_child(const std::function<int()>& body);
+
+// Waits for the child; its exit status, or 128 + the signal that ended it.
+int wait_child(int id);
+
+// A meeting point made of two pipes. Each child calls arrive_and_wait; the
+// parent waits until n children have arrived and then lets them all go at
+// once. A gate's children must all be started before the parent calls
+// wait_for.
+class Gate {
+ public:
+  Gate();
+  ~Gate();
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+
+  // In a child: says it is there, then blocks until the parent opens.
+  void arrive_and_wait();
+  // In the parent: true once n children have arrived; false when they can
+  // no longer arrive (all of them ended) or a minute passed, so that a
+  // broken test fails instead of hanging.
+  bool wait_for(int n);
+  // In the parent: lets go every child that wait_for counted, and every
+  // later one once all children have arrived. Call it also after a failed
+  // wait_for, or the children that did arrive wait for ever.
+  void open();
+
+ private:
+  int arrive_[2];
+  int release_[2];
+  int arrived_ = 0;
+  bool parent_ready_ = false;
+  void become_parent();
+};
+
+}  // namespace zobek::test
