@@ -94,8 +94,7 @@ void close_session(DoorSession& s) {
 
 }  // namespace
 
-int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args,
-             const AfterMenu& after_menu) {
+int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
   Kit kit(platform, door_dir, args);
   if (!door_dir.file_exists(kConfigFile)) {
     report_missing_config(kit);
@@ -140,7 +139,6 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
 
   start_session(s);
   if (s.error_number == DoorError::kNone) main_menu(s);
-  if (s.error_number == DoorError::kNone && after_menu) after_menu(s);
   close_session(s);
 
   record.set_caller_alarm(s.saved_caller_alarm);

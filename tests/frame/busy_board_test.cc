@@ -17,10 +17,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "door/ads/ad_files.h"
-#include "door/session/door_session.h"
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
@@ -59,33 +58,15 @@ std::string title_of(int node, int session, int ad) {
   return "N" + std::to_string(node) + "S" + std::to_string(session) + "A" + std::to_string(ad);
 }
 
-// Deletes the session's first ad as the menu's D key will.
-bool delete_ad(DoorSession& s, const std::string& title, int category) {
-  AdPage page;
-  int32_t position = -1;
-  int count = 0;
-  do {
-    if (search_ads(s.dir, page, s.kit.caller_name(), "", title, category, position, count) !=
-        DoorError::kNone) {
-      return false;
-    }
-    for (int i = 0; i < count && i < kAdPageSize - 1; ++i) {
-      AdRecord ad = page[static_cast<size_t>(i)];
-      if (ad.title != title) continue;
-      ad.deleted = 1;
-      if (write_ad(s.dir, ad) != DoorError::kNone) return false;
-      s.deletion_flags[category] = 1;
-      return true;
-    }
-  } while (count == kAdPageSize);
-  return false;
-}
-
 // One node: sessions until the time is up. Its ledger lists "P title" for
 // every ad placed and "D title" for every ad deleted.
 int run_node(const TempDir& shared, const TempDir& ledgers, int node, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::ostringstream ledger;
+  // The node's live ads in the order they stand in their files (appends go
+  // to the end and a compaction keeps the order): the D key's list shows a
+  // category's own live ads in that order.
+  std::vector<std::pair<int, std::string>> live;
   int result = 0;
   for (int session = 0; time_left(end) && result == 0; ++session) {
     wait_for_the_wave();
@@ -97,17 +78,22 @@ int run_node(const TempDir& shared, const TempDir& ledgers, int node, int second
       run.caller().type(title_of(node, session, ad) + "\r").type("555\r").type("X\r");
       run.caller().type("1\r").type("\r").type("S");
     }
+    // The session's first ad by its number in the D key's list.
+    const int first_category = category_of(node, session, 0);
+    int number = 1;
+    for (const auto& [category, title] : live) number += category == first_category ? 1 : 0;
+    run.caller().type("D").type(std::to_string(first_category) + "\r");
+    for (; number > 15; number -= 15) run.caller().type("C");
+    run.caller().type(std::to_string(number) + "\r").type("Y").type("Q");
     run.caller().type("Q");
-    bool deleted = false;
-    run.run(false, [&](DoorSession& s) {
-      deleted = delete_ad(s, title_of(node, session, 0), category_of(node, session, 0));
-    });
+    run.run();
     const std::string& sent = run.caller().sent;
     if (sent.find("TIDIED UP") != std::string::npos) continue;  // the utility was at work
     if (sent.find("ERROR") != std::string::npos) result = 1;
-    if (!deleted || !run.caller().script_done()) result = 2;
+    if (!run.caller().script_done()) result = 2;
     for (int ad = 0; ad < kAdsPerSession && result == 0; ++ad) {
       ledger << "P " << title_of(node, session, ad) << "\n";
+      if (ad > 0) live.emplace_back(category_of(node, session, ad), title_of(node, session, ad));
     }
     if (result == 0) ledger << "D " << title_of(node, session, 0) << "\n";
   }

@@ -3,18 +3,14 @@
 // place more, each deletes one of its own and all leave at the same moment.
 // Nothing may be lost, torn or reported falsely, and DELTRK.DAT must hold
 // every flag that any session raised.
-//
-// The menu's D key is not there yet: each session deletes its ad the way the
-// key will, by rewriting it with the deleted byte set and raising the flag
-// of its category, once its menu has ended.
+// Each deletes through the menu's D key: its first category holds one ad of
+// its own, number 1 of the list.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "door/ads/ad_files.h"
-#include "door/session/door_session.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
@@ -32,8 +28,7 @@ constexpr int kBusyCategory = 9;
 enum NodeResult {
   kClean = 0,
   kErrorScreen = 1,  // an error screen, or no goodbye line
-  kNotDeleted = 2,   // its own ad was not found or could not be rewritten
-  kCutShort = 3,     // the session ended before the caller's script did
+  kCutShort = 2,     // the session ended before the caller's script did
 };
 
 std::string node_name(int node) { return "NODE " + std::to_string(node + 1); }
@@ -48,24 +43,6 @@ int category_of(int node, int ad) {
   return kBusyCategory;
 }
 
-// The stand-in for the D key: the node's ad in the category gets its
-// deleted byte, and the category's flag goes up.
-bool delete_own_ad(DoorSession& s, int category) {
-  AdPage page;
-  int32_t position = -1;
-  int count = 0;
-  if (search_ads(s.dir, page, s.kit.caller_name(), "", "", category, position, count) !=
-          DoorError::kNone ||
-      count == 0) {
-    return false;
-  }
-  AdRecord ad = page[0];
-  ad.deleted = 1;
-  if (write_ad(s.dir, ad) != DoorError::kNone) return false;
-  s.deletion_flags[category] = 1;
-  return true;
-}
-
 int run_node(const TempDir& shared, int node, Gate& start, Gate& leave) {
   DoorRun run;
   run.use_door(shared);
@@ -78,16 +55,16 @@ int run_node(const TempDir& shared, int node, Gate& start, Gate& leave) {
     if (ad == 0) caller.then([&] { start.arrive_and_wait(); });
     caller.type("S");
   }
+  caller.type("D").type(std::to_string(category_of(node, 0)) + "\r").type("1\r").type("Y");
+  caller.type("Q");  // the list
   caller.then([&] { leave.arrive_and_wait(); }).type("Q");
-  bool deleted = false;
-  run.run(false, [&](DoorSession& s) { deleted = delete_own_ad(s, category_of(node, 0)); });
+  run.run();
 
   const std::string& sent = run.caller().sent;
   if (sent.find("ERROR") != std::string::npos ||
       run.closing_screen().row(12).find("Returning you to...") == std::string::npos) {
     return kErrorScreen;
   }
-  if (!deleted) return kNotDeleted;
   if (!run.caller().script_done()) return kCutShort;
   return kClean;
 }

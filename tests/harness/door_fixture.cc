@@ -62,9 +62,7 @@ std::vector<std::string> DoorRun::args(bool local) const {
   return a;
 }
 
-int DoorRun::run(bool local, const std::function<void(DoorSession&)>& after_menu) {
-  return run_door(platform, door_in_use_->dir(), args(local), after_menu);
-}
+int DoorRun::run(bool local) { return run_door(platform, door_in_use_->dir(), args(local)); }
 
 VirtualScreen DoorRun::closing_screen() const {
   return screen_before_last_clear(platform.caller.sent);

@@ -4,17 +4,12 @@
 // caller, calls run() and then reads the caller's screen and the files.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/temp_dir.h"
-
-namespace zobek {
-struct DoorSession;
-}
 
 namespace zobek::test {
 
@@ -51,8 +46,7 @@ class DoorRun {
   // "LOCAL".
   std::vector<std::string> args(bool local = false) const;
   // Runs the door to its end; returns its exit code.
-  // after_menu: as run_door's.
-  int run(bool local = false, const std::function<void(DoorSession&)>& after_menu = {});
+  int run(bool local = false);
 
   // The caller's screen just before the door's last clear-screen: the
   // goodbye line or the error screen of a finished run.
