@@ -2,7 +2,9 @@
 // pass and the message pass share: survey the file, test the disk space,
 // decide from the first record and the deletion flag whether it needs the
 // work, copy the surviving records in bursts from a bounded buffer, and put
-// the copy in the file's place. What differs between the two passes (names,
+// the copy in the file's place. The file is read in runs of the buffer's
+// size up to its end as it stands when the copy gets there, so records
+// appended during the copy are kept. What differs between the two passes (names,
 // record layout, limits, texts, buffer size, spinner period) is the plan.
 //
 // The file is only read until the copy is complete and durable; the copy
