@@ -72,6 +72,12 @@ bool RecordFile::append(const uint8_t* buf) {
 
 bool RecordFile::sync() { return file_ != nullptr && file_->sync(); }
 
+void RecordFile::start_sync(int64_t first, int64_t records) {
+  if (file_ == nullptr || first < 0 || records <= 0) return;
+  const int64_t size = static_cast<int64_t>(record_size_);
+  file_->start_sync(first * size, records * size);
+}
+
 bool RecordFile::close() {
   own_records_ = -1;
   if (file_ == nullptr) return true;

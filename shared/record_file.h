@@ -55,6 +55,9 @@ class RecordFile {
   bool append(const uint8_t* buf);
   // Forces the data to the disk.
   bool sync();
+  // Starts writing records first .. first + records - 1 to the disk without
+  // waiting (a hint; only sync() makes them durable).
+  void start_sync(int64_t first, int64_t records);
   bool close();
 
  private:

@@ -1,5 +1,6 @@
 #include "utility/compaction.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,15 @@ namespace {
 // Room the copy needs besides the records themselves.
 constexpr int64_t kSpareBytes = 1024;
 constexpr size_t kDateWidth = 8;
+// The file is read, and the survivors written, in runs of about this many
+// bytes: several bursts go out in one write. On a large file the writes of
+// single bursts cost a third more time than the copy of the same bytes by
+// cp, above all in the final sync.
+constexpr size_t kReadRunBytes = 256 * 1024;
+constexpr size_t kWriteRunBytes = 512 * 1024;
+// Every this many bytes written, the copy starts writing them to the disk,
+// so the writing overlaps the copy and the final sync finds little left.
+constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
 
 class Compactor {
  public:
@@ -41,10 +51,13 @@ class Compactor {
   bool enough_space(int64_t records) const {
     return records * static_cast<int64_t>(plan_.record_size) + kSpareBytes < context_.free_at_start;
   }
+  // The copy buffer holds up to a whole number of bursts; a burst is
+  // complete when its last record has been read (records_read from the
+  // file so far) and is told to on_burst once it has been written.
+  void burst_complete(int64_t records_read, size_t count);
   // The buffered records to the end of the copy in one write, then a turn
   // of the spinner for each of them.
-  // records_read: the records read from the file so far.
-  bool write_burst(size_t count, int64_t records_read);
+  bool write_out();
   bool copy();
   bool replace();
 
@@ -55,11 +68,19 @@ class Compactor {
   RecordFile temp_;
   std::vector<uint8_t> input_;   // the run just read
   std::vector<uint8_t> buffer_;  // the survivors not yet written
+  size_t buffered_ = 0;
+  struct Burst {
+    int64_t records_read;
+    size_t count;
+  };
+  std::vector<Burst> bursts_;  // complete, in the buffer, not yet written
+  int64_t read_ = 0;           // records read from the file
   // The date field (length byte and digits) whose age was found last.
   std::array<uint8_t, kDateWidth + 1> last_date_{};
   bool have_last_date_ = false;
   int64_t last_age_ = 0;
   int64_t written_ = 0;
+  int64_t sync_started_ = 0;  // records before this one are on their way to the disk
   bool kept_any_ = false;
   ProgressState progress_;
 };
@@ -91,15 +112,27 @@ CompactionOutcome Compactor::run() {
   return CompactionOutcome::kProcessed;
 }
 
-bool Compactor::write_burst(size_t count, int64_t records_read) {
-  if (!temp_.write_run(written_, static_cast<int64_t>(count), buffer_.data())) return false;
-  written_ += static_cast<int64_t>(count);
-  for (size_t i = 0; i < count; ++i) {
+void Compactor::burst_complete(int64_t records_read, size_t count) {
+  bursts_.push_back({records_read, count});
+}
+
+bool Compactor::write_out() {
+  if (buffered_ == 0) return true;
+  if (!temp_.write_run(written_, static_cast<int64_t>(buffered_), buffer_.data())) return false;
+  written_ += static_cast<int64_t>(buffered_);
+  const int64_t unsynced = written_ - sync_started_;
+  if (unsynced * static_cast<int64_t>(plan_.record_size) >= kSyncStepBytes) {
+    temp_.start_sync(sync_started_, unsynced);
+    sync_started_ = written_;
+  }
+  for (size_t i = 0; i < buffered_; ++i) {
     spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
   }
-  if (context_.on_burst) {
-    context_.on_burst(records_read, static_cast<int>(count));
+  buffered_ = 0;
+  for (const Burst& burst : bursts_) {
+    if (context_.on_burst) context_.on_burst(burst.records_read, static_cast<int>(burst.count));
   }
+  bursts_.clear();
   return true;
 }
 
@@ -120,32 +153,32 @@ bool Compactor::copy() {
   progress_start(console_, progress_, records);
 
   const size_t size = plan_.record_size;
-  const int64_t run = static_cast<int64_t>(plan_.buffer_records);
-  input_.assign(plan_.buffer_records * size, 0);
-  buffer_.assign(plan_.buffer_records * size, 0);
-  size_t buffered = 0;
-  int64_t n = 0;
-  for (;;) {
-    const int64_t got = file_.read_run(n, run, input_.data());
+  const size_t burst = plan_.buffer_records;
+  const size_t run_records = std::max(burst, kReadRunBytes / size);
+  const size_t write_records = burst * std::max<size_t>(1, kWriteRunBytes / (burst * size));
+  input_.assign(run_records * size, 0);
+  buffer_.assign(write_records * size, 0);
+  for (int64_t n = 0;;) {
+    const int64_t got = file_.read_run(n, static_cast<int64_t>(run_records), input_.data());
     if (got < 0) return false;
     if (got == 0) break;  // the end, or a torn record there
     for (int64_t i = 0; i < got; ++i, ++n) {
       const uint8_t* record = input_.data() + static_cast<size_t>(i) * size;
       if (survives(record)) {
-        std::memcpy(buffer_.data() + buffered * size, record, size);
-        ++buffered;
+        std::memcpy(buffer_.data() + buffered_ * size, record, size);
+        ++buffered_;
         kept_any_ = true;
-        if (buffered == plan_.buffer_records) {
-          if (!write_burst(buffered, n + 1)) return false;
-          buffered = 0;
-        }
+        if (buffered_ % burst == 0) burst_complete(n + 1, burst);
+        if (buffered_ == write_records && !write_out()) return false;
       }
       progress_step(console_, progress_);
       spinner_step(console_, progress_.bar_position, progress_.spinner_counter,
                    plan_.spinner_period);
     }
+    read_ = n;
   }
-  if (buffered > 0 && !write_burst(buffered, n)) return false;
+  if (buffered_ % burst != 0) burst_complete(read_, buffered_ % burst);
+  if (!write_out()) return false;
   progress_finish(console_);
   return true;
 }

@@ -111,17 +111,18 @@ class CompactionCopyTest : public PassTest {
 };
 
 TEST_F(CompactionCopyTest, AdsAppendedWhileTheCopyRunsAreKept) {
-  // 200 ads are read in three runs of 90 (the third short); one more read
-  // finds the end. The survey reads once before the copy opens the file.
+  // 1200 ads are read in three runs of 557 (about 256 KB; the third short);
+  // one more read finds the end. The survey reads once before the copy
+  // opens the file.
   for (int at : {2, 3, 4, 5}) {
     std::string survivors;
-    dir.write("AD07.dat", ads(0, 200, true, &survivors));
-    const std::string appended = ads(200, 95, false, &survivors);
+    dir.write("AD07.dat", ads(0, 1200, true, &survivors));
+    const std::string appended = ads(1200, 95, false, &survivors);
     AppendingFileSystem fs(dir.file("AD07.dat"), at, appended);
     VirtualScreen last_burst;
     context.on_burst = [&](int64_t, int) { last_burst = console.screen(); };
     EXPECT_EQ(run(fs), UtilityError::kNone) << "appended before read " << at;
-    EXPECT_EQ(dir.read("AD07.dat"), survivors) << "appended before read " << at;
+    EXPECT_TRUE(dir.read("AD07.dat") == survivors) << "appended before read " << at;
     EXPECT_GE(fs.reads(), at);
     // The bar stops at 50 dots however far the file grew: the spinner
     // stands right of them, and nothing beyond.
