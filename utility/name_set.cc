@@ -46,10 +46,11 @@ bool NameSet::insert(std::string_view wanted) {
   const uint32_t hash = hash_of(wanted);
   const size_t at = entry_of(wanted, hash);
   if (table_[at] != 0) return false;
-  const size_t slot = names_.size();
-  names_.resize(slot + kSlot, 0);
-  names_[slot] = static_cast<char>(wanted.size());
-  std::copy(wanted.begin(), wanted.end(), names_.begin() + static_cast<ptrdiff_t>(slot + 1));
+  const size_t i = size();
+  if (i % kBlockNames == 0) blocks_.push_back(std::make_unique<char[]>(kBlockNames * kSlot));
+  char* slot = blocks_.back().get() + (i % kBlockNames) * kSlot;
+  slot[0] = static_cast<char>(wanted.size());
+  std::copy(wanted.begin(), wanted.end(), slot + 1);
   hashes_.push_back(hash);
   table_[at] = static_cast<uint32_t>(size());
   return true;

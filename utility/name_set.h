@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,12 @@ class NameSet {
  private:
   static constexpr size_t kSlot = kWidth + 1;  // the length, then the bytes
 
+  // Names are kept in blocks of a fixed size, so that growing the set
+  // never copies them nor holds two copies at once.
+  static constexpr size_t kBlockNames = 1024;
+
   std::string_view name(size_t i) const {
-    const char* slot = names_.data() + i * kSlot;
+    const char* slot = blocks_[i / kBlockNames].get() + (i % kBlockNames) * kSlot;
     return std::string_view(slot + 1, static_cast<uint8_t>(slot[0]));
   }
   // The table entry of name: the one holding it, or the empty one where it
@@ -35,7 +40,7 @@ class NameSet {
   size_t entry_of(std::string_view name, uint32_t hash) const;
   void grow();
 
-  std::vector<char> names_;       // name i in names_[i * kSlot ..]
+  std::vector<std::unique_ptr<char[]>> blocks_;
   std::vector<uint32_t> hashes_;  // of name i, kept for growing the table
   std::vector<uint32_t> table_;   // 0: empty; i + 1: name i
 };
