@@ -17,9 +17,9 @@ namespace {
 constexpr int64_t kSpareBytes = 1024;
 constexpr size_t kDateWidth = 8;
 // The file is read, and the survivors written, in runs of about this many
-// bytes: several bursts go out in one write. On a large file the writes of
-// single bursts cost a third more time than the copy of the same bytes by
-// cp, above all in the final sync.
+// bytes, several bursts to a write: on a file of hundreds of megabytes,
+// writes of single bursts (42 KB, across page boundaries) made the copy and
+// above all its final sync markedly slower.
 constexpr size_t kReadRunBytes = 256 * 1024;
 constexpr size_t kWriteRunBytes = 512 * 1024;
 // Every this many bytes written, the copy starts writing them to the disk,
