@@ -6,10 +6,11 @@
 //
 // Runs of records go in one call each, so a pass over a large file costs a
 // system call per run, not per record. Reads find the end of the file from
-// what they get back. A file this object created is written by nobody else
-// (the utility's temp files), so it keeps its own count of the records in
-// it; a write to an opened file asks the file system for the size first,
-// since another process may have appended to it or cut a failed append off.
+// what they get back. A file this object created is taken to be written by
+// it alone (the utility's temp files; DELTRK.DAT, written at record 0), so
+// it keeps its own count of the records in it; a write to an opened file
+// asks the file system for the size first, since another process may have
+// appended to it or cut a failed append off.
 #pragma once
 
 #include <cstddef>
