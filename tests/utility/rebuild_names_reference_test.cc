@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/appending_file_system.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/name_set.h"
 #include "utility/rebuild_names.h"
@@ -91,6 +92,27 @@ TEST_F(RebuildNamesReferenceTest, RandomMessagesGiveTheReferencesBytes) {
     const std::string want = reference_names(fields);
     EXPECT_GT(want.size(), 900 * 42u) << "the sample holds more names than one batch";
     EXPECT_EQ(dir.read("MESSNAME.DAT"), want) << "seed " << seed;
+  }
+}
+
+TEST_F(RebuildNamesReferenceTest, AMessageStoredWhileTheFileIsReadGetsItsNameListed) {
+  // 250 messages are read in three runs of 100; the fourth read finds the
+  // end, or the message stored just before it.
+  for (int at : {1, 2, 4}) {
+    std::string mess;
+    std::vector<std::string> fields;
+    for (int i = 0; i < 250; ++i) {
+      mess += message_bytes("R" + std::to_string(i % 120), "20261220");
+      fields.push_back(mess.substr(mess.size() - kMessageRecordSize, kNameWidth + 1));
+    }
+    dir.write("MESS.DAT", mess);
+    const std::string late = message_bytes("LATE", "20261220");
+    fields.push_back(late.substr(0, kNameWidth + 1));
+    AppendingFileSystem fs(dir.file("MESS.DAT"), at, late);
+    const DoorDir watched(dir.path(), &fs);
+    PassContext on_watched{watched, console, context.free_at_start, context.today, {}};
+    ASSERT_EQ(rebuild_names(on_watched, flags), UtilityError::kNone);
+    EXPECT_EQ(dir.read("MESSNAME.DAT"), reference_names(fields)) << "stored before read " << at;
   }
 }
 
