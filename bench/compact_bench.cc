@@ -1,9 +1,9 @@
-// Speed of the utility's two heavy jobs on large files: compacting an ad
-// file (read once, survivors written in bursts of 90) and rebuilding the
-// names file from a message file with many distinct recipients (batches of
-// 400 names merged against the temp file read back in blocks of 100). The
-// memory either job holds is fixed by those bounds whatever the file size;
-// the time per record is what these measure.
+// Speed of the utility's two heavy jobs on large files, per record, for
+// profiling under Google Benchmark: compacting an ad file (read once in
+// runs, survivors written in bursts) and rebuilding the names file from a
+// message file with many distinct recipients (one pass, a set of the names
+// met). The table with yardsticks and peak memory is speed_report's
+// (bench/run.sh).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -54,6 +54,14 @@ class File {
   virtual int64_t size() = 0;
   // Forces the data to the disk.
   virtual bool sync() = 0;
+  // Starts writing bytes [offset, offset + n) to the disk and returns
+  // without waiting for them. Only a hint that lets a long copy overlap its
+  // writing to the disk with its work; sync() is still what makes data
+  // durable. By default it does nothing.
+  virtual void start_sync(int64_t offset, int64_t n) {
+    (void)offset;
+    (void)n;
+  }
   // Cuts (or extends with zero bytes) the file to size bytes.
   virtual bool truncate(int64_t size) = 0;
   // Closes; a second call does nothing and returns true. After close every

@@ -103,6 +103,14 @@ class PosixFile : public File {
 
   bool sync() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
+  void start_sync(int64_t offset, int64_t n) override {
+    // A hint only: a failure here is found again by the sync that follows.
+    if (fd_ >= 0 && offset >= 0 && n > 0) {
+      ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(n),
+                        SYNC_FILE_RANGE_WRITE);
+    }
+  }
+
   bool truncate(int64_t size) override {
     if (fd_ < 0 || size < 0) return false;
     int result;

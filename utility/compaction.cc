@@ -1,5 +1,8 @@
 #include "utility/compaction.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "shared/record_file.h"
@@ -13,6 +16,15 @@ namespace {
 // Room the copy needs besides the records themselves.
 constexpr int64_t kSpareBytes = 1024;
 constexpr size_t kDateWidth = 8;
+// The file is read, and the survivors written, in runs of about this many
+// bytes, several bursts to a write: on a file of hundreds of megabytes,
+// writes of single bursts (42 KB, across page boundaries) made the copy and
+// above all its final sync markedly slower.
+constexpr size_t kReadRunBytes = 256 * 1024;
+constexpr size_t kWriteRunBytes = 512 * 1024;
+// Every this many bytes written, the copy starts writing them to the disk,
+// so the writing overlaps the copy and the final sync finds little left.
+constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
 
 class Compactor {
  public:
@@ -22,21 +34,30 @@ class Compactor {
   CompactionOutcome run();
 
  private:
-  bool too_old(const uint8_t* record) const {
-    return plan_.age_limit != 0 &&
-           age_in_days(raw_text_field(record + plan_.date_offset, kDateWidth), context_.today) >
-               plan_.age_limit;
+  bool too_old(const uint8_t* record) {
+    if (plan_.age_limit == 0) return false;
+    // Runs of records share their date: the last one's age is kept.
+    const uint8_t* date = record + plan_.date_offset;
+    if (!have_last_date_ || std::memcmp(date, last_date_.data(), last_date_.size()) != 0) {
+      have_last_date_ = true;
+      std::memcpy(last_date_.data(), date, last_date_.size());
+      last_age_ = age_in_days(raw_text_field(date, kDateWidth), context_.today);
+    }
+    return last_age_ > plan_.age_limit;
   }
-  bool survives(const uint8_t* record) const {
+  bool survives(const uint8_t* record) {
     return record[plan_.deleted_offset] == 0 && !too_old(record);
   }
   bool enough_space(int64_t records) const {
     return records * static_cast<int64_t>(plan_.record_size) + kSpareBytes < context_.free_at_start;
   }
-  // The buffered records to the end of the copy, each write followed by a
-  // turn of the spinner.
-  // records_read: the records read from the file so far.
-  bool write_burst(size_t count, int64_t records_read);
+  // The copy buffer holds up to a whole number of bursts; a burst is
+  // complete when its last record has been read (records_read from the
+  // file so far) and is told to on_burst once it has been written.
+  void burst_complete(int64_t records_read, size_t count);
+  // The buffered records to the end of the copy in one write, then a turn
+  // of the spinner for each of them.
+  bool write_out();
   bool copy();
   bool replace();
 
@@ -45,8 +66,21 @@ class Compactor {
   UtilityConsole& console_;
   RecordFile file_;
   RecordFile temp_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> input_;   // the run just read
+  std::vector<uint8_t> buffer_;  // the survivors not yet written
+  size_t buffered_ = 0;
+  struct Burst {
+    int64_t records_read;
+    size_t count;
+  };
+  std::vector<Burst> bursts_;  // complete, in the buffer, not yet written
+  int64_t read_ = 0;           // records read from the file
+  // The date field (length byte and digits) whose age was found last.
+  std::array<uint8_t, kDateWidth + 1> last_date_{};
+  bool have_last_date_ = false;
+  int64_t last_age_ = 0;
   int64_t written_ = 0;
+  int64_t sync_started_ = 0;  // records before this one are on their way to the disk
   bool kept_any_ = false;
   ProgressState progress_;
 };
@@ -78,15 +112,27 @@ CompactionOutcome Compactor::run() {
   return CompactionOutcome::kProcessed;
 }
 
-bool Compactor::write_burst(size_t count, int64_t records_read) {
-  for (size_t i = 0; i < count; ++i) {
-    if (!temp_.write(written_, buffer_.data() + i * plan_.record_size)) return false;
-    ++written_;
+void Compactor::burst_complete(int64_t records_read, size_t count) {
+  bursts_.push_back({records_read, count});
+}
+
+bool Compactor::write_out() {
+  if (buffered_ == 0) return true;
+  if (!temp_.write_run(written_, static_cast<int64_t>(buffered_), buffer_.data())) return false;
+  written_ += static_cast<int64_t>(buffered_);
+  const int64_t unsynced = written_ - sync_started_;
+  if (unsynced * static_cast<int64_t>(plan_.record_size) >= kSyncStepBytes) {
+    temp_.start_sync(sync_started_, unsynced);
+    sync_started_ = written_;
+  }
+  for (size_t i = 0; i < buffered_; ++i) {
     spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
   }
-  if (context_.on_burst) {
-    context_.on_burst(records_read, static_cast<int>(count));
+  buffered_ = 0;
+  for (const Burst& burst : bursts_) {
+    if (context_.on_burst) context_.on_burst(burst.records_read, static_cast<int>(burst.count));
   }
+  bursts_.clear();
   return true;
 }
 
@@ -96,31 +142,43 @@ bool Compactor::copy() {
       !temp_.create(dir, plan_.temp_file, plan_.record_size)) {
     return false;
   }
-  // Counted again: the door may have added ads since the survey, and the
-  // bar must fit what is read now.
+  // Counted again for the bar: the door may have added ads since the
+  // survey. The copy itself goes on to the end of the file, wherever that
+  // is by then, so an ad added during the copy is not lost; the bar stops
+  // at its last dot.
   const int64_t records = file_.count();
   if (records < 0) return false;
   console_.move_to(plan_.title_at.x, plan_.title_at.y);
   console_.write(kPanelTitleColour + plan_.title);
   progress_start(console_, progress_, records);
 
-  buffer_.assign(plan_.buffer_records * plan_.record_size, 0);
-  size_t buffered = 0;
-  for (int64_t n = 0; n < records; ++n) {
-    uint8_t* slot = buffer_.data() + buffered * plan_.record_size;
-    if (!file_.read(n, slot)) return false;
-    if (survives(slot)) {
-      ++buffered;
-      kept_any_ = true;
-      if (buffered == plan_.buffer_records) {
-        if (!write_burst(buffered, n + 1)) return false;
-        buffered = 0;
+  const size_t size = plan_.record_size;
+  const size_t burst = plan_.buffer_records;
+  const size_t run_records = std::max(burst, kReadRunBytes / size);
+  const size_t write_records = burst * std::max<size_t>(1, kWriteRunBytes / (burst * size));
+  input_.assign(run_records * size, 0);
+  buffer_.assign(write_records * size, 0);
+  for (int64_t n = 0;;) {
+    const int64_t got = file_.read_run(n, static_cast<int64_t>(run_records), input_.data());
+    if (got < 0) return false;
+    if (got == 0) break;  // the end, or a torn record there
+    for (int64_t i = 0; i < got; ++i, ++n) {
+      const uint8_t* record = input_.data() + static_cast<size_t>(i) * size;
+      if (survives(record)) {
+        std::memcpy(buffer_.data() + buffered_ * size, record, size);
+        ++buffered_;
+        kept_any_ = true;
+        if (buffered_ % burst == 0) burst_complete(n + 1, burst);
+        if (buffered_ == write_records && !write_out()) return false;
       }
+      progress_step(console_, progress_);
+      spinner_step(console_, progress_.bar_position, progress_.spinner_counter,
+                   plan_.spinner_period);
     }
-    progress_step(console_, progress_);
-    spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
+    read_ = n;
   }
-  if (buffered > 0 && !write_burst(buffered, records)) return false;
+  if (buffered_ % burst != 0) burst_complete(read_, buffered_ % burst);
+  if (!write_out()) return false;
   progress_finish(console_);
   return true;
 }

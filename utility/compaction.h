@@ -3,7 +3,14 @@
 // decide from the first record and the deletion flag whether it needs the
 // work, copy the surviving records in bursts from a bounded buffer, and put
 // the copy in the file's place. What differs between the two passes (names,
-// record layout, limits, texts, buffer size, spinner period) is the plan.
+// record layout, limits, texts, burst size, spinner period) is the plan.
+//
+// The file is read in runs of about 256 KB up to its end as it stands when
+// the copy gets there, so records appended during the copy are kept. The
+// survivors go out in whole bursts, as many as fit in about 512 KB per
+// write, and the copy starts their way to the disk as it goes, so that on a
+// large file it costs about what cp and a sync of the same bytes cost. The
+// memory it holds is those two buffers, whatever the file's size.
 //
 // The file is only read until the copy is complete and durable; the copy
 // then takes its place in one atomic rename, so a failure at any step leaves
@@ -35,7 +42,7 @@ struct CompactionPlan {
   // Shown at title_at in the panel's title colour while the file is copied.
   PanelPlace title_at = kPanelMessage;
   std::string title;
-  size_t buffer_records = 1;
+  size_t buffer_records = 1;  // a burst: on_burst is told of each
   int spinner_period = 1;
 };
 

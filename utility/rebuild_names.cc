@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "shared/record_file.h"
+#include "utility/name_set.h"
 #include "utility/panel_layout.h"
+#include "utility/progress.h"
 
 namespace zobek {
 namespace {
@@ -12,65 +16,63 @@ namespace {
 constexpr int kNamesSpinnerPeriod = 20;
 constexpr int64_t kSpareBytes = 1024;
 
-struct ByName {
-  bool operator()(const NameBytes& a, const NameBytes& b) const {
-    return name_of_entry(a) < name_of_entry(b);
-  }
-  bool operator()(const NameBytes& a, std::string_view b) const { return name_of_entry(a) < b; }
-  bool operator()(std::string_view a, const NameBytes& b) const { return a < name_of_entry(b); }
-};
-
 // The entry of a message's recipient, exactly as the door stored it.
-NameBytes entry_of_message(const MessageBytes& message) {
+NameBytes entry_of_message(const uint8_t* message) {
   NameBytes entry{};
-  std::memcpy(entry.data(), message.data() + kMsgRecipientOffset, kNameWidth + 1);
+  std::memcpy(entry.data(), message + kMsgRecipientOffset, kNameWidth + 1);
   entry[0] = static_cast<uint8_t>(std::min<size_t>(entry[0], kNameWidth));
   entry[kNameDeletedOffset] = 0;
   return entry;
-}
-
-bool table_holds(const std::vector<NameBytes>& table, std::string_view name) {
-  return std::any_of(table.begin(), table.end(),
-                     [&](const NameBytes& e) { return name_of_entry(e) == name; });
 }
 
 void turn_spinner(UtilityConsole& console, ProgressState& progress) {
   spinner_step(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod);
 }
 
+// The new entries on their way to NAMEPURG.TMP, which is made with the
+// first of them, so a MESS.DAT without records leaves none and the names
+// file goes.
+class NewNames {
+ public:
+  NewNames(const DoorDir& dir, UtilityConsole& console, ProgressState& progress)
+      : dir_(dir), console_(console), progress_(progress) {
+    buffer_.reserve(kNameRunSize * kNameRecordSize);
+  }
+
+  bool add(const NameBytes& entry) {
+    buffer_.insert(buffer_.end(), entry.begin(), entry.end());
+    return buffer_.size() < kNameRunSize * kNameRecordSize || write_out();
+  }
+
+  // The buffered entries to the end of the temp file, a turn of the
+  // spinner for each.
+  bool write_out() {
+    if (buffer_.empty()) return true;
+    if (!temp_.is_open() && !temp_.create(dir_, kNamesTempFile, kNameRecordSize)) return false;
+    const int64_t entries = static_cast<int64_t>(buffer_.size() / kNameRecordSize);
+    if (!temp_.write_run(written_, entries, buffer_.data())) return false;
+    written_ += entries;
+    buffer_.clear();
+    for (int64_t i = 0; i < entries; ++i) turn_spinner(console_, progress_);
+    return true;
+  }
+
+  RecordFile& temp() { return temp_; }
+
+ private:
+  const DoorDir& dir_;
+  UtilityConsole& console_;
+  ProgressState& progress_;
+  RecordFile temp_;
+  std::vector<uint8_t> buffer_;
+  int64_t written_ = 0;
+};
+
 }  // namespace
 
 std::string_view name_of_entry(const NameBytes& entry) {
   const size_t length = std::min<size_t>(entry[0], kNameWidth);
   return std::string_view(reinterpret_cast<const char*>(entry.data()) + 1, length);
-}
-
-bool merge_names(RecordFile& temp, std::vector<NameBytes>& table, ProgressState& progress,
-                 UtilityConsole& console) {
-  const int64_t held = temp.count();
-  if (held < 0) return false;
-  std::vector<NameBytes> block;
-  block.reserve(kNameBlockSize);
-  int64_t next = 0;
-  while (next < held && !table.empty()) {
-    block.clear();
-    while (block.size() < kNameBlockSize && next < held) {
-      NameBytes entry;
-      if (!temp.read(next++, entry.data())) return false;
-      turn_spinner(console, progress);
-      const auto at = std::lower_bound(block.begin(), block.end(), entry, ByName());
-      if (at != block.end() && name_of_entry(*at) == name_of_entry(entry)) continue;
-      block.insert(at, entry);
-    }
-    std::erase_if(table, [&](const NameBytes& e) {
-      return std::binary_search(block.begin(), block.end(), name_of_entry(e), ByName());
-    });
-  }
-  for (const NameBytes& entry : table) {
-    if (!temp.write(held + (&entry - table.data()), entry.data())) return false;
-    turn_spinner(console, progress);
-  }
-  return true;
 }
 
 UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
@@ -107,35 +109,33 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
   console.write(kPanelTitleColour + std::string("Updating Names File"));
   ProgressState progress;
   progress_start(console, progress, total);
-  std::vector<NameBytes> table;
-  table.reserve(kNameTableSize);
-  RecordFile temp;
-  // The temp file is made at the first merge, so a MESS.DAT without records
-  // leaves none and the names file goes.
-  auto merge = [&] {
-    if (!temp.is_open() && !temp.create(dir, kNamesTempFile, kNameRecordSize)) return false;
-    if (!merge_names(temp, table, progress, console)) return false;
-    table.clear();
-    return true;
-  };
-  MessageBytes message;
-  for (int64_t n = 0; n < total; ++n) {
-    if (!messages.read(n, message.data())) return UtilityError::kMessNameFile;
-    // Every message still in the file counts, read or not: when this run's
-    // message pass went first the read ones are gone already.
-    const NameBytes entry = entry_of_message(message);
-    if (table.size() < kNameTableSize && !table_holds(table, name_of_entry(entry))) {
-      table.push_back(entry);
+  NameSet seen;
+  NewNames names(dir, console, progress);
+  std::vector<uint8_t> run(kNameRunSize * kMessageRecordSize);
+  // To the end of the file as it stands when the reading gets there: a
+  // message stored meanwhile gets its name listed too.
+  for (int64_t n = 0;;) {
+    const int64_t got = messages.read_run(n, kNameRunSize, run.data());
+    if (got < 0) return UtilityError::kMessNameFile;
+    if (got == 0) break;
+    for (int64_t i = 0; i < got; ++i, ++n) {
+      // Every message still in the file counts, read or not: when this
+      // run's message pass went first the read ones are gone already.
+      const NameBytes entry =
+          entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize);
+      if (seen.insert(name_of_entry(entry)) && !names.add(entry)) {
+        return UtilityError::kMessNameFile;
+      }
+      progress_step(console, progress);
+      turn_spinner(console, progress);
     }
-    progress_step(console, progress);
-    turn_spinner(console, progress);
-    if (table.size() == kNameTableSize && !merge()) return UtilityError::kMessNameFile;
   }
-  if (!table.empty() && !merge()) return UtilityError::kMessNameFile;
+  if (!names.write_out()) return UtilityError::kMessNameFile;
   progress_finish(console);
   if (!messages.close()) return UtilityError::kMessNameFile;
   flags[kMessNameFlag] = 0;
 
+  RecordFile& temp = names.temp();
   if (temp.is_open()) {
     if (!temp.sync() || !temp.close() || !dir.rename(kNamesTempFile, kMessageNameFile)) {
       return UtilityError::kMessNameFile;

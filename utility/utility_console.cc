@@ -12,14 +12,22 @@ void UtilityConsole::move_to(int x, int y) { screen_.move_to(x, y); }
 void UtilityConsole::flush() {
   if (terminal_ == nullptr) return;
   if (shown_ && screen_.version() == shown_version_) return;
+  if (shown_ && platform_.clock().now_ms() - shown_at_ms_ < kFrameMs) return;
+  show_now();
+}
+
+void UtilityConsole::show_now() {
+  if (terminal_ == nullptr) return;
+  if (shown_ && screen_.version() == shown_version_) return;
   terminal_->show(screen_);
   shown_ = true;
   shown_version_ = screen_.version();
+  shown_at_ms_ = platform_.clock().now_ms();
 }
 
 void UtilityConsole::delay_ms(int64_t ms) {
   if (terminal_ == nullptr) return;
-  flush();
+  show_now();
   platform_.clock().sleep_ms(ms);
 }
 
@@ -29,7 +37,7 @@ void UtilityConsole::hide_cursor() {
 
 void UtilityConsole::restore_terminal() {
   if (terminal_ == nullptr) return;
-  flush();
+  show_now();
   terminal_->restore();
 }
 

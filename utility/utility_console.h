@@ -5,6 +5,13 @@
 // that only serve a watching sysop are skipped, and the messages the sysop
 // must not miss go to the platform's diagnostics as plain lines instead.
 //
+// A pass changes the screen for every record it reads, far more often than
+// anyone can see; a redraw costs a write to the terminal, so flush() draws
+// at most about 30 times a second, timed by the platform's clock. What a
+// flush left undrawn is drawn by the next one after that time, and always by
+// the pauses and at the end of the run, so the sysop always sees the last
+// state of the bar and every message.
+//
 // Used by every module of utility/; nothing else in the utility touches the
 // platform's console or clock.
 #pragma once
@@ -20,6 +27,8 @@ namespace zobek {
 
 class UtilityConsole {
  public:
+  static constexpr int64_t kFrameMs = 33;
+
   explicit UtilityConsole(Platform& platform);
   UtilityConsole(const UtilityConsole&) = delete;
   UtilityConsole& operator=(const UtilityConsole&) = delete;
@@ -29,15 +38,17 @@ class UtilityConsole {
   void write(std::string_view bytes);
   // Direct cursor positioning, x the column and y the row, both from 1.
   void move_to(int x, int y);
-  // Shows the screen on the terminal when there is one and it changed since
-  // it was last shown.
+  // Shows the screen on the terminal when there is one, it changed since it
+  // was last shown, and the last showing is kFrameMs or more ago.
   void flush();
-  // Flushes, then waits ms on the platform's clock; without a terminal
-  // nobody reads the screen, so nothing is waited for.
+  // As flush, however recent the last showing.
+  void show_now();
+  // Shows the screen now, then waits ms on the platform's clock; without a
+  // terminal nobody reads the screen, so nothing is waited for.
   void delay_ms(int64_t ms);
 
-  // The text cursor: hidden for the run, and the terminal given back as it
-  // was found at the end.
+  // The text cursor: hidden for the run, and the terminal given back, the
+  // screen shown as it stands, as it was found at the end.
   void hide_cursor();
   void restore_terminal();
 
@@ -55,6 +66,7 @@ class UtilityConsole {
   VirtualScreen screen_;
   bool shown_ = false;
   uint64_t shown_version_ = 0;
+  int64_t shown_at_ms_ = 0;
 };
 
 // The text without its ESC [ ... sequences and without leading and trailing

@@ -1,5 +1,9 @@
 #include "door/ads/ad_files.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "door/ads/ad_filter.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
@@ -17,13 +21,9 @@ bool store_ad(const DoorDir& dir, const AdRecord& ad) {
   return store_record(dir, ad_file_name(ad.category), kAdRecordSize, ad.record_no, bytes.data());
 }
 
-bool passes_filters(const AdRecord& ad, const std::string& name_filter,
-                    const std::string& since_date, const std::string& keyword) {
-  if (!name_filter.empty() && ad.seller != name_filter) return false;
-  if (!since_date.empty() && ad.date < since_date.substr(0, 8)) return false;
-  if (!keyword.empty() && !keyword_match(ad, keyword)) return false;
-  return true;
-}
+// Records read per call: about 60 KB, so a scan of a large category costs
+// one system call for many ads.
+constexpr int64_t kSearchRun = 128;
 
 // Reads the page; false on any failure of the file.
 bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
@@ -40,19 +40,24 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
     file.close();
     return false;
   }
-  AdBytes bytes;
-  for (; n < records && count < kAdPageSize; ++n) {
-    if (!file.read(n, bytes.data())) {
+  const AdFilter filter(name_filter, since_date, keyword);
+  std::vector<uint8_t> run;
+  while (n < records && count < kAdPageSize) {
+    const int64_t wanted = std::min(kSearchRun, records - n);
+    run.resize(static_cast<size_t>(wanted) * kAdRecordSize);
+    // The records counted are there: fewer is a failure of the file.
+    if (file.read_run(n, wanted, run.data()) != wanted) {
       file.close();
       return false;
     }
-    // A deleted ad is skipped before anything else and uses no slot.
-    if (bytes[kAdDeletedOffset] != 0) continue;
-    AdRecord ad = decode_ad(bytes.data());
-    if (!passes_filters(ad, name_filter, since_date, keyword)) continue;
-    ad.record_no = static_cast<int32_t>(n);
-    ad.category = static_cast<int16_t>(category);
-    page[static_cast<size_t>(count++)] = std::move(ad);
+    for (int64_t i = 0; i < wanted && count < kAdPageSize; ++i, ++n) {
+      const uint8_t* bytes = run.data() + static_cast<size_t>(i) * kAdRecordSize;
+      if (!filter.passes(bytes)) continue;
+      AdRecord& ad = page[static_cast<size_t>(count++)];
+      ad = decode_ad(bytes);
+      ad.record_no = static_cast<int32_t>(n);
+      ad.category = static_cast<int16_t>(category);
+    }
   }
   return file.close();
 }

@@ -200,6 +200,34 @@ TEST(SearchAdsTest, DeletedAdsAreNeverReturnedAndUseNoSlot) {
   EXPECT_EQ(search(tmp, 3, s.position).count, 5);  // 31, 33, ..., 39
 }
 
+// The search reads the file in runs of many ads: pages that start inside a
+// run and end in the next, and a last run cut by a torn record at the end,
+// still hand over the same ads.
+TEST(SearchAdsTest, PagesAcrossTheRunsOfALargeFileAndItsTornTail) {
+  TempDir tmp;
+  std::vector<AdRecord> ads;
+  std::vector<int32_t> want;
+  for (int i = 0; i < 700; ++i) {
+    const bool hit = i % 7 == 3;
+    ads.push_back(make_ad(hit ? "RED BIKE" : "CHAIR"));
+    if (i % 49 == 3) ads.back().deleted = 1;
+    if (hit && ads.back().deleted == 0) want.push_back(i);
+  }
+  tmp.write("AD03.dat", stored_all(ads) + stored(make_ad("RED BIKE")).substr(0, 200));
+  std::vector<int32_t> got;
+  Search s = search(tmp, 3, -1, "", "", "bike");
+  for (;;) {
+    ASSERT_EQ(s.error_number, DoorError::kNone);
+    for (int i = got.empty() ? 0 : 1; i < s.count; ++i) {
+      got.push_back(s.page[static_cast<size_t>(i)].record_no);
+      EXPECT_EQ(s.page[static_cast<size_t>(i)].title, "RED BIKE");
+    }
+    if (s.count < kAdPageSize) break;
+    s = search(tmp, 3, s.position, "", "", "bike");
+  }
+  EXPECT_EQ(got, want);
+}
+
 TEST(SearchAdsTest, MissingCategoryFileIsAnEmptyCategory) {
   TempDir tmp;
   Search s = search(tmp, 5, 12);

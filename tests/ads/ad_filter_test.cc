@@ -1,0 +1,112 @@
+// The search's filters on stored bytes against the filters on the decoded
+// ad: random records (stale bytes behind the texts, length bytes above the
+// width, blanks and control characters at the ends, letters of both cases)
+// and random filters must give the same answer both ways.
+#include "door/ads/ad_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "door/ads/ad_files.h"
+#include "shared/records.h"
+
+namespace zobek {
+namespace {
+
+// The filters as the search first applied them, to the decoded ad.
+bool reference(const AdBytes& bytes, const std::string& name_filter, const std::string& since_date,
+               const std::string& keyword) {
+  if (bytes[kAdDeletedOffset] != 0) return false;
+  const AdRecord ad = decode_ad(bytes.data());
+  if (!name_filter.empty() && ad.seller != name_filter) return false;
+  if (!since_date.empty() && ad.date < since_date.substr(0, 8)) return false;
+  if (!keyword.empty() && !keyword_match(ad, keyword)) return false;
+  return true;
+}
+
+class RandomAds {
+ public:
+  explicit RandomAds(unsigned seed) : random_(seed) {}
+
+  char character() {
+    static const std::string kAlphabet =
+        "abAB ~\x01\x7f"
+        "ab";
+    return kAlphabet[random_() % kAlphabet.size()];
+  }
+
+  std::string text(size_t max) {
+    std::string t;
+    const size_t n = random_() % (max + 1);
+    for (size_t i = 0; i < n; ++i) t += character();
+    return t;
+  }
+
+  // Stale bytes in the whole slot, a text over them, and a length byte that
+  // is the text's, the width or too large.
+  void field(AdBytes& bytes, size_t offset, size_t width) {
+    for (size_t i = 1; i <= width; ++i) bytes[offset + i] = static_cast<uint8_t>(character());
+    const std::string t = text(width);
+    for (size_t i = 0; i < t.size(); ++i) bytes[offset + 1 + i] = static_cast<uint8_t>(t[i]);
+    const int form = static_cast<int>(random_() % 4);
+    bytes[offset] = static_cast<uint8_t>(form == 0 ? 255 : form == 1 ? width : t.size());
+  }
+
+  AdBytes ad() {
+    AdBytes bytes{};
+    field(bytes, kAdSellerOffset, 3);  // short names, so that some match
+    field(bytes, kAdDateOffset, kAdDateWidth);
+    field(bytes, kAdTitleOffset, kAdTitleWidth);
+    for (size_t i = 0; i < kAdDescriptionLines; ++i) {
+      field(bytes, kAdDescriptionOffset + i * (kAdDescriptionWidth + 1), kAdDescriptionWidth);
+    }
+    field(bytes, kAdPriceOffset, kAdPriceWidth);
+    bytes[kAdDeletedOffset] = random_() % 5 == 0 ? 1 : 0;
+    return bytes;
+  }
+
+  unsigned next() { return random_(); }
+
+ private:
+  std::mt19937 random_;
+};
+
+TEST(AdFilterTest, StoredBytesGiveTheAnswerOfTheDecodedAd) {
+  RandomAds random(7);
+  int passed = 0, keyword_hits = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const AdBytes bytes = random.ad();
+    const int which = static_cast<int>(random.next() % 3);
+    const std::string name = which == 0 ? random.text(3) : "";
+    const std::string since = which == 1 ? random.text(9) : "";
+    const std::string keyword = which == 2 ? random.text(3) : "";
+    const bool want = reference(bytes, name, since, keyword);
+    EXPECT_EQ(AdFilter(name, since, keyword).passes(bytes.data()), want)
+        << "ad " << i << " name '" << name << "' since '" << since << "' keyword '" << keyword
+        << "'";
+    passed += want ? 1 : 0;
+    keyword_hits += want && !keyword.empty() ? 1 : 0;
+  }
+  // Both answers are common, so the comparison means something.
+  EXPECT_GT(passed, 2000);
+  EXPECT_GT(keyword_hits, 500);
+}
+
+TEST(AdFilterTest, AKeywordAcrossTwoLinesOrInTheBlanksBehindATextIsNoMatch) {
+  AdRecord ad;
+  ad.title = "RED";
+  ad.description[0] = "BIKE";
+  AdBytes bytes = encode_ad(ad, /*pad=*/false);
+  bytes[kAdTitleOffset + 10] = 'X';  // a stale byte behind the title's text
+  EXPECT_TRUE(AdFilter("", "", "red").passes(bytes.data()));
+  EXPECT_TRUE(AdFilter("", "", "bike").passes(bytes.data()));
+  EXPECT_FALSE(AdFilter("", "", "x").passes(bytes.data()));
+  EXPECT_FALSE(AdFilter("", "", "BIKE ").passes(bytes.data()));
+  const AdBytes padded = encode_ad(ad, /*pad=*/true);
+  EXPECT_FALSE(AdFilter("", "", "RED ").passes(padded.data()));  // the padding is no text
+}
+
+}  // namespace
+}  // namespace zobek
