@@ -32,6 +32,13 @@ class AppendingFileSystem : public FileSystem {
   std::unique_ptr<File> create_truncated(const std::string& path) override {
     return base_.create_truncated(path);
   }
+  std::unique_ptr<File> open_or_create(const std::string& path) override {
+    return base_.open_or_create(path);
+  }
+  std::unique_ptr<File> create_exclusive(const std::string& path) override {
+    return base_.create_exclusive(path);
+  }
+  int64_t process_id() override { return base_.process_id(); }
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
     return base_.list_dir(dir, names);
   }
@@ -56,8 +63,16 @@ class AppendingFileSystem : public FileSystem {
     }
     int64_t size() override { return file_->size(); }
     bool sync() override { return file_->sync(); }
+    void start_sync(int64_t offset, int64_t n) override { file_->start_sync(offset, n); }
     bool truncate(int64_t size) override { return file_->truncate(size); }
     bool close() override { return file_->close(); }
+    LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) override {
+      return file_->lock(offset, length, mode, wait);
+    }
+    bool unlock(int64_t offset, int64_t length) override { return file_->unlock(offset, length); }
+    bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) override {
+      return file_->lock_holder(offset, length, mode, holder);
+    }
 
    private:
     std::unique_ptr<File> file_;
