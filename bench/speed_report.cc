@@ -57,7 +57,7 @@ class QuietPlatform : public Platform {
  public:
   Clock& clock() override { return clock_; }
   LocalConsole* local_console() override { return nullptr; }
-  std::unique_ptr<Transport> open_caller(std::string_view, std::string* error) override {
+  std::unique_ptr<Transport> open_caller(const CallerSpec&, std::string* error) override {
     *error = "no caller";
     return nullptr;
   }
