@@ -1,3 +1,5 @@
+#include "platform/posix_clock.h"
+
 #include <errno.h>
 #include <time.h>
 

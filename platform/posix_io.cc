@@ -1,3 +1,4 @@
+
 #include "platform/posix_io.h"
 
 #include <errno.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+
+#include "platform/posix_tty.h"
 
 namespace zobek::posix {
 

@@ -3,7 +3,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/posix_clock.h"
 #include "platform/posix_io.h"
+#include "platform/posix_stdio.h"
+#include "platform/posix_terminal.h"
+#include "platform/posix_tty.h"
 
 namespace zobek {
 

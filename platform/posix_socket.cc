@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include "platform/posix_io.h"
+#include "platform/posix_tty.h"
 #include "platform/telnet.h"
 
 namespace zobek {

@@ -1,9 +1,12 @@
 // The caller on standard input and output, as a BBS connects a door: raw
 // bytes both ways. When standard input is a terminal (a sysop trying the
 // door by hand) it is in raw mode while the line is open.
+#include "platform/posix_stdio.h"
+
 #include <unistd.h>
 
 #include "platform/posix_io.h"
+#include "platform/posix_tty.h"
 
 namespace zobek::posix {
 

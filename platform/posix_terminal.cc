@@ -1,6 +1,8 @@
 // The sysop's terminal as the local console: keys read raw (Ctrl-C still
 // interrupts), the local screen drawn by TerminalRenderer in UTF-8 when the
 // locale says so.
+#include "platform/posix_terminal.h"
+
 #include <langinfo.h>
 #include <strings.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <clocale>
 
 #include "platform/posix_io.h"
+#include "platform/posix_tty.h"
 #include "platform/terminal_renderer.h"
 #include "platform/virtual_screen.h"
 

@@ -1,11 +1,11 @@
 // Terminal modes and the signals that must not leave the terminal in raw
 // mode. The handlers touch only async-signal-safe calls.
+#include "platform/posix_tty.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include "platform/posix_io.h"
 
 namespace zobek::posix {
 

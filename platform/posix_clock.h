@@ -1,0 +1,12 @@
+// The real clock: monotonic milliseconds, sleeps and the local time.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace zobek::posix {
+
+std::unique_ptr<Clock> make_clock();
+
+}  // namespace zobek::posix
