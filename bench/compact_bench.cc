@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/platform.h"
 #include "shared/records.h"
 #include "utility/compact_ads.h"
@@ -26,47 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No terminal, a clock that never waits, and room on the disk.
-class QuietClock : public Clock {
- public:
-  int64_t now_ms() override { return 0; }
-  void sleep_ms(int64_t) override {}
-  WallTime wall_time() override { return WallTime{{2026, 12, 21}, 10, 0, 0}; }
-};
-
-class QuietPlatform : public Platform {
- public:
-  Clock& clock() override { return clock_; }
-  LocalConsole* local_console() override { return nullptr; }
-  std::unique_ptr<Transport> open_caller(const CallerSpec&, std::string* error) override {
-    *error = "no caller";
-    return nullptr;
-  }
-  void diagnostic(std::string_view) override {}
-  int64_t free_bytes(const std::string&) override { return int64_t{1} << 40; }
-
- private:
-  QuietClock clock_;
-};
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "zobek-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
- private:
-  std::string path_;
-};
+using bench::QuietPlatform;
+using bench::ScratchDir;
 
 std::string ad_file(int64_t records) {
   std::string bytes;

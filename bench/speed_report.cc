@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
@@ -45,45 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No terminal, a clock that never waits, and room on the disk.
-class QuietClock : public Clock {
- public:
-  int64_t now_ms() override { return 0; }
-  void sleep_ms(int64_t) override {}
-  WallTime wall_time() override { return WallTime{{2026, 12, 21}, 10, 0, 0}; }
-};
-
-class QuietPlatform : public Platform {
- public:
-  Clock& clock() override { return clock_; }
-  LocalConsole* local_console() override { return nullptr; }
-  std::unique_ptr<Transport> open_caller(const CallerSpec&, std::string* error) override {
-    *error = "no caller";
-    return nullptr;
-  }
-  void diagnostic(std::string_view) override {}
-  int64_t free_bytes(const std::string&) override { return int64_t{1} << 50; }
-
- private:
-  QuietClock clock_;
-};
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "zobek-speed-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using bench::QuietPlatform;
+using bench::ScratchDir;
 
 // Writes count records made by make(i) to the file, a thousand at a time,
 // so that making the file takes little memory itself.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shared/records.h"
+#include "shared/text.h"
 
 namespace zobek {
 namespace {
@@ -11,17 +12,6 @@ namespace {
 constexpr int kMessByte = kMessFlag;
 constexpr int kMessNameByte = kMessNameFlag;
 constexpr int kDeletionFlagsByte = 23;
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

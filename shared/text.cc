@@ -32,6 +32,17 @@ uint8_t upper_case_char(uint8_t c) {
   return static_cast<uint8_t>(upper_case_char(static_cast<char>(c)));
 }
 
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 void trim_left(std::string& text) {
   size_t i = 0;
   while (i < text.size() && is_blank_or_control(text[i])) ++i;

@@ -16,6 +16,10 @@ char upper_case_char(char c);
 uint8_t upper_case_char(uint8_t c);
 
 // Remove leading / trailing bytes with codes 0..32.
+// Whether the two texts are equal when a..z count as A..Z (file names as
+// DOS compares them).
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 void trim_left(std::string& text);
 void trim_right(std::string& text);
 
