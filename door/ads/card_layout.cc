@@ -14,11 +14,6 @@ std::string piece(const std::string& date, size_t from, size_t n) {
 
 }  // namespace
 
-void show_blanks(Kit& kit, int x, int y, int n) {
-  kit.goto_xy(x, y);
-  kit.display_macros(std::string(static_cast<size_t>(n > 0 ? n : 0), ' '));
-}
-
 void show_card_prompt(Kit& kit, const CardPrompt& prompt) {
   kit.goto_xy(prompt.x, kCardPromptRow);
   kit.display_macros(prompt.text);

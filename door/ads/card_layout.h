@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/session/blanks.h"
 #include "door/session/door_session.h"
 
 namespace zobek {
@@ -73,9 +74,6 @@ inline constexpr CardPrompt kCallerViewPrompt{27, "@X0AL eave Message  @X0CQ uit
 
 void show_card_prompt(Kit& kit, const CardPrompt& prompt);
 void blank_card_prompt(Kit& kit, const CardPrompt& prompt);
-
-// Goes to (x, y) and shows n blanks.
-void show_blanks(Kit& kit, int x, int y, int n);
 
 // The category's colour code and name at 8, 7. A category outside 1..20
 // draws nothing.

@@ -17,18 +17,13 @@ void draw_text(Kit& kit, const MessagePlace& place, const std::string& text) {
 
 }  // namespace
 
-void show_message_blanks(Kit& kit, int x, int y, int n) {
-  kit.goto_xy(x, y);
-  kit.display_macros(std::string(static_cast<size_t>(n > 0 ? n : 0), ' '));
-}
-
 void show_prompt(Kit& kit, const PromptText& prompt) {
   kit.goto_xy(prompt.x, kMessagePromptRow);
   kit.display_macros(prompt.text);
 }
 
 void blank_prompt(Kit& kit, const PromptText& prompt) {
-  show_message_blanks(kit, prompt.x, kMessagePromptRow, prompt.width);
+  show_blanks(kit, prompt.x, kMessagePromptRow, prompt.width);
 }
 
 void draw_message_fields(Kit& kit, const MessageRecord& message) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "door/session/blanks.h"
 #include "door/session/door_session.h"
 #include "door/session/line_editor.h"
 #include "shared/records.h"
@@ -57,8 +58,6 @@ inline constexpr PromptText kReaderPrompt{22, "@X0AL eave Message  @X0FC ontinue
 inline constexpr PromptText kReaderLastPrompt{22, "@X0AL eave Message  @X01C ontinue  @X0CQ uit",
                                               32};
 
-// Goes to (x, y) and shows n blanks.
-void show_message_blanks(Kit& kit, int x, int y, int n);
 void show_prompt(Kit& kit, const PromptText& prompt);
 void blank_prompt(Kit& kit, const PromptText& prompt);
 

@@ -22,7 +22,7 @@ void show_locating(Kit& kit) {
 }
 
 void blank_text(Kit& kit, const MessagePlace& place, const std::string& text) {
-  show_message_blanks(kit, place.x, place.y, static_cast<int>(text.size()));
+  show_blanks(kit, place.x, place.y, static_cast<int>(text.size()));
 }
 
 // The message with its header and the prompt that says whether C leads on.
@@ -79,13 +79,13 @@ void erase_message(Kit& kit, const MessageRecord& message) {
   blank_text(kit, kMessageSender, message.sender);
   blank_text(kit, kMessageRecipient, message.recipient);
   blank_text(kit, kMessageTitle, message.title);
-  show_message_blanks(kit, kMessageDate.x, kMessageDate.y, kMessageDate.width);
+  show_blanks(kit, kMessageDate.x, kMessageDate.y, kMessageDate.width);
   blank_text(kit, kMessagePrice, message.price);
   blank_text(kit, kMessagePhone, message.phone);
   for (int i = 1; i <= kTextLineCount; ++i) {
     const std::string& line = message.lines[static_cast<size_t>(i - 1)];
     if (!line.empty()) {
-      show_message_blanks(kit, kMessageLines.x, kMessageLines.first_row + i - 1,
+      show_blanks(kit, kMessageLines.x, kMessageLines.first_row + i - 1,
                           static_cast<int>(line.size()));
     }
   }
