@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/session/blanks.h"
 #include "door/session/field_input.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
@@ -17,10 +18,7 @@ bool offered(const DoorSession& s, int32_t number) {
   return number >= 1 && number <= kCategoryCount && !s.categories[number].name.empty();
 }
 
-void blank_run(Kit& kit, const PanelRun& run) {
-  kit.goto_xy(run.x, run.y);
-  kit.display_macros(std::string(static_cast<size_t>(run.width), ' '));
-}
+void blank_run(Kit& kit, const PanelRun& run) { show_blanks(kit, run.x, run.y, run.width); }
 
 }  // namespace
 
