@@ -72,7 +72,7 @@ class Platform {
   virtual LocalConsole* local_console() = 0;
   // The caller's line for the kit configuration's `caller` value; nullptr
   // with *error set when it cannot be opened.
-  virtual std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) = 0;
+  virtual std::unique_ptr<Transport> open_caller(const CallerSpec& caller, std::string* error) = 0;
   // One plain line for the sysop when there is no local console (standard
   // error).
   virtual void diagnostic(std::string_view line) = 0;

@@ -29,9 +29,9 @@ class PosixPlatform : public Platform {
     return console_.get();
   }
 
-  std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) override {
-    if (spec.kind == "stdio") return posix::make_stdio_line();
-    if (spec.kind == "socket") return open_socket_caller(spec.socket, error);
+  std::unique_ptr<Transport> open_caller(const CallerSpec& caller, std::string* error) override {
+    if (caller.kind == "stdio") return posix::make_stdio_line();
+    if (caller.kind == "socket") return open_socket_caller(caller.socket, error);
     *error = "unknown kind of line (known: stdio, socket)";
     return nullptr;
   }

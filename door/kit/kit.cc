@@ -185,12 +185,12 @@ bool Kit::open_caller_line() {
   Impl& m = *impl_;
   std::string where = "Kit configuration " + m.config_path;
   if (m.config.caller_line > 0) where += ", line " + text_of_number(m.config.caller_line);
-  CallerSpec spec;
-  spec.kind = m.config.caller;
-  if (spec.kind == "socket") {
-    spec.socket = m.config.socket;
-    if (spec.socket < 0 && m.comm_type == 2) spec.socket = m.comm_handle;
-    if (spec.socket < 0) {
+  CallerSpec caller;
+  caller.kind = m.config.caller;
+  if (caller.kind == "socket") {
+    caller.socket = m.config.socket;
+    if (caller.socket < 0 && m.comm_type == 2) caller.socket = m.comm_handle;
+    if (caller.socket < 0) {
       if (m.comm_type == 1) {
         return fail_startup(
             "DOOR32.SYS names a serial line (comm type 1): serial lines are not supported; "
@@ -203,7 +203,7 @@ bool Kit::open_caller_line() {
     }
   }
   std::string error;
-  m.line = platform_.open_caller(spec, &error);
+  m.line = platform_.open_caller(caller, &error);
   if (m.line != nullptr) return true;
   return fail_startup(where + ": caller " + config_excerpt(m.config.caller) +
                       " cannot be opened: " + error);

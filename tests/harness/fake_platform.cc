@@ -165,16 +165,17 @@ bool ScriptedLine::write(std::string_view bytes) {
   return true;
 }
 
-std::unique_ptr<Transport> FakePlatform::open_caller(const CallerSpec& spec, std::string* error) {
-  asked.push_back(spec);
-  if (spec.kind == "socket" && telnet_peer != nullptr && spec.socket == telnet_peer->door_fd()) {
-    std::unique_ptr<Transport> line = open_socket_caller(spec.socket, error);
+std::unique_ptr<Transport> FakePlatform::open_caller(const CallerSpec& wanted, std::string* error) {
+  asked.push_back(wanted);
+  if (wanted.kind == "socket" && telnet_peer != nullptr &&
+      wanted.socket == telnet_peer->door_fd()) {
+    std::unique_ptr<Transport> line = open_socket_caller(wanted.socket, error);
     if (line == nullptr) return nullptr;
     ++callers_opened;
     return telnet_peer->drive(std::move(line));
   }
-  if (spec.kind != "stdio") {
-    *error = "no such line in the test platform: " + spec.kind;
+  if (wanted.kind != "stdio") {
+    *error = "no such line in the test platform: " + wanted.kind;
     return nullptr;
   }
   ++callers_opened;

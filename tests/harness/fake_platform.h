@@ -134,7 +134,7 @@ class FakePlatform : public FakePlatformClock {
   // "stdio": the scripted caller. "socket": with a telnet_peer whose door
   // end is the socket asked for, the real telnet line on it, driven by the
   // peer's script; otherwise an error. Every request is kept in opened.
-  std::unique_ptr<Transport> open_caller(const CallerSpec& spec, std::string* error) override;
+  std::unique_ptr<Transport> open_caller(const CallerSpec& wanted, std::string* error) override;
   void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
   int64_t free_bytes(const std::string&) override { return free_space; }
 
