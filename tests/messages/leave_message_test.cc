@@ -222,6 +222,24 @@ TEST_F(LeaveMessageTest, BackspaceOnAnEmptyLineGoesBackToTheLineAbove) {
   EXPECT_EQ(r[0].lines[2], "");
 }
 
+// A silent phone field asks for no lines, yet the save question comes and
+// waits its own three minutes; a message saved then does not end the reader.
+TEST_F(LeaveMessageTest, SilenceAtThePhoneSkipsTheLinesButNotTheSaveQuestion) {
+  VirtualScreen asking, still, again;
+  reply().silent_waits(6).snapshot(&asking).silent_waits(5).snapshot(&still);
+  caller().type("S").snapshot(&again).type("Q").type("Q");
+  run.run();
+  EXPECT_SCREEN(asking, 23, 21, "     S ave  E dit  A bort     ");
+  EXPECT_EQ(run.caller().sent.find("Enter on a blank line to exit!"), std::string::npos);
+  EXPECT_SCREEN(still, 28, 21, "S ave  E dit  A bort");
+  EXPECT_SCREEN(again, 1, 1, "MESSAGE READER");
+  EXPECT_SCREEN(again, 22, 21, "L eave Message");
+  const std::vector<MessageRecord> r = replies();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].phone, "");
+  for (const std::string& line : r[0].lines) EXPECT_EQ(line, "");
+}
+
 // ---- edit_message -----------------------------------------------------------
 
 TEST_F(LeaveMessageTest, NewMessageDotsEveryOldLineAndTakesTheNewText) {
@@ -249,6 +267,22 @@ TEST_F(LeaveMessageTest, NewMessageDotsEveryOldLineAndTakesTheNewText) {
   EXPECT_EQ(r[0].lines[0], "new");
   EXPECT_EQ(r[0].lines[1], "");
   EXPECT_EQ(r[0].phone, "555-1234");
+}
+
+// Three silent minutes at the New / Edit / Skip question count as E: the
+// old lines are kept and edited from line 1.
+TEST_F(LeaveMessageTest, SilenceAtTheNewEditSkipQuestionEditsTheLines) {
+  VirtualScreen editing;
+  reply().type("\r").type("hello\r").type("\r").type("E").type("\r");
+  caller().silent_waits(6).snapshot(&editing).type(" there\r\r").type("S").type("Q").type("Q");
+  run.run();
+  EXPECT_SCREEN(editing, 8, 15, row_text("hello"));
+  EXPECT_SCREEN(editing, 16, 21, "       Enter on a blank line to exit!         ");
+  EXPECT_EQ(editing.where_x(), 13);
+  EXPECT_EQ(editing.where_y(), 15);
+  const std::vector<MessageRecord> r = replies();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].lines[0], "hello there");
 }
 
 TEST_F(LeaveMessageTest, EditPhoneGoesOnBehindItsTextAndSkipKeepsTheLines) {

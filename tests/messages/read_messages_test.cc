@@ -199,6 +199,27 @@ TEST(ReadMessagesEmptyTest, NameEntryWithoutLiveMailIsClearedAndNothingShown) {
   EXPECT_EQ(run.door.read("DELTRK.DAT"), std::string(kDeletionFlagsSize, '\0'));
 }
 
+// The janitor's index promised mail but nothing is unread: the entry found
+// at start-up is cleared under his name as for any caller, and the flags
+// stay down.
+TEST(ReadMessagesEmptyTest, JanitorWithoutUnreadMailClearsTheEntryFound) {
+  DoorRun run;
+  run.door.write_lines("PEOPLE.FIL", {"JOHN DOE"});
+  write_mail(run, {mail("ZED", "BOB", "TV", {"Read"}, 1)}, {"ZED", "JANE ROE"});
+  const std::string mess = run.door.read("MESS.DAT");
+  VirtualScreen before, menu;
+  run.caller().type("Y").snapshot(&before).type("M").snapshot(&menu).type("Q");
+  run.run();
+
+  EXPECT_SCREEN(before, 51, 11, "***");
+  EXPECT_EQ(run.caller().sent.find("    Message:    "), std::string::npos);
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+  EXPECT_SCREEN(menu, 51, 11, "   ");
+  EXPECT_EQ(run.door.read("MESS.DAT"), mess);
+  EXPECT_EQ(run.door.read("MESSNAME.DAT"), name_entry("JOHN DOE", 1) + name_entry("JANE ROE"));
+  EXPECT_EQ(run.door.read("DELTRK.DAT"), std::string(kDeletionFlagsSize, '\0'));
+}
+
 // ---- File errors --------------------------------------------------------------
 
 struct ErrorCase {
