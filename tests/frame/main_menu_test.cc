@@ -175,6 +175,19 @@ TEST(MainMenuTest, PlaceAdStartsInTheMenuPanelAndComesBack) {
   EXPECT_SCREEN(back, 55, 8, "P lace an Ad");
 }
 
+TEST(MainMenuTest, AfterViewOnlyTheMenuTextsAreDrawnAgain) {
+  DoorRun run;
+  VirtualScreen back;
+  // A lower-case v; category 4 holds no ad, so the view comes straight back.
+  run.caller().type("v").type("C").type("4\r").type("\r").snapshot(&back).type("Q");
+  run.run();
+  EXPECT_TRUE(run.caller().script_done());
+  EXPECT_EQ(main_screens_sent(run), 1) << "ADM.SCR was shown again after the view";
+  EXPECT_SCREEN(back, 56, 3, "MAIN  MENU", "@X09");
+  EXPECT_SCREEN(back, 55, 7, "V iew Ads");
+  EXPECT_SCREEN(back, 55, 14, "Q uit to BBS");
+}
+
 TEST(MainMenuTest, FeatureErrorEndsTheMenuOnTheErrorScreen) {
   DoorRun run;
   run.door.write("AD03.dat", "");
