@@ -199,6 +199,14 @@ TEST_F(RunUtilityTest, AConfigErrorComesBeforeTheFlagsFileIsMade) {
   EXPECT_FALSE(dir.exists("DELTRK.DAT"));
 }
 
+TEST_F(RunUtilityTest, TheFlagsFileIsMadeBeforeTheCategoriesAreRead) {
+  // The only change a run stopped by its input files may leave.
+  dir.remove("CATEGORY.DAT");
+  EXPECT_EQ(run(), 0);
+  const DeletionFlags flags = flags_on_disk();
+  for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
+}
+
 TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
   const std::string messages =
       message_bytes("ANN", "20261221", true) + message_bytes("BOB", "20261221");
