@@ -199,6 +199,14 @@ TEST_F(RunUtilityTest, AConfigErrorComesBeforeTheFlagsFileIsMade) {
   EXPECT_FALSE(dir.exists("DELTRK.DAT"));
 }
 
+TEST_F(RunUtilityTest, TheFlagsFileIsMadeBeforeTheCategoriesAreRead) {
+  // The only change a run stopped by its input files may leave.
+  dir.remove("CATEGORY.DAT");
+  EXPECT_EQ(run(), 0);
+  const DeletionFlags flags = flags_on_disk();
+  for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
+}
+
 TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
   const std::string messages =
       message_bytes("ANN", "20261221", true) + message_bytes("BOB", "20261221");
@@ -276,6 +284,52 @@ TEST_F(RunUtilityTest, AFailedSaveOfTheFlagsIsErrorFourAfterThePasses) {
   ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{2000, 5000, 8000}));
   EXPECT_SCREEN(pauses()[1].shown, 20, 16, "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!",
                 kBlinkingRed);
+}
+
+TEST_F(RunUtilityTest, TooLittleSpaceForTheMessagePassesIsNoErrorAndTheAdPassRuns) {
+  // Room for AD03 (two ads) but neither for the 30 messages nor for their
+  // 30 names, nor for the five ads of AD01.
+  platform.free_space = 2000;
+  std::string messages;
+  for (int i = 0; i < 30; ++i) messages += message_bytes("ANN", "20261221", i == 0);
+  dir.write("MESS.DAT", messages);
+  const std::string names = name_entry("ZED", 1);
+  dir.write("MESSNAME.DAT", names);
+  std::string five;
+  for (int i = 0; i < 5; ++i) five += ad_bytes("20261221", i == 0);
+  dir.write("AD01.dat", five);
+  const std::string ad = ad_bytes("20261221");
+  dir.write("AD03.dat", ad_bytes("20261221", true) + ad);
+  write_flags(1);
+
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(dir.read("MESS.DAT"), messages);
+  EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
+  EXPECT_EQ(dir.read("AD01.dat"), five);
+  EXPECT_EQ(dir.read("AD03.dat"), ad);
+  // No error: the flags are written back, those of the skipped files still
+  // set.
+  const DeletionFlags flags = flags_on_disk();
+  EXPECT_EQ(flags[kMessFlag], 1);
+  EXPECT_EQ(flags[kMessNameFlag], 1);
+  EXPECT_EQ(flags[1], 1);
+  EXPECT_EQ(flags[3], 0);
+
+  ASSERT_EQ(platform.log.lengths(), (std::vector<int64_t>{5000, 5000, 5000, 2000, 8000}));
+  EXPECT_SCREEN(pauses()[0].shown, 15, 16, "  ERROR! Not Enough Disk Space to Process MESS.DAT",
+                "@X0C");
+  EXPECT_SCREEN(pauses()[1].shown, 15, 16, "ERROR! Not Enough Disk Space to Process MESSNAME.DAT",
+                "@X0C");
+  EXPECT_SCREEN(pauses()[2].shown, 15, 16, "  ERROR! Not Enough Disk Space to Process AD01.DAT  ",
+                "@X0C");
+  // A skipped ad file leaves its message up; the next file's title goes
+  // over its middle.
+  const VirtualScreen& copying = pauses()[3].shown;
+  EXPECT_SCREEN(copying, 15, 16, "  ERROR! Not ", "@X0C");
+  EXPECT_SCREEN(copying, 28, 16, "Updating Ad Database #03", "@X09");
+  EXPECT_SCREEN(copying, 52, 16, "cess AD01.DAT  ", "@X0C");
+  EXPECT_SCREEN(pauses()[4].shown, 15, 16, kClosing, "@X0A");
 }
 
 TEST_F(RunUtilityTest, FreeSpaceBeyondFourGigabytesIsCountedInFull) {
