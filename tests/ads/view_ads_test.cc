@@ -374,6 +374,23 @@ TEST_F(ViewAdsTest, MessageLeftFromTheViewReachesMessDat) {
   EXPECT_NE(run.door.read(kMessageNameFile).find("JANE ROE"), std::string::npos);
 }
 
+TEST_F(ViewAdsTest, DeletionAfterAFailedMessageKeepsTheMessagesError) {
+  run.door.write_lines("PEOPLE.FIL", {"john doe"});
+  run.door.write(kMessageFile, "");
+  write_ads(run.door, 3, numbered_ads(2));
+  caller().type("Y");  // signed on as janitor
+  view("3");
+  caller().type("1\r").type("L").then([&] { run.door.make_read_only(kMessageFile); });
+  caller().type("\r\r").type("S").type("D").type("Y");
+  // The error must end the view and the session; these keys stay unread.
+  caller().type("Q").type("Q");
+  run.run();
+  EXPECT_FALSE(caller().script_done()) << "the session went on after the failed message";
+  EXPECT_SCREEN(run.closing_screen(), 17, 11, "MESS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!");
+  EXPECT_EQ(read_ads(run.door, 3)[0].deleted, 1);
+  EXPECT_EQ(run.door.read(kMessageFile), "");
+}
+
 TEST_F(ViewAdsTest, FiveIdleMinutesInTheViewReturnToTheListAndThreeMoreEndTheView) {
   write_ads(run.door, 3, {test_ad("JANE ROE", "Oak")});
   VirtualScreen still_card, list, menu;
