@@ -206,6 +206,44 @@ TEST_F(ViewAdsTest, NumbersOutsideTheListAreRefused) {
   EXPECT_SCREEN(card, 14, 11, "Ad  7");
 }
 
+// Keys typed at the list of 16 ads; the card opened, or none (0) when the
+// list still waits with its dots back.
+struct ChoiceCase {
+  const char* name;
+  const char* keys;
+  int opened;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ListChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ListChoiceTest, TakesOneOrTwoDigits) {
+  const ChoiceCase& c = GetParam();
+  DoorRun run;
+  write_ads(run.door, 3, numbered_ads(16));
+  VirtualScreen after;
+  run.caller().type("V").type("C").type("3\r").type("\r").type(c.keys).snapshot(&after);
+  run.run();
+  if (c.opened == 0) {
+    EXPECT_SCREEN(after, 1, 25, "ADM.SCR");
+    EXPECT_SCREEN(after, 73, 19, "..", "@X0F");
+    EXPECT_EQ(after.where_x(), 73);
+  } else {
+    EXPECT_SCREEN(after, 1, 25, "ADCRDV.SCR");
+    EXPECT_SCREEN(after, 14, 11, "Ad " + two_places(c.opened));
+  }
+}
+
+const ChoiceCase kChoiceCases[] = {
+    {"one_digit", "7\r", 7},
+    {"two_digits", "12\r", 12},
+    {"third_digit_not_taken", "123\r", 12},
+    {"backspace_on_the_empty_second_digit", "1\b", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ListChoiceTest, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 struct PromptCase {
   const char* name;
   const char* seller;
