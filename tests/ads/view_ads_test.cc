@@ -2,17 +2,23 @@
 // their numbers lit, the list fifteen at a time, the choice of an ad and the
 // ad view with the prompt that fits the caller, and what an edit, a
 // deletion or a message from the view leaves on disk.
+#include "door/ads/view_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "door/ads/edit_delete_ad.h"
+#include "platform/file_system.h"
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
 #include "tests/ads/stored_ads.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/screen_assert.h"
+#include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
@@ -187,6 +193,43 @@ TEST_F(ViewAdsTest, OneCategoryWithoutMatchesShowsNoRecordsForThreeSeconds) {
   EXPECT_GE(run.platform.clock.now_ms(), 3000);
   EXPECT_SCREEN(menu, 1, 4, " 4.", "@X0F");
   EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+}
+
+// A search that fails reads like an empty one, "NO RECORDS FOUND!!" for
+// three seconds, and hands error 3 with its category back to the menu loop:
+// viewing one category, editing and deleting.
+class FailedSearchTest : public SessionTest {
+ protected:
+  FailedSearchTest() {
+    s.categories[3].name = "CATEGORY 3";
+    write_ads(started.door, 3, {test_ad("JOHN DOE", "Oak")});
+  }
+};
+
+TEST_F(FailedSearchTest, ShowsNoRecordsAndLeavesTheAdFilesError) {
+  struct Feature {
+    const char* keys;
+    void (*run)(DoorSession&);
+  };
+  for (const Feature& f :
+       {Feature{"C3\r\r", view_ads}, Feature{"3\r", edit_ad}, Feature{"3\r", delete_ad}}) {
+    SCOPED_TRACE(f.keys);
+    FaultyFileSystem fs(posix_file_system());
+    const DoorDir faulty(started.door.path(), &fs);
+    DoorSession session{kit(), faulty};
+    session.categories = s.categories;
+    fs.fail_call(FsCall::kRead, 1);
+    const size_t sent_before = started.platform.caller.sent.size();
+    const int64_t slept_before = started.platform.clock.slept_ms;
+    caller().type(f.keys);
+    f.run(session);
+    EXPECT_TRUE(fs.failed());
+    EXPECT_EQ(session.error_number, DoorError::kAdFile);
+    EXPECT_EQ(session.error_category, 3);
+    EXPECT_NE(started.platform.caller.sent.find("NO RECORDS FOUND!!", sent_before),
+              std::string::npos);
+    EXPECT_GE(started.platform.clock.slept_ms - slept_before, 3000);
+  }
 }
 
 TEST_F(ViewAdsTest, NumbersOutsideTheListAreRefused) {
