@@ -103,8 +103,12 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   if (!confirm_delete(s)) return;
   ad.deleted = 1;
   s.deletion_flags[ad.category] = 1;
-  s.error_number = write_ad(s.dir, ad);
-  if (s.error_number != DoorError::kNone) s.error_category = ad.category;
+  // Only a failure is recorded: a message that failed to store from the same
+  // view keeps its error, so the session still ends with it.
+  const DoorError e = write_ad(s.dir, ad);
+  if (e == DoorError::kNone) return;
+  s.error_number = e;
+  s.error_category = ad.category;
 }
 
 void show_card_placeholders(DoorSession& s, const AdRecord& ad) {

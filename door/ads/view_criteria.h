@@ -16,7 +16,7 @@ struct ViewCriteria {
   int16_t category = 0;    // 0: all categories
   std::string since_date;  // empty, or YYYYMMDD
   std::string keyword;     // empty, or at most 12 characters
-  bool quit = false;       // Q, three idle minutes or the end of the session
+  bool quit = false;       // Q or three idle minutes
 };
 
 // Draws the panel, runs its key loop (C, S, K, Q and Enter) and erases it.

@@ -77,6 +77,21 @@ TEST_F(EditDeleteAdTest, EditListsOnlyTheCallersAdsAndRewritesTheChosenOneInPlac
   }
 }
 
+TEST_F(EditDeleteAdTest, SilenceOnTheCardStillAsksThenLeavesTheList) {
+  VirtualScreen question, menu;
+  sign_on(false);
+  caller().type("E").type("3\r").type("2\r").silent_waits(6).snapshot(&question);
+  caller().type("A").snapshot(&menu).type("Q");
+  run.run();
+  EXPECT_TRUE(caller().script_done());
+  EXPECT_SCREEN(question, 1, 1, "AD CARD");
+  EXPECT_SCREEN(question, 28, 21, "S ave  E dit  A bort");
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+  EXPECT_SCREEN(menu, 1, 3, " 3.", "@X0F");
+  EXPECT_SCREEN(menu, 43, 3, std::string(13, ' '));
+  EXPECT_EQ(run.door.read("AD03.dat"), before);
+}
+
 TEST_F(EditDeleteAdTest, EnterAtTheCategoryPromptGoesBackToTheMenu) {
   VirtualScreen menu;
   sign_on(false);

@@ -2,17 +2,23 @@
 // their numbers lit, the list fifteen at a time, the choice of an ad and the
 // ad view with the prompt that fits the caller, and what an edit, a
 // deletion or a message from the view leaves on disk.
+#include "door/ads/view_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "door/ads/edit_delete_ad.h"
+#include "platform/file_system.h"
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
 #include "tests/ads/stored_ads.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/screen_assert.h"
+#include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
@@ -189,6 +195,43 @@ TEST_F(ViewAdsTest, OneCategoryWithoutMatchesShowsNoRecordsForThreeSeconds) {
   EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
 }
 
+// A search that fails reads like an empty one, "NO RECORDS FOUND!!" for
+// three seconds, and hands error 3 with its category back to the menu loop:
+// viewing one category, editing and deleting.
+class FailedSearchTest : public SessionTest {
+ protected:
+  FailedSearchTest() {
+    s.categories[3].name = "CATEGORY 3";
+    write_ads(started.door, 3, {test_ad("JOHN DOE", "Oak")});
+  }
+};
+
+TEST_F(FailedSearchTest, ShowsNoRecordsAndLeavesTheAdFilesError) {
+  struct Feature {
+    const char* keys;
+    void (*run)(DoorSession&);
+  };
+  for (const Feature& f :
+       {Feature{"C3\r\r", view_ads}, Feature{"3\r", edit_ad}, Feature{"3\r", delete_ad}}) {
+    SCOPED_TRACE(f.keys);
+    FaultyFileSystem fs(posix_file_system());
+    const DoorDir faulty(started.door.path(), &fs);
+    DoorSession session{kit(), faulty};
+    session.categories = s.categories;
+    fs.fail_call(FsCall::kRead, 1);
+    const size_t sent_before = started.platform.caller.sent.size();
+    const int64_t slept_before = started.platform.clock.slept_ms;
+    caller().type(f.keys);
+    f.run(session);
+    EXPECT_TRUE(fs.failed());
+    EXPECT_EQ(session.error_number, DoorError::kAdFile);
+    EXPECT_EQ(session.error_category, 3);
+    EXPECT_NE(started.platform.caller.sent.find("NO RECORDS FOUND!!", sent_before),
+              std::string::npos);
+    EXPECT_GE(started.platform.clock.slept_ms - slept_before, 3000);
+  }
+}
+
 TEST_F(ViewAdsTest, NumbersOutsideTheListAreRefused) {
   write_ads(run.door, 3, numbered_ads(16));
   VirtualScreen sixteen, zero, card;
@@ -205,6 +248,44 @@ TEST_F(ViewAdsTest, NumbersOutsideTheListAreRefused) {
   EXPECT_SCREEN(card, 1, 25, "ADCRDV.SCR");
   EXPECT_SCREEN(card, 14, 11, "Ad  7");
 }
+
+// Keys typed at the list of 16 ads; the card opened, or none (0) when the
+// list still waits with its dots back.
+struct ChoiceCase {
+  const char* name;
+  const char* keys;
+  int opened;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ListChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ListChoiceTest, TakesOneOrTwoDigits) {
+  const ChoiceCase& c = GetParam();
+  DoorRun run;
+  write_ads(run.door, 3, numbered_ads(16));
+  VirtualScreen after;
+  run.caller().type("V").type("C").type("3\r").type("\r").type(c.keys).snapshot(&after);
+  run.run();
+  if (c.opened == 0) {
+    EXPECT_SCREEN(after, 1, 25, "ADM.SCR");
+    EXPECT_SCREEN(after, 73, 19, "..", "@X0F");
+    EXPECT_EQ(after.where_x(), 73);
+  } else {
+    EXPECT_SCREEN(after, 1, 25, "ADCRDV.SCR");
+    EXPECT_SCREEN(after, 14, 11, "Ad " + two_places(c.opened));
+  }
+}
+
+const ChoiceCase kChoiceCases[] = {
+    {"one_digit", "7\r", 7},
+    {"two_digits", "12\r", 12},
+    {"third_digit_not_taken", "123\r", 12},
+    {"backspace_on_the_empty_second_digit", "1\b", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ListChoiceTest, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct PromptCase {
   const char* name;
@@ -372,6 +453,23 @@ TEST_F(ViewAdsTest, MessageLeftFromTheViewReachesMessDat) {
   EXPECT_EQ(m.phone, "555-1234");
   EXPECT_EQ(m.lines[0], "Is it still for sale?");
   EXPECT_NE(run.door.read(kMessageNameFile).find("JANE ROE"), std::string::npos);
+}
+
+TEST_F(ViewAdsTest, DeletionAfterAFailedMessageKeepsTheMessagesError) {
+  run.door.write_lines("PEOPLE.FIL", {"john doe"});
+  run.door.write(kMessageFile, "");
+  write_ads(run.door, 3, numbered_ads(2));
+  caller().type("Y");  // signed on as janitor
+  view("3");
+  caller().type("1\r").type("L").then([&] { run.door.make_read_only(kMessageFile); });
+  caller().type("\r\r").type("S").type("D").type("Y");
+  // The error must end the view and the session; these keys stay unread.
+  caller().type("Q").type("Q");
+  run.run();
+  EXPECT_FALSE(caller().script_done()) << "the session went on after the failed message";
+  EXPECT_SCREEN(run.closing_screen(), 17, 11, "MESS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!");
+  EXPECT_EQ(read_ads(run.door, 3)[0].deleted, 1);
+  EXPECT_EQ(run.door.read(kMessageFile), "");
 }
 
 TEST_F(ViewAdsTest, FiveIdleMinutesInTheViewReturnToTheListAndThreeMoreEndTheView) {
