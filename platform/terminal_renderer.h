@@ -1,3 +1,5 @@
+// The local screen drawn onto the sysop's real terminal: both programs show
+// their virtual screen through it.
 #pragma once
 
 #include <array>
