@@ -37,7 +37,7 @@ void put_back(File& file, const Before& before, size_t record_size) {
 }  // namespace
 
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
-                  const uint8_t* bytes) {
+                  const uint8_t* bytes, int deleted_offset) {
   if (record_size == 0) return false;
   // Under the file's lock the true end read below is the end every other
   // node sees too, and no other node creates the file in between.
@@ -55,6 +55,16 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
   bool ok = before.size >= 0 && n <= count;
   before.offset = n * static_cast<int64_t>(record_size);
   ok = ok && read_before(*file, before, record_size);
+  // The caller's copy of the record may be older than the deletion another
+  // node made since: the mark on disk wins.
+  std::vector<uint8_t> merged;
+  if (ok && deleted_offset >= 0 && static_cast<size_t>(deleted_offset) < record_size &&
+      before.bytes.size() == record_size &&
+      before.bytes[static_cast<size_t>(deleted_offset)] != 0 && bytes[deleted_offset] == 0) {
+    merged.assign(bytes, bytes + record_size);
+    merged[static_cast<size_t>(deleted_offset)] = before.bytes[static_cast<size_t>(deleted_offset)];
+    bytes = merged.data();
+  }
   if (ok && !(file->write_at(before.offset, bytes, record_size) && file->sync())) {
     put_back(*file, before, record_size);
     ok = false;

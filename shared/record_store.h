@@ -26,8 +26,10 @@ namespace zobek {
 // Writes record_size bytes as record record_no (0-based) of the file, or at
 // its true end when record_no < 0 (over a torn tail, if any). record_no may
 // be the record count, which appends; beyond it the store fails. Returns
-// true once the record is written and synced.
+// true once the record is written and synced. With deleted_offset >= 0, a
+// rewrite never clears the record's deleted mark at that offset: a record
+// another node deleted since the caller read it stays deleted.
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
-                  const uint8_t* bytes);
+                  const uint8_t* bytes, int deleted_offset = -1);
 
 }  // namespace zobek

@@ -18,7 +18,9 @@ bool valid_category(int category) { return category >= 1 && category <= kCategor
 // Stores the padded ad; false on any failure of the file.
 bool store_ad(const DoorDir& dir, const AdRecord& ad) {
   const AdBytes bytes = encode_ad(ad, /*pad=*/true);
-  return store_record(dir, ad_file_name(ad.category), kAdRecordSize, ad.record_no, bytes.data());
+  // An edit never brings back an ad that a janitor deleted meanwhile.
+  return store_record(dir, ad_file_name(ad.category), kAdRecordSize, ad.record_no, bytes.data(),
+                      static_cast<int>(kAdDeletedOffset));
 }
 
 // Records read per call: about 60 KB, so a scan of a large category costs

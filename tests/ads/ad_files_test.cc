@@ -120,6 +120,25 @@ TEST(WriteAdTest, AppendsAtTheEndAndRewritesInPlace) {
   EXPECT_EQ(record_of(file, 5), stored(make_ad("NEW")));
 }
 
+TEST(WriteAdTest, AnEditNeverBringsBackAnAdDeletedMeanwhile) {
+  // Two nodes hold the same ad: the janitor deletes it, then the seller
+  // saves an edit of the copy he read before.
+  TempDir tmp;
+  tmp.write("AD03.dat", stored_all({make_ad("ONE"), make_ad("TWO")}));
+  AdRecord deleted = make_ad("TWO");
+  deleted.record_no = 1;
+  deleted.deleted = 1;
+  ASSERT_EQ(write_ad(tmp.dir(), deleted), DoorError::kNone);
+  AdRecord edited = make_ad("TWO, CHEAPER");
+  edited.record_no = 1;
+  ASSERT_EQ(write_ad(tmp.dir(), edited), DoorError::kNone);
+  const std::string file = tmp.read("AD03.dat");
+  const AdRecord on_disk = decode_ad(reinterpret_cast<const uint8_t*>(file.data() + kAdRecordSize));
+  EXPECT_EQ(on_disk.title, "TWO, CHEAPER");
+  EXPECT_EQ(on_disk.deleted, 1);
+  EXPECT_EQ(record_of(file, 0), stored(make_ad("ONE")));
+}
+
 TEST(WriteAdTest, AppendOverwritesATornLastRecord) {
   TempDir tmp;
   tmp.write("AD03.dat", stored_all({make_ad("ONE"), make_ad("TWO")}) + std::string(100, 'x'));
