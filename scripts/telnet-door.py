@@ -49,9 +49,25 @@ def settle(conn, seconds=0.5):
 
 
 def door32_sys(fd, name, minutes):
+    """The file's bytes. Drop files, like every file of the door, are CP437:
+    a name written in the launcher's own (UTF-8) encoding would reach the
+    ads and messages as other characters than the caller's."""
     lines = ["2", str(fd), "38400", "ZOBEK telnet launcher", "1", name, name,
              "10", str(minutes), "1", "1"]
-    return "".join(line + "\r\n" for line in lines)
+    return "".join(line + "\r\n" for line in lines).encode("cp437")
+
+
+def name_error(name):
+    """Why the name cannot be the caller's name, or None."""
+    if not name:
+        return "the caller's name must not be blank"
+    if any(ord(c) < 32 or ord(c) == 127 for c in name):
+        return "the caller's name must be printable"
+    try:
+        name.encode("cp437")
+    except UnicodeEncodeError:
+        return "the caller's name must be made of CP437 characters"
+    return None
 
 
 def main():
@@ -69,8 +85,8 @@ def main():
     args = ap.parse_args()
 
     name = args.caller.strip()
-    if not name or any(ord(c) < 32 for c in name):
-        ap.error("the caller's name must be printable and not blank")
+    if name_error(name):
+        ap.error(name_error(name))
     if not os.access(args.zobek, os.X_OK):
         ap.error(f"{args.zobek} is not there: build it first (cmake --build build)")
 
@@ -100,7 +116,7 @@ def main():
             print("The caller left before the door started", file=sys.stderr)
             return 1
         fd = conn.fileno()
-        with open(os.path.join(system_dir, "DOOR32.SYS"), "w", newline="") as f:
+        with open(os.path.join(system_dir, "DOOR32.SYS"), "wb") as f:
             f.write(door32_sys(fd, name, args.minutes))
         config = os.path.join(system_dir, "zobek-telnet.cfg")
         with open(config, "w") as f:
