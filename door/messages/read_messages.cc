@@ -86,7 +86,7 @@ void erase_message(Kit& kit, const MessageRecord& message) {
     const std::string& line = message.lines[static_cast<size_t>(i - 1)];
     if (!line.empty()) {
       show_blanks(kit, kMessageLines.x, kMessageLines.first_row + i - 1,
-                          static_cast<int>(line.size()));
+                  static_cast<int>(line.size()));
     }
   }
 }

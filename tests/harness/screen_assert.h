@@ -2,9 +2,9 @@
 // failure messages that show the whole screen.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/virtual_screen.h"
 
@@ -13,8 +13,7 @@ namespace zobek::test {
 // Passes when the n = text.size() cells from (x, y) hold text and, unless
 // colour is empty, every non-blank one of them has that "@X" colour.
 ::testing::AssertionResult ScreenShows(const VirtualScreen& screen, int x, int y,
-                                       const std::string& text,
-                                       const std::string& colour = "");
+                                       const std::string& text, const std::string& colour = "");
 
 }  // namespace zobek::test
 
