@@ -10,10 +10,10 @@ sys.dont_write_bytecode = True
 
 TOP = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.dirname(
     os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location(
+module_source = importlib.util.spec_from_file_location(
     "telnet_door", os.path.join(TOP, "scripts", "telnet-door.py"))
-telnet_door = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(telnet_door)
+telnet_door = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(telnet_door)
 
 
 class Door32SysTest(unittest.TestCase):
