@@ -23,11 +23,11 @@ bool read_current(const DoorDir& dir, FlagBytes& bytes) {
   return file.close();
 }
 
-// Writes the bytes to a file nobody else has, makes them durable and puts
-// the file in place of DELTRK.DAT.
+// Writes the bytes to a temp file of the caller's own, makes them durable
+// and puts the file in place of DELTRK.DAT.
 bool replace_through(const DoorDir& dir, const std::string& temp_name, const FlagBytes& bytes) {
-  // Only this process ever uses the name; one left by a crash of an earlier
-  // process of the same number is this process's to clear.
+  // Only this process (or the utility, alone in the directory) ever uses
+  // the name; one left by a crash of an earlier holder is its to clear.
   if (dir.exists(temp_name) && !dir.erase(temp_name)) return false;
   std::unique_ptr<File> temp = dir.fs().create_exclusive(dir.path_of(temp_name));
   if (temp == nullptr) return false;
@@ -49,21 +49,17 @@ bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags) {
   // one could read it empty between the other's creation and write.
   FileHold hold;
   if (!hold_for_write(dir, kDeletionFlagsFile, &hold)) return false;
-  RecordFile file;
   if (dir.file_exists(kDeletionFlagsFile)) {
-    std::array<uint8_t, kDeletionFlagsSize> buf{};
-    // A file shorter than one record has no record 0: read() fails on it.
-    if (!file.open(dir, kDeletionFlagsFile, kDeletionFlagsSize, RecordFile::Mode::kRead) ||
-        !file.read(0, buf.data())) {
-      return false;
-    }
-    flags.bytes = buf;
-    return file.close();
+    FlagBytes bytes{};
+    if (!read_current(dir, bytes)) return false;
+    flags.bytes = bytes;
+    return true;
   }
   // Something of that name is there but cannot be opened for writing (read
   // only, a folder, no permission): creating it afresh would wipe the flags.
   if (dir.exists(kDeletionFlagsFile)) return false;
   flags.bytes.fill(1);
+  RecordFile file;
   if (!file.create(dir, kDeletionFlagsFile, kDeletionFlagsSize) ||
       !file.write(0, flags.bytes.data())) {
     return false;
@@ -91,13 +87,7 @@ bool save_deletion_flags_file(const DoorDir& dir, const DeletionFlags& flags) {
   // The rename below would replace a read-only DELTRK.DAT too; the sysop's
   // read-only mark must keep it as it is.
   if (dir.exists(kDeletionFlagsFile) && !dir.file_exists(kDeletionFlagsFile)) return false;
-  RecordFile temp;
-  if (!temp.create(dir, kDeletionFlagsTempFile, kDeletionFlagsSize)) return false;
-  bool ok = temp.write(0, flags.bytes.data()) && temp.sync();
-  ok = temp.close() && ok;
-  ok = ok && dir.rename(kDeletionFlagsTempFile, kDeletionFlagsFile);
-  if (!ok) dir.erase(kDeletionFlagsTempFile);
-  return ok;
+  return replace_through(dir, kDeletionFlagsTempFile, flags.bytes);
 }
 
 }  // namespace zobek
