@@ -161,13 +161,14 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
                              int32_t name_position) {
   const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
   if (name_position < 0) return DoorError::kNone;
+  // The entry is rewritten in place, never created: without MESSNAME.DAT
+  // there is nothing to clear, and that is a failure of the file.
   FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
-  RecordFile file;
-  bool ok = file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite);
-  ok = ok && file.count() >= name_position && file.write(name_position, entry.data());
-  ok = file.close() && ok;
-  return ok ? DoorError::kNone : DoorError::kMessageNameFile;
+  if (!hold_for_write(dir, kMessageNameFile, &hold) || !dir.exists(kMessageNameFile) ||
+      !store_record(dir, kMessageNameFile, kNameRecordSize, name_position, entry.data())) {
+    return DoorError::kMessageNameFile;
+  }
+  return DoorError::kNone;
 }
 
 DoorError store_message(const DoorDir& dir, const MessageRecord& message) {
