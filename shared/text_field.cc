@@ -20,12 +20,14 @@ std::string raw_text_field(const uint8_t* src, size_t width) {
   return std::string(reinterpret_cast<const char*>(src + 1), len);
 }
 
+std::string_view text_field_view(const uint8_t* src, size_t width) {
+  size_t n = std::min<size_t>(src[0], width);
+  while (n > 0 && src[n] <= 32) --n;
+  return std::string_view(reinterpret_cast<const char*>(src + 1), n);
+}
+
 std::string decode_text_field(const uint8_t* src, size_t width) {
-  std::string text = raw_text_field(src, width);
-  size_t n = text.size();
-  while (n > 0 && static_cast<uint8_t>(text[n - 1]) <= 32) --n;
-  text.resize(n);
-  return text;
+  return std::string(text_field_view(src, width));
 }
 
 void put_le16(uint8_t* dst, uint16_t v) {

@@ -19,6 +19,9 @@ void encode_text_field(uint8_t* dst, size_t width, std::string_view text, bool p
 // Reads the field at src[0 .. width]: the length byte clamped to width, then
 // trailing characters of code 32 or less cut.
 std::string decode_text_field(const uint8_t* src, size_t width);
+// The same text as a view into the record, for tests on stored bytes that
+// need no copy.
+std::string_view text_field_view(const uint8_t* src, size_t width);
 
 // As decode_text_field but without cutting anything (the text exactly as
 // stored, for comparisons that count trailing blanks).

@@ -6,17 +6,10 @@
 
 #include "shared/records.h"
 #include "shared/text.h"
+#include "shared/text_field.h"
 
 namespace zobek {
 namespace {
-
-// The text of the field at src as decoding gives it: the length byte
-// clamped to the width, trailing characters of code 32 or less cut.
-std::string_view field_text(const uint8_t* src, size_t width) {
-  size_t n = std::min<size_t>(src[0], width);
-  while (n > 0 && src[n] <= 32) --n;
-  return std::string_view(reinterpret_cast<const char*>(src + 1), n);
-}
 
 // The title and the six description lines lie back to back in one span of
 // the record, each behind its length byte.
@@ -44,7 +37,7 @@ constexpr std::array<Field, 1 + kAdDescriptionLines> kSearched = {{
 bool inside_a_field(const uint8_t* ad, size_t from, size_t n) {
   for (const Field& f : kSearched) {
     if (from <= f.offset || from > f.offset + f.width) continue;
-    return from + n <= f.offset + 1 + field_text(ad + f.offset, f.width).size();
+    return from + n <= f.offset + 1 + text_field_view(ad + f.offset, f.width).size();
   }
   return false;
 }
@@ -61,10 +54,11 @@ AdFilter::AdFilter(std::string name_filter, std::string_view since_date, std::st
 bool AdFilter::passes(const uint8_t* ad) const {
   // A deleted ad is skipped before anything else.
   if (ad[kAdDeletedOffset] != 0) return false;
-  if (!name_filter_.empty() && field_text(ad + kAdSellerOffset, kAdSellerWidth) != name_filter_) {
+  if (!name_filter_.empty() &&
+      text_field_view(ad + kAdSellerOffset, kAdSellerWidth) != name_filter_) {
     return false;
   }
-  if (!since_date_.empty() && field_text(ad + kAdDateOffset, kAdDateWidth) < since_date_) {
+  if (!since_date_.empty() && text_field_view(ad + kAdDateOffset, kAdDateWidth) < since_date_) {
     return false;
   }
   return keyword_.empty() || keyword_in(ad);
