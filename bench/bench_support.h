@@ -32,6 +32,7 @@ class QuietPlatform : public Platform {
     return nullptr;
   }
   void diagnostic(std::string_view) override {}
+  void print(std::string_view) override {}
   int64_t free_bytes(const std::string&) override { return int64_t{1} << 50; }
 
  private:

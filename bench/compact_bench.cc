@@ -15,12 +15,12 @@
 #include "bench/bench_support.h"
 #include "platform/platform.h"
 #include "shared/records.h"
-#include "utility/compact_ads.h"
-#include "utility/input_files.h"
-#include "utility/pass_context.h"
-#include "utility/rebuild_names.h"
-#include "utility/utility_console.h"
-#include "utility/utility_error.h"
+#include "utility/compact/compact_ads.h"
+#include "utility/common/input_files.h"
+#include "utility/compact/pass_context.h"
+#include "utility/compact/rebuild_names.h"
+#include "utility/compact/utility_console.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek {
 namespace {

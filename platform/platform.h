@@ -76,6 +76,9 @@ class Platform {
   // One plain line for the sysop when there is no local console (standard
   // error).
   virtual void diagnostic(std::string_view line) = 0;
+  // Text for standard output as it stands (a report, a summary for cron):
+  // no line end is added.
+  virtual void print(std::string_view text) = 0;
   // Free bytes of the file system holding `path`; -1 when unknown.
   virtual int64_t free_bytes(const std::string& path) = 0;
 };

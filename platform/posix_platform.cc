@@ -43,6 +43,8 @@ class PosixPlatform : public Platform {
     posix::write_fd(STDERR_FILENO, text);
   }
 
+  void print(std::string_view text) override { posix::write_fd(STDOUT_FILENO, text); }
+
   int64_t free_bytes(const std::string& path) override {
     struct statvfs fs {};
     if (statvfs(path.c_str(), &fs) != 0) return -1;

@@ -1,24 +1,33 @@
 #!/usr/bin/env python3
-"""Checks that every #include of the program code follows the layers:
-
-platform <- shared <- door/kit <- door/session <- door/messages <- door/ads
-<- door/frame, and utility on platform and shared. System headers that make
-system calls are included only under platform/. Exits 1 and names each
-offending line otherwise."""
+"""Checks that every #include of the program code follows the layers of
+scripts/layers.txt: a folder includes only itself and the folders below it.
+System headers that make system calls are included only under platform/.
+Exits 1 and names each offending line otherwise."""
 import pathlib
 import re
 import sys
 
-BELOW = {
-    "platform": [],
-    "shared": ["platform"],
-    "door/kit": ["shared", "platform"],
-    "door/session": ["door/kit", "shared", "platform"],
-    "door/messages": ["door/session", "door/kit", "shared", "platform"],
-    "door/ads": ["door/messages", "door/session", "door/kit", "shared", "platform"],
-    "door/frame": ["door/ads", "door/messages", "door/session", "door/kit", "shared", "platform"],
-    "utility": ["shared", "platform"],
-}
+
+def read_layers(root):
+    """The folders of scripts/layers.txt, each with every folder below it."""
+    direct = {}
+    for line in (root / "scripts" / "layers.txt").read_text().splitlines():
+        if not line or line.startswith("#"):
+            continue
+        folder, _, below = line.partition(":")
+        direct[folder.strip()] = below.split()
+    below = {}
+    for folder in direct:
+        seen, todo = [], list(direct[folder])
+        while todo:
+            name = todo.pop()
+            if name not in seen:
+                seen.append(name)
+                todo.extend(direct[name])
+        below[folder] = seen
+    return below
+
+
 SYSTEM = re.compile(r"#include <(unistd|fcntl|termios|dirent|poll|signal|langinfo|netinet/.*|arpa/.*|sys/.*)\.h>")
 LOCAL = re.compile(r'#include "([^"]+)/[^/"]+"')
 
@@ -26,7 +35,7 @@ LOCAL = re.compile(r'#include "([^"]+)/[^/"]+"')
 def main(root):
     root = pathlib.Path(root)
     bad = []
-    for folder, below in BELOW.items():
+    for folder, below in read_layers(root).items():
         allowed = [folder] + below
         for path in sorted((root / folder).glob("*")):
             if path.suffix not in (".h", ".cc"):

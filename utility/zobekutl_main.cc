@@ -6,23 +6,25 @@
 
 #include "platform/platform.h"
 #include "shared/door_dir.h"
-#include "utility/run_utility.h"
-#include "utility/utility_options.h"
+#include "utility/command_line.h"
+#include "utility/common/exit_status.h"
+#include "utility/run_job.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   zobek::UtilityOptions options;
   std::string error;
-  switch (zobek::parse_utility_options(args, &options, &error)) {
+  switch (zobek::parse_command_line(args, &options, &error)) {
     case zobek::CommandLine::kHelp:
       std::fputs(zobek::utility_usage().c_str(), stdout);
       return zobek::kUtilityDone;
     case zobek::CommandLine::kBad:
-      std::fprintf(stderr, "zobekutl: %s\n\n%s", error.c_str(), zobek::utility_usage().c_str());
+      std::fprintf(stderr, "zobekutl: %s\nRun 'zobekutl --help' for the options.\n",
+                   error.c_str());
       return zobek::kUtilityBadUsage;
     case zobek::CommandLine::kRun:
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  return zobek::run_utility(*platform, zobek::DoorDir("."), options);
+  return zobek::run_job(*platform, zobek::DoorDir("."), options);
 }

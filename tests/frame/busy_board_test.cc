@@ -23,7 +23,7 @@
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
-#include "utility/run_utility.h"
+#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/screen_assert.h"
-#include "utility/directory_lock.h"
-#include "utility/run_utility.h"
+#include "utility/compact/directory_lock.h"
+#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {

@@ -136,6 +136,7 @@ class FakePlatform : public FakePlatformClock {
   // peer's script; otherwise an error. Every request is kept in opened.
   std::unique_ptr<Transport> open_caller(const CallerSpec& wanted, std::string* error) override;
   void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+  void print(std::string_view text) override { printed += text; }
   int64_t free_bytes(const std::string&) override { return free_space; }
 
   FakeClock clock;
@@ -143,6 +144,7 @@ class FakePlatform : public FakePlatformClock {
   FakeConsole console;  // the local terminal (keys used in LOCAL mode)
   bool has_console = true;
   std::vector<std::string> diagnostics;
+  std::string printed;  // what went to standard output
   int64_t free_space = int64_t{1} << 40;
   int callers_opened = 0;
   std::vector<CallerSpec> asked;  // every open_caller request

@@ -1,4 +1,4 @@
-#include "utility/compact_ads.h"
+#include "utility/compact/compact_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/utility_error.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/dates.h"
+#include "utility/common/dates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // holding ZOBEK.LCK: another run of the utility is named as what it waits
 // for, and callers who leave while it waits let the run go on at the next
 // look.
-#include "utility/directory_lock.h"
+#include "utility/compact/directory_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/temp_dir.h"
-#include "utility/run_utility.h"
+#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {

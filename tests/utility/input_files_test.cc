@@ -1,9 +1,9 @@
-#include "utility/input_files.h"
+#include "utility/common/input_files.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/harness/temp_dir.h"
-#include "utility/utility_error.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/progress.h"
+#include "utility/compact/progress.h"
 
 #include <gtest/gtest.h>
 

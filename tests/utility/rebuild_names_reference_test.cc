@@ -14,9 +14,9 @@
 
 #include "tests/harness/appending_file_system.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/name_set.h"
-#include "utility/rebuild_names.h"
-#include "utility/utility_error.h"
+#include "utility/compact/name_set.h"
+#include "utility/compact/rebuild_names.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/rebuild_names.h"
+#include "utility/compact/rebuild_names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/utility_error.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/run_utility.h"
+#include "utility/compact/run_utility.h"
 
 #include <gtest/gtest.h>
 

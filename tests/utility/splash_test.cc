@@ -1,4 +1,4 @@
-#include "utility/splash.h"
+#include "utility/compact/splash.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
-#include "utility/panel_layout.h"
+#include "utility/compact/panel_layout.h"
 
 namespace zobek::test {
 namespace {

@@ -1,7 +1,7 @@
 // The console's redraw limit: the terminal is drawn at most once per
 // kFrameMs of the platform's clock during a pass, and the last state is
 // always drawn by the pauses and at the end.
-#include "utility/utility_console.h"
+#include "utility/compact/utility_console.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/compact_ads.h"
-#include "utility/progress.h"
-#include "utility/utility_error.h"
+#include "utility/compact/compact_ads.h"
+#include "utility/compact/progress.h"
+#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/run_utility.h"
+#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "shared/text.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/temp_dir.h"
-#include "utility/pass_context.h"
-#include "utility/utility_console.h"
+#include "utility/compact/pass_context.h"
+#include "utility/compact/utility_console.h"
 
 namespace zobek::test {
 

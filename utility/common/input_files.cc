@@ -1,0 +1,61 @@
+#include "utility/common/input_files.h"
+
+#include <string>
+
+#include "shared/text.h"
+#include "shared/text_reader.h"
+
+namespace zobek {
+namespace {
+
+constexpr int kMaxDays = 365;
+
+}  // namespace
+
+int day_limit_of_text(std::string_view text) {
+  // Saturating rather than wrapping: a sysop who writes 100000 for "keep
+  // them long" must not get a limit that wrapped round to a small number.
+  int days = 0;
+  for (char c : text.substr(0, 128)) {
+    if (c < '0' || c > '9') continue;
+    days = days * 10 + (c - '0');
+    if (days > kMaxDays) return kMaxDays;
+  }
+  return days;
+}
+
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days) {
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
+  std::string line;
+  for (int n = 1; n <= 4; ++n) {
+    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
+  }
+  if (!reader.close()) return UtilityError::kConfig;
+  *message_expiry_days = day_limit_of_text(line);
+  return UtilityError::kNone;
+}
+
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
+  expiry_days->fill(0);
+  TextReader reader;
+  if (!reader.open(dir, kCategoryFile)) return UtilityError::kCategory;
+  std::string line;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const TextReader::Result got = reader.read_line(&line);
+    if (got == TextReader::Result::kError) return UtilityError::kCategory;
+    if (got == TextReader::Result::kEnd) break;
+    // Two characters of the sysop's own and a blank, then the days up to and
+    // including the first comma; the colour and name follow for the door.
+    trim_left(line);
+    line.erase(0, 3);
+    trim_left(line);
+    const size_t comma = line.find(',');
+    const std::string days = comma == std::string::npos ? "" : line.substr(0, comma + 1);
+    (*expiry_days)[static_cast<size_t>(n)] = day_limit_of_text(days);
+  }
+  if (!reader.close()) return UtilityError::kCategory;
+  return UtilityError::kNone;
+}
+
+}  // namespace zobek

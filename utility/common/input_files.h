@@ -1,0 +1,34 @@
+// The sysop's files the utility reads before its passes: line 4 of ZOBEK.CNF
+// (the message expiry) and the day limit of every line of CATEGORY.DAT (the
+// ad expiry). Both give day limits of 0 to 365, where 0 means "never by
+// age"; a larger number counts as 365.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "shared/door_dir.h"
+#include "shared/records.h"
+#include "utility/common/utility_error.h"
+
+namespace zobek {
+
+// expiry_days[n] is the day limit of category n (1..20); [0] is unused.
+using ExpiryDays = std::array<int, kCategoryCount + 1>;
+
+// The day limit a text gives: the number its decimal digits form among its
+// first 128 characters, no digits giving 0, anything above 365 giving 365
+// however many digits it has.
+int day_limit_of_text(std::string_view text);
+
+// Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
+// kConfig when the file is missing, has fewer than four lines or a read
+// fails.
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days);
+
+// Reads the day limits of CATEGORY.DAT; categories without a line get 0.
+// Returns kNone, or kCategory when the file is missing or a read fails.
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days);
+
+}  // namespace zobek

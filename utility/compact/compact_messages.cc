@@ -1,0 +1,45 @@
+#include "utility/compact/compact_messages.h"
+
+#include "utility/compact/compaction.h"
+#include "utility/compact/panel_layout.h"
+
+namespace zobek {
+namespace {
+
+constexpr const char* kMessageTempFile = "MESSPURG.TMP";
+constexpr size_t kMessageBufferRecords = 100;
+constexpr int kMessageSpinnerPeriod = 20;
+
+}  // namespace
+
+UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
+  if (!context.dir.file_exists(kMessageFile)) return UtilityError::kNone;
+
+  CompactionPlan plan;
+  plan.file = kMessageFile;
+  plan.temp_file = kMessageTempFile;
+  plan.record_size = kMessageRecordSize;
+  plan.date_offset = kMsgDateOffset;
+  plan.deleted_offset = kMsgDeletedOffset;
+  plan.age_limit = message_expiry_days;
+  plan.flagged = flags[kMessFlag] != 0;
+  plan.no_space_message = "  ERROR! Not Enough Disk Space to Process MESS.DAT";
+  plan.title_at = kPanelMessageFileTitle;
+  plan.title = "Updating Message File";
+  plan.buffer_records = kMessageBufferRecords;
+  plan.spinner_period = kMessageSpinnerPeriod;
+
+  switch (compact_file(context, plan)) {
+    case CompactionOutcome::kFailed:
+      return UtilityError::kMessFile;
+    case CompactionOutcome::kProcessed:
+      flags[kMessFlag] = 0;
+      break;
+    case CompactionOutcome::kLeftAlone:
+    case CompactionOutcome::kNoSpace:
+      break;
+  }
+  return UtilityError::kNone;
+}
+
+}  // namespace zobek

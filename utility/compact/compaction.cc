@@ -1,0 +1,201 @@
+#include "utility/compact/compaction.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "shared/record_file.h"
+#include "shared/text_field.h"
+#include "utility/common/dates.h"
+#include "utility/compact/progress.h"
+
+namespace zobek {
+namespace {
+
+// Room the copy needs besides the records themselves.
+constexpr int64_t kSpareBytes = 1024;
+constexpr size_t kDateWidth = 8;
+// The file is read, and the survivors written, in runs of about this many
+// bytes, several bursts to a write: on a file of hundreds of megabytes,
+// writes of single bursts (42 KB, across page boundaries) made the copy and
+// above all its final sync markedly slower.
+constexpr size_t kReadRunBytes = 256 * 1024;
+constexpr size_t kWriteRunBytes = 512 * 1024;
+// Every this many bytes written, the copy starts writing them to the disk,
+// so the writing overlaps the copy and the final sync finds little left.
+constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
+
+class Compactor {
+ public:
+  Compactor(PassContext& context, const CompactionPlan& plan)
+      : context_(context), plan_(plan), console_(context.console) {}
+
+  CompactionOutcome run();
+
+ private:
+  bool too_old(const uint8_t* record) {
+    if (plan_.age_limit == 0) return false;
+    // Runs of records share their date: the last one's age is kept.
+    const uint8_t* date = record + plan_.date_offset;
+    if (!have_last_date_ || std::memcmp(date, last_date_.data(), last_date_.size()) != 0) {
+      have_last_date_ = true;
+      std::memcpy(last_date_.data(), date, last_date_.size());
+      last_age_ = age_in_days(raw_text_field(date, kDateWidth), context_.today);
+    }
+    return last_age_ > plan_.age_limit;
+  }
+  bool survives(const uint8_t* record) {
+    return record[plan_.deleted_offset] == 0 && !too_old(record);
+  }
+  bool enough_space(int64_t records) const {
+    return records * static_cast<int64_t>(plan_.record_size) + kSpareBytes < context_.free_at_start;
+  }
+  // The copy buffer holds up to a whole number of bursts; a burst is
+  // complete when its last record has been read (records_read from the
+  // file so far) and is told to on_burst once it has been written.
+  void burst_complete(int64_t records_read, size_t count);
+  // The buffered records to the end of the copy in one write, then a turn
+  // of the spinner for each of them.
+  bool write_out();
+  bool copy();
+  bool replace();
+
+  PassContext& context_;
+  const CompactionPlan& plan_;
+  UtilityConsole& console_;
+  RecordFile file_;
+  RecordFile temp_;
+  std::vector<uint8_t> input_;   // the run just read
+  std::vector<uint8_t> buffer_;  // the survivors not yet written
+  size_t buffered_ = 0;
+  struct Burst {
+    int64_t records_read;
+    size_t count;
+  };
+  std::vector<Burst> bursts_;  // complete, in the buffer, not yet written
+  int64_t read_ = 0;           // records read from the file
+  // The date field (length byte and digits) whose age was found last.
+  std::array<uint8_t, kDateWidth + 1> last_date_{};
+  bool have_last_date_ = false;
+  int64_t last_age_ = 0;
+  int64_t written_ = 0;
+  int64_t sync_started_ = 0;  // records before this one are on their way to the disk
+  bool kept_any_ = false;
+  ProgressState progress_;
+};
+
+CompactionOutcome Compactor::run() {
+  const DoorDir& dir = context_.dir;
+  std::vector<uint8_t> first(plan_.record_size);
+  if (!file_.open(dir, plan_.file, plan_.record_size, RecordFile::Mode::kRead)) {
+    return CompactionOutcome::kFailed;
+  }
+  const int64_t total = file_.count();
+  if (total < 0 || (total >= 1 && !file_.read(0, first.data())) || !file_.close()) {
+    return CompactionOutcome::kFailed;
+  }
+
+  if (!enough_space(total)) {
+    console_.write(kPanelWarningColour);
+    console_.move_to(kPanelMessage.x, kPanelMessage.y);
+    console_.write(plan_.no_space_message);
+    console_.report(plan_.no_space_message);
+    console_.delay_ms(5000);
+    return CompactionOutcome::kNoSpace;
+  }
+  if (total == 0) return CompactionOutcome::kLeftAlone;
+  // New records go to the end of the file, so the first one is the oldest.
+  if (!plan_.flagged && !too_old(first.data())) return CompactionOutcome::kLeftAlone;
+
+  if (!copy() || !replace()) return CompactionOutcome::kFailed;
+  return CompactionOutcome::kProcessed;
+}
+
+void Compactor::burst_complete(int64_t records_read, size_t count) {
+  bursts_.push_back({records_read, count});
+}
+
+bool Compactor::write_out() {
+  if (buffered_ == 0) return true;
+  if (!temp_.write_run(written_, static_cast<int64_t>(buffered_), buffer_.data())) return false;
+  written_ += static_cast<int64_t>(buffered_);
+  const int64_t unsynced = written_ - sync_started_;
+  if (unsynced * static_cast<int64_t>(plan_.record_size) >= kSyncStepBytes) {
+    temp_.start_sync(sync_started_, unsynced);
+    sync_started_ = written_;
+  }
+  for (size_t i = 0; i < buffered_; ++i) {
+    spinner_step(console_, progress_.bar_position, progress_.spinner_counter, plan_.spinner_period);
+  }
+  buffered_ = 0;
+  for (const Burst& burst : bursts_) {
+    if (context_.on_burst) context_.on_burst(burst.records_read, static_cast<int>(burst.count));
+  }
+  bursts_.clear();
+  return true;
+}
+
+bool Compactor::copy() {
+  const DoorDir& dir = context_.dir;
+  if (!file_.open(dir, plan_.file, plan_.record_size, RecordFile::Mode::kRead) ||
+      !temp_.create(dir, plan_.temp_file, plan_.record_size)) {
+    return false;
+  }
+  // Counted again for the bar: the door may have added ads since the
+  // survey. The copy itself goes on to the end of the file, wherever that
+  // is by then, so an ad added during the copy is not lost; the bar stops
+  // at its last dot.
+  const int64_t records = file_.count();
+  if (records < 0) return false;
+  console_.move_to(plan_.title_at.x, plan_.title_at.y);
+  console_.write(kPanelTitleColour + plan_.title);
+  progress_start(console_, progress_, records);
+
+  const size_t size = plan_.record_size;
+  const size_t burst = plan_.buffer_records;
+  const size_t run_records = std::max(burst, kReadRunBytes / size);
+  const size_t write_records = burst * std::max<size_t>(1, kWriteRunBytes / (burst * size));
+  input_.assign(run_records * size, 0);
+  buffer_.assign(write_records * size, 0);
+  for (int64_t n = 0;;) {
+    const int64_t got = file_.read_run(n, static_cast<int64_t>(run_records), input_.data());
+    if (got < 0) return false;
+    if (got == 0) break;  // the end, or a torn record there
+    for (int64_t i = 0; i < got; ++i, ++n) {
+      const uint8_t* record = input_.data() + static_cast<size_t>(i) * size;
+      if (survives(record)) {
+        std::memcpy(buffer_.data() + buffered_ * size, record, size);
+        ++buffered_;
+        kept_any_ = true;
+        if (buffered_ % burst == 0) burst_complete(n + 1, burst);
+        if (buffered_ == write_records && !write_out()) return false;
+      }
+      progress_step(console_, progress_);
+      spinner_step(console_, progress_.bar_position, progress_.spinner_counter,
+                   plan_.spinner_period);
+    }
+    read_ = n;
+  }
+  if (buffered_ % burst != 0) burst_complete(read_, buffered_ % burst);
+  if (!write_out()) return false;
+  progress_finish(console_);
+  return true;
+}
+
+bool Compactor::replace() {
+  const DoorDir& dir = context_.dir;
+  if (!file_.close()) return false;
+  // The copy must be on the disk before its name can stand for the file.
+  if (!temp_.sync() || !temp_.close()) return false;
+  if (kept_any_) return dir.rename(plan_.temp_file, plan_.file);
+  return dir.erase(plan_.file) && dir.erase(plan_.temp_file);
+}
+
+}  // namespace
+
+CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan) {
+  return Compactor(context, plan).run();
+}
+
+}  // namespace zobek

@@ -1,0 +1,58 @@
+// Compaction of one fixed-record file through a temp file, the scheme the ad
+// pass and the message pass share: survey the file, test the disk space,
+// decide from the first record and the deletion flag whether it needs the
+// work, copy the surviving records in bursts from a bounded buffer, and put
+// the copy in the file's place. What differs between the two passes (names,
+// record layout, limits, texts, burst size, spinner period) is the plan.
+//
+// The file is read in runs of about 256 KB up to its end as it stands when
+// the copy gets there, so records appended during the copy are kept. The
+// survivors go out in whole bursts, as many as fit in about 512 KB per
+// write, and the copy starts their way to the disk as it goes, so that on a
+// large file it costs about what cp and a sync of the same bytes cost. The
+// memory it holds is those two buffers, whatever the file's size.
+//
+// The file is only read until the copy is complete and durable; the copy
+// then takes its place in one atomic rename, so a failure at any step leaves
+// either the old file or the whole new one. A file none of whose records
+// survive is erased, and its temp file with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "utility/compact/panel_layout.h"
+#include "utility/compact/pass_context.h"
+
+namespace zobek {
+
+struct CompactionPlan {
+  std::string file;       // the data file, e.g. "AD05.dat"
+  std::string temp_file;  // the copy, e.g. "ADPURG.TMP"
+  size_t record_size = 0;
+  size_t date_offset = 0;     // the YYYYMMDD text field
+  size_t deleted_offset = 0;  // 0 = live
+  // Records older than this many days are dropped; 0: none for its age.
+  int64_t age_limit = 0;
+  bool flagged = false;  // the deletion flag of the file is set
+  // Shown at the left of the panel's message row, in red, when the disk is
+  // too full.
+  std::string no_space_message;
+  // Shown at title_at in the panel's title colour while the file is copied.
+  PanelPlace title_at = kPanelMessage;
+  std::string title;
+  size_t buffer_records = 1;  // a burst: on_burst is told of each
+  int spinner_period = 1;
+};
+
+enum class CompactionOutcome {
+  kLeftAlone,  // empty, or neither flagged nor holding an expired first record
+  kNoSpace,    // the disk test failed; the message has been shown
+  kProcessed,  // replaced by the copy, or erased when nothing survived
+  kFailed,     // a file operation failed
+};
+
+CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
+
+}  // namespace zobek

@@ -1,0 +1,29 @@
+// What every pass of the maintenance run works with: the door's directory,
+// the utility's screen, the free space measured at the start of the run and
+// the day the run started on. Built once by the run sequence and handed to
+// each pass in turn.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "shared/civil_date.h"
+#include "shared/door_dir.h"
+#include "utility/compact/utility_console.h"
+
+namespace zobek {
+
+struct PassContext {
+  const DoorDir& dir;
+  UtilityConsole& console;
+  // Free bytes of the door's file system at the start of the run; -1 when
+  // it could not be measured, which fails every disk-space test.
+  int64_t free_at_start = -1;
+  CivilDate today;
+  // Told after each burst of surviving records has gone to a temp file: the
+  // records read from the file so far and the records the burst wrote. Lets
+  // a watcher see how the copy is paced; the passes work the same without.
+  std::function<void(int64_t records_read, int records_written)> on_burst;
+};
+
+}  // namespace zobek

@@ -1,0 +1,149 @@
+#include "utility/compact/rebuild_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shared/record_file.h"
+#include "utility/compact/name_set.h"
+#include "utility/compact/panel_layout.h"
+#include "utility/compact/progress.h"
+
+namespace zobek {
+namespace {
+
+constexpr int kNamesSpinnerPeriod = 20;
+constexpr int64_t kSpareBytes = 1024;
+
+// The entry of a message's recipient, exactly as the door stored it.
+NameBytes entry_of_message(const uint8_t* message) {
+  NameBytes entry{};
+  std::memcpy(entry.data(), message + kMsgRecipientOffset, kNameWidth + 1);
+  entry[0] = static_cast<uint8_t>(std::min<size_t>(entry[0], kNameWidth));
+  entry[kNameDeletedOffset] = 0;
+  return entry;
+}
+
+void turn_spinner(UtilityConsole& console, ProgressState& progress) {
+  spinner_step(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod);
+}
+
+// The new entries on their way to NAMEPURG.TMP, which is made with the
+// first of them, so a MESS.DAT without records leaves none and the names
+// file goes.
+class NewNames {
+ public:
+  NewNames(const DoorDir& dir, UtilityConsole& console, ProgressState& progress)
+      : dir_(dir), console_(console), progress_(progress) {
+    buffer_.reserve(kNameRunSize * kNameRecordSize);
+  }
+
+  bool add(const NameBytes& entry) {
+    buffer_.insert(buffer_.end(), entry.begin(), entry.end());
+    return buffer_.size() < kNameRunSize * kNameRecordSize || write_out();
+  }
+
+  // The buffered entries to the end of the temp file, a turn of the
+  // spinner for each.
+  bool write_out() {
+    if (buffer_.empty()) return true;
+    if (!temp_.is_open() && !temp_.create(dir_, kNamesTempFile, kNameRecordSize)) return false;
+    const int64_t entries = static_cast<int64_t>(buffer_.size() / kNameRecordSize);
+    if (!temp_.write_run(written_, entries, buffer_.data())) return false;
+    written_ += entries;
+    buffer_.clear();
+    for (int64_t i = 0; i < entries; ++i) turn_spinner(console_, progress_);
+    return true;
+  }
+
+  RecordFile& temp() { return temp_; }
+
+ private:
+  const DoorDir& dir_;
+  UtilityConsole& console_;
+  ProgressState& progress_;
+  RecordFile temp_;
+  std::vector<uint8_t> buffer_;
+  int64_t written_ = 0;
+};
+
+}  // namespace
+
+std::string_view name_of_entry(const NameBytes& entry) {
+  const size_t length = std::min<size_t>(entry[0], kNameWidth);
+  return std::string_view(reinterpret_cast<const char*>(entry.data()) + 1, length);
+}
+
+UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
+  const DoorDir& dir = context.dir;
+  UtilityConsole& console = context.console;
+  // A temp file left by an interrupted run holds names of an older MESS.DAT.
+  if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile)) return UtilityError::kMessNameFile;
+  // A read-only MESS.DAT still holds messages: only a missing one takes the
+  // index with it.
+  if (!dir.exists(kMessageFile)) {
+    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile))
+      return UtilityError::kMessNameFile;
+    return UtilityError::kNone;
+  }
+
+  RecordFile messages;
+  if (!messages.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
+    return UtilityError::kMessNameFile;
+  }
+  const int64_t total = messages.count();
+  if (total < 0) return UtilityError::kMessNameFile;
+  if (!(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes < context.free_at_start)) {
+    messages.close();
+    console.write(kPanelWarningColour);
+    console.move_to(kPanelMessage.x, kPanelMessage.y);
+    const char* message = "ERROR! Not Enough Disk Space to Process MESSNAME.DAT";
+    console.write(message);
+    console.report(message);
+    console.delay_ms(5000);
+    return UtilityError::kNone;
+  }
+
+  console.move_to(kPanelNamesTitle.x, kPanelNamesTitle.y);
+  console.write(kPanelTitleColour + std::string("Updating Names File"));
+  ProgressState progress;
+  progress_start(console, progress, total);
+  NameSet seen;
+  NewNames names(dir, console, progress);
+  std::vector<uint8_t> run(kNameRunSize * kMessageRecordSize);
+  // To the end of the file as it stands when the reading gets there: a
+  // message stored meanwhile gets its name listed too.
+  for (int64_t n = 0;;) {
+    const int64_t got = messages.read_run(n, kNameRunSize, run.data());
+    if (got < 0) return UtilityError::kMessNameFile;
+    if (got == 0) break;
+    for (int64_t i = 0; i < got; ++i, ++n) {
+      // Every message still in the file counts, read or not: when this
+      // run's message pass went first the read ones are gone already.
+      const NameBytes entry =
+          entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize);
+      if (seen.insert(name_of_entry(entry)) && !names.add(entry)) {
+        return UtilityError::kMessNameFile;
+      }
+      progress_step(console, progress);
+      turn_spinner(console, progress);
+    }
+  }
+  if (!names.write_out()) return UtilityError::kMessNameFile;
+  progress_finish(console);
+  if (!messages.close()) return UtilityError::kMessNameFile;
+  flags[kMessNameFlag] = 0;
+
+  RecordFile& temp = names.temp();
+  if (temp.is_open()) {
+    if (!temp.sync() || !temp.close() || !dir.rename(kNamesTempFile, kMessageNameFile)) {
+      return UtilityError::kMessNameFile;
+    }
+  } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
+    return UtilityError::kMessNameFile;
+  }
+  return UtilityError::kNone;
+}
+
+}  // namespace zobek

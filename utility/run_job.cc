@@ -1,0 +1,15 @@
+#include "utility/run_job.h"
+
+#include "utility/compact/run_utility.h"
+
+namespace zobek {
+
+int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options) {
+  switch (options.job) {
+    case UtilityJob::kCompact:
+      return run_utility(platform, dir, options);
+  }
+  return kUtilityBadUsage;
+}
+
+}  // namespace zobek

@@ -1,0 +1,15 @@
+// The utility's one job per run, handed to the folder that does it:
+// utility/compact/ for the nightly compaction. main() parses the command
+// line and calls run_job; every job returns an exit status of
+// utility/common/exit_status.h.
+#pragma once
+
+#include "platform/platform.h"
+#include "shared/door_dir.h"
+#include "utility/common/utility_options.h"
+
+namespace zobek {
+
+int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options);
+
+}  // namespace zobek
