@@ -35,6 +35,9 @@ struct DoorSession {
   std::string bbs_name;                       // at most 80 characters, from ZOBEK.CNF
   DoorError error_number = DoorError::kNone;  // the first file error of the session
   int16_t error_category = 0;                 // category of an error 3
+  // For the sysop, beside error_number: the file's path, the step that
+  // failed and the system's reason; empty when nothing more is known.
+  std::string error_detail;
   bool messages_waiting = false;
   bool janitor_mode = false;
   bool janitor_listed = false;
