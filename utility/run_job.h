@@ -6,10 +6,12 @@
 
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "utility/common/utility_options.h"
 
 namespace zobek {
 
-int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options);
+// Runs the job options name in dir; events go to log.
+int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log);
 
 }  // namespace zobek

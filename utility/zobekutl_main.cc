@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "utility/command_line.h"
 #include "utility/common/exit_status.h"
 #include "utility/run_job.h"
@@ -19,12 +20,12 @@ int main(int argc, char** argv) {
       std::fputs(zobek::utility_usage().c_str(), stdout);
       return zobek::kUtilityDone;
     case zobek::CommandLine::kBad:
-      std::fprintf(stderr, "zobekutl: %s\nRun 'zobekutl --help' for the options.\n",
-                   error.c_str());
+      std::fprintf(stderr, "zobekutl: %s\nRun 'zobekutl --help' for the options.\n", error.c_str());
       return zobek::kUtilityBadUsage;
     case zobek::CommandLine::kRun:
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  return zobek::run_job(*platform, zobek::DoorDir("."), options);
+  zobek::NullEventLog log;
+  return zobek::run_job(*platform, zobek::DoorDir("."), options, log);
 }
