@@ -1,0 +1,224 @@
+#include "tests/harness/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace zobek::test {
+namespace {
+
+// "//" as "/", and no "/" at the end but for the root itself.
+std::string normal(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out.push_back(c);
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string parent_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+using Node = MemoryFileSystem::Node;
+
+class MemoryFile : public File {
+ public:
+  MemoryFile(MemoryFileSystem& fs, std::string path, std::shared_ptr<Node> node, bool writable)
+      : fs_(fs), path_(std::move(path)), node_(std::move(node)), writable_(writable) {}
+
+  int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
+    if (node_ == nullptr || offset < 0) return -1;
+    const std::string& data = node_->data;
+    if (offset >= static_cast<int64_t>(data.size())) return 0;
+    const size_t got = std::min(n, data.size() - static_cast<size_t>(offset));
+    std::memcpy(buf, data.data() + offset, got);
+    return static_cast<int64_t>(got);
+  }
+
+  bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
+    if (node_ == nullptr || !writable_ || offset < 0) return false;
+    if (offset > fs_.max_file_size || static_cast<int64_t>(n) > fs_.max_file_size - offset) {
+      return false;  // the disk is full
+    }
+    std::string& data = node_->data;
+    const size_t end = static_cast<size_t>(offset) + n;
+    if (data.size() < end) data.resize(end, '\0');
+    if (n > 0) std::memcpy(data.data() + offset, buf, n);
+    fs_.writes.push_back({path_, offset, n});
+    return true;
+  }
+
+  int64_t size() override {
+    return node_ == nullptr ? -1 : static_cast<int64_t>(node_->data.size());
+  }
+  bool sync() override { return node_ != nullptr; }
+
+  bool truncate(int64_t size) override {
+    if (node_ == nullptr || !writable_ || size < 0 || size > fs_.max_file_size) return false;
+    node_->data.resize(static_cast<size_t>(size), '\0');
+    return true;
+  }
+
+  bool close() override {
+    node_.reset();
+    return true;
+  }
+
+  LockResult lock(int64_t offset, int64_t length, LockMode mode, bool) override {
+    if (node_ == nullptr || offset < 0 || length <= 0) return LockResult::kFailed;
+    // As fcntl: an exclusive lock needs a file open for writing.
+    if (mode == LockMode::kExclusive && !writable_) return LockResult::kFailed;
+    return LockResult::kTaken;
+  }
+  bool unlock(int64_t offset, int64_t length) override {
+    return node_ != nullptr && offset >= 0 && length > 0;
+  }
+  bool lock_holder(int64_t, int64_t, LockMode, LockHolder*) override { return false; }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  std::shared_ptr<Node> node_;  // null once closed
+  bool writable_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() {
+  for (const char* root : {"/", "."}) {
+    auto node = std::make_shared<Node>();
+    node->dir = true;
+    nodes_[root] = node;
+  }
+}
+
+std::shared_ptr<Node> MemoryFileSystem::find(const std::string& path) const {
+  const auto it = nodes_.find(normal(path));
+  return it == nodes_.end() ? nullptr : it->second;
+}
+
+bool MemoryFileSystem::parent_exists(const std::string& path) const {
+  const std::shared_ptr<Node> parent = find(parent_of(normal(path)));
+  return parent != nullptr && parent->dir;
+}
+
+bool MemoryFileSystem::add_dir(const std::string& path) {
+  if (find(path) != nullptr || !parent_exists(path)) return false;
+  auto node = std::make_shared<Node>();
+  node->dir = true;
+  nodes_[normal(path)] = node;
+  return true;
+}
+
+bool MemoryFileSystem::put(const std::string& path, std::string_view bytes, bool read_only) {
+  const std::shared_ptr<Node> old = find(path);
+  if ((old != nullptr && old->dir) || !parent_exists(path)) return false;
+  auto node = std::make_shared<Node>();
+  node->data.assign(bytes);
+  node->read_only = read_only;
+  nodes_[normal(path)] = node;
+  return true;
+}
+
+std::string MemoryFileSystem::bytes_of(const std::string& path) const {
+  const std::shared_ptr<Node> node = find(path);
+  return node == nullptr || node->dir ? std::string() : node->data;
+}
+
+bool MemoryFileSystem::is_file(const std::string& path) const {
+  const std::shared_ptr<Node> node = find(path);
+  return node != nullptr && !node->dir;
+}
+
+std::map<std::string, std::string> MemoryFileSystem::files() const {
+  std::map<std::string, std::string> out;
+  for (const auto& [path, node] : nodes_) {
+    if (!node->dir) out[path] = node->data;
+  }
+  return out;
+}
+
+FileKind MemoryFileSystem::kind_of(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr) return FileKind::kMissing;
+  if (node->dir) return FileKind::kOther;
+  return node->read_only ? FileKind::kReadOnly : FileKind::kRegular;
+}
+
+std::unique_ptr<File> MemoryFileSystem::open_node(const std::string& path,
+                                                  std::shared_ptr<Node> node, bool writable) {
+  return std::make_unique<MemoryFile>(*this, normal(path), std::move(node), writable);
+}
+
+std::unique_ptr<File> MemoryFileSystem::create_new(const std::string& path) {
+  if (!parent_exists(path)) return nullptr;
+  auto node = std::make_shared<Node>();
+  nodes_[normal(path)] = node;
+  return open_node(path, node, true);
+}
+
+std::unique_ptr<File> MemoryFileSystem::open_existing(const std::string& path, Access access) {
+  const std::shared_ptr<Node> node = find(path);
+  const bool for_write = access == Access::kReadWrite;
+  if (node == nullptr || node->dir || (node->read_only && for_write)) return nullptr;
+  return open_node(path, node, for_write);
+}
+
+std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr) return create_new(path);
+  if (node->dir || node->read_only) return nullptr;
+  node->data.clear();
+  return open_node(path, node, true);
+}
+
+std::unique_ptr<File> MemoryFileSystem::open_or_create(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr) return create_new(path);
+  if (node->dir || node->read_only) return nullptr;
+  return open_node(path, node, true);
+}
+
+std::unique_ptr<File> MemoryFileSystem::create_exclusive(const std::string& path) {
+  if (find(path) != nullptr) return nullptr;
+  return create_new(path);
+}
+
+bool MemoryFileSystem::list_dir(const std::string& dir, std::vector<std::string>* names) {
+  const std::string folder = normal(dir.empty() ? "." : dir);
+  const std::shared_ptr<Node> node = find(folder);
+  if (node == nullptr || !node->dir) return false;
+  names->clear();
+  for (const auto& [path, entry] : nodes_) {
+    if (path == folder || parent_of(path) != folder) continue;
+    names->push_back(path.substr(path.rfind('/') + 1));
+  }
+  return true;
+}
+
+bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+  const std::shared_ptr<Node> source = find(from);
+  if (source == nullptr || source->dir) return false;
+  const std::shared_ptr<Node> target = find(to);
+  if (target != nullptr && (target->dir || target->read_only)) return false;
+  if (!parent_exists(to)) return false;
+  if (normal(from) == normal(to)) return true;
+  nodes_[normal(to)] = source;
+  nodes_.erase(normal(from));
+  return true;
+}
+
+bool MemoryFileSystem::unlink(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr || node->dir || node->read_only) return false;
+  nodes_.erase(normal(path));
+  return true;
+}
+
+}  // namespace zobek::test
