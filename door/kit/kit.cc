@@ -108,7 +108,7 @@ bool Kit::read_kit_config(const std::string& path) {
   impl_->config_path = path;
   std::string dir, name, text;
   split_path(resolve(path), &dir, &name);
-  if (name.empty() || !DoorDir(dir).read_all(name, &text)) {
+  if (name.empty() || !DoorDir(dir, &door_dir_.fs()).read_all(name, &text)) {
     return fail_startup("Kit configuration " + path + " cannot be read");
   }
   std::string error;
@@ -121,7 +121,7 @@ bool Kit::read_kit_config(const std::string& path) {
 // missing, as it always did.
 bool Kit::read_drop_file(const std::string& system_dir) {
   impl_->system_dir = resolve(system_dir);
-  DoorDir dir(impl_->system_dir);
+  DoorDir dir(impl_->system_dir, &door_dir_.fs());
   DropFileKind kind = impl_->config.drop_file;
   if (kind == DropFileKind::kAuto) {
     if (dir.exists("DOOR32.SYS"))
@@ -259,7 +259,7 @@ void Kit::kit_shutdown(bool show_banner) {
     // behind them stay as the BBS wrote them.
     const std::string& bytes = record_.bytes();
     RecordFile file;
-    DoorDir dir(impl_->system_dir);
+    DoorDir dir(impl_->system_dir, &door_dir_.fs());
     bool ok = file.open(dir, "PCBOARD.SYS", bytes.size(), RecordFile::Mode::kReadWrite) &&
               file.write(0, reinterpret_cast<const uint8_t*>(bytes.data()));
     ok = file.close() && ok;
