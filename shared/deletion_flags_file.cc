@@ -59,12 +59,9 @@ bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags) {
   // only, a folder, no permission): creating it afresh would wipe the flags.
   if (dir.exists(kDeletionFlagsFile)) return false;
   flags.bytes.fill(1);
-  RecordFile file;
-  if (!file.create(dir, kDeletionFlagsFile, kDeletionFlagsSize) ||
-      !file.write(0, flags.bytes.data())) {
-    return false;
-  }
-  return file.close();
+  // Made whole or not at all, as every later write of it is: a DELTRK.DAT
+  // cut short by a failed write or a crash would fail every later load.
+  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), flags.bytes);
 }
 
 bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,

@@ -20,7 +20,8 @@ namespace zobek {
 
 // Fills flags from the first record of DELTRK.DAT. A missing DELTRK.DAT is
 // created holding 22 flags of value 1 (so the next maintenance run works
-// through every file), and flags are set to that. False when the file cannot
+// through every file), through the process's temp file as the merge
+// writes it, and flags are set to that. False when the file cannot
 // be read or created; a file that exists but cannot be opened is never
 // created afresh, and one shorter than 22 bytes is a read failure. On a read
 // failure flags are left unchanged.

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -363,6 +364,8 @@ std::string bytes_of(const DeletionFlags& flags) {
   return std::string(flags.bytes.begin(), flags.bytes.end());
 }
 
+std::string merge_temp() { return deletion_flags_merge_file(posix_file_system().process_id()); }
+
 TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   TempDir tmp;
   DeletionFlags flags;
@@ -370,6 +373,33 @@ TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
   EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
+}
+
+// A failed write or a crash while the file is made must not leave a
+// DELTRK.DAT cut short: every later load would fail on it.
+TEST(DeletionFlagsTest, MissingFileIsMadeWholeOrNotAtAll) {
+  int64_t total = 0;
+  {
+    TempDir tmp;
+    FaultyFileSystem fs(posix_file_system());
+    DeletionFlags flags;
+    ASSERT_EQ(load_deletion_flags(DoorDir(tmp.path(), &fs), flags), DoorError::kNone);
+    total = fs.calls(FsCall::kAny);
+  }
+  for (const Fault fault : {Fault::kShortWrite, Fault::kNoSpace}) {
+    for (int64_t i = 1; i <= total; ++i) {
+      SCOPED_TRACE("call " + std::to_string(i));
+      TempDir tmp;
+      FaultyFileSystem fs(posix_file_system());
+      fs.fail_call(FsCall::kAny, i, fault);
+      DeletionFlags flags;
+      const DoorError error = load_deletion_flags(DoorDir(tmp.path(), &fs), flags);
+      if (tmp.exists("DELTRK.DAT") || error == DoorError::kNone) {
+        EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+      }
+      EXPECT_FALSE(tmp.exists(merge_temp()));
+    }
+  }
 }
 
 TEST(DeletionFlagsTest, LoadReadsTheFirstRecord) {
@@ -405,8 +435,6 @@ TEST(DeletionFlagsTest, ReadOnlyFileIsNotCreatedAfresh) {
 }
 
 DeletionFlags none() { return DeletionFlags{}; }
-
-std::string merge_temp() { return deletion_flags_merge_file(posix_file_system().process_id()); }
 
 TEST(DeletionFlagsTest, SaveRaisesWhatTheSessionRaisedAndKeepsEveryOtherFlag) {
   // On disk: flags raised by other nodes since this session loaded none.
