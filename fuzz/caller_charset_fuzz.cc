@@ -1,0 +1,92 @@
+// The UTF-8 side of the caller's character set, on any bytes a terminal
+// may send, split at places taken from the input (split_input.h).
+//
+// Properties: the decoder gives the same bytes however its input is split,
+// down to one byte a read; it never loses or invents an ASCII byte (a
+// malformed sequence is dropped, the byte that cut it short is kept); every
+// CP437 text goes out as valid UTF-8 and comes back as it was.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door/kit/caller_charset.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/split_input.h"
+
+namespace zobek::fuzz {
+namespace {
+
+std::string ascii_of(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (static_cast<uint8_t>(c) < 128) out.push_back(c);
+  }
+  return out;
+}
+
+// Well-formed UTF-8: no stray continuation, no overlong form, no surrogate,
+// nothing beyond U+10FFFF.
+bool valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const uint8_t b = static_cast<uint8_t>(s[i]);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      n = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const uint8_t c = static_cast<uint8_t>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace zobek::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zobek;
+  using namespace zobek::fuzz;
+  const SplitInput in = split_input(data, size);
+
+  std::string whole;
+  Utf8Input().feed(in.stream, &whole);
+  std::string cut, bytewise;
+  Utf8Input cut_input, bytewise_input;
+  for (std::string_view piece : in.pieces) cut_input.feed(piece, &cut);
+  for (char c : in.stream) bytewise_input.feed(std::string_view(&c, 1), &bytewise);
+  FUZZ_CHECK(cut == whole, "cut: " + shown(cut) + " / whole: " + shown(whole));
+  FUZZ_CHECK(bytewise == whole,
+             "one byte a read: " + shown(bytewise) + " / whole: " + shown(whole));
+  FUZZ_CHECK(ascii_of(whole) == ascii_of(in.stream),
+             "ASCII " + shown(ascii_of(whole)) + " of " + shown(in.stream));
+
+  // The input as CP437 text: out as UTF-8 and back.
+  const std::string utf8 = utf8_of_cp437(in.stream);
+  FUZZ_CHECK(valid_utf8(utf8), "CP437 " + shown(in.stream) + " gave " + shown(utf8));
+  std::string back;
+  Utf8Input().feed(utf8, &back);
+  FUZZ_CHECK(back == in.stream, "CP437 " + shown(in.stream) + " came back as " + shown(back));
+  return 0;
+}
