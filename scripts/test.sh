@@ -12,6 +12,10 @@ command -v python3 >/dev/null || need+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+# The fuzz targets: clang and its fuzzer runtime.
+command -v clang++ >/dev/null || need+=(clang)
+ls "$(clang++ --print-resource-dir 2>/dev/null)"/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+  need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update
@@ -21,4 +25,13 @@ fi
 cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test -j"$(nproc)"
 cd build-test
+ctest --output-on-failure -j"$(nproc)"
+
+# Every fuzz target (fuzz/) over its seed corpus once: an input that ever
+# broke something must keep passing.
+cd ..
+[ -f build-fuzz/CMakeCache.txt ] || export CXX=clang++
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOBEK_FUZZ=ON -DZOBEK_TESTS=OFF
+cmake --build build-fuzz -j"$(nproc)"
+cd build-fuzz
 ctest --output-on-failure -j"$(nproc)"
