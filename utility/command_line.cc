@@ -27,7 +27,6 @@ constexpr const char* kFooter =
     "site is written beside DIR and swapped in whole; sellers' names and phones\n"
     "appear only with --show-seller and --show-phone.\n"
     "\n"
-    "\n"
     "Exit status: 0 the run took place (errors of the passes are shown on the\n"
     "screen, as always); 1 callers stayed in the door (for --web: a compaction or\n"
     "another export was running), nothing changed; 2 a bad command line; 3 ZOBEK.LCK\n"
