@@ -129,9 +129,17 @@ class FileSystem {
     (void)path;
     return false;
   }
-  // Creates a folder; false when anything stands at path already.
+  // Creates a folder that only its owner can enter (see share_folder);
+  // false when anything stands at path already.
   virtual bool make_folder(const std::string& path) {
     (void)path;
+    return false;
+  }
+  // Lets everyone read the folder (shared) or only its owner: a folder
+  // being written, or kept aside, is not for a web server's eyes.
+  virtual bool share_folder(const std::string& path, bool shared) {
+    (void)path;
+    (void)shared;
     return false;
   }
   // Removes an empty folder.

@@ -257,8 +257,11 @@ class PosixFileSystem : public FileSystem {
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
-  bool make_folder(const std::string& path) override {
-    return ::mkdir(path.c_str(), 0777) == 0;  // less the umask, as files get
+  bool make_folder(const std::string& path) override { return ::mkdir(path.c_str(), 0700) == 0; }
+
+  bool share_folder(const std::string& path, bool shared) override {
+    if (!is_folder(path)) return false;
+    return ::chmod(path.c_str(), shared ? 0755 : 0700) == 0;
   }
 
   bool remove_folder(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }

@@ -164,6 +164,11 @@ bool FaultyFileSystem::make_folder(const std::string& path) {
   return base_.make_folder(path);
 }
 
+bool FaultyFileSystem::share_folder(const std::string& path, bool shared) {
+  if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path)) return false;
+  return base_.share_folder(path, shared);
+}
+
 bool FaultyFileSystem::remove_folder(const std::string& path) {
   if (should_fail(FsCall::kFolder, "remove " + path)) return false;
   return base_.remove_folder(path);

@@ -29,7 +29,7 @@ enum class FsCall {
   kRename,
   kUnlink,
   kLock,    // lock, unlock and lock_holder
-  kFolder,  // is_folder, make, remove, rename and exchange of folders
+  kFolder,  // is_folder, make, share, remove, rename and exchange of folders
   kAny,     // for fail_call: count every call
 };
 constexpr size_t kFsCallKinds = static_cast<size_t>(FsCall::kAny);
@@ -70,6 +70,7 @@ class FaultyFileSystem : public FileSystem {
   // A failed is_folder answers false; sync_file_system counts as kSync.
   bool is_folder(const std::string& path) override;
   bool make_folder(const std::string& path) override;
+  bool share_folder(const std::string& path, bool shared) override;
   bool remove_folder(const std::string& path) override;
   bool rename_folder(const std::string& from, const std::string& to) override;
   bool exchange_folders(const std::string& a, const std::string& b) override;

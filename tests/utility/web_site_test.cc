@@ -4,7 +4,9 @@
 // folder it did not write; and its errors name the file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "shared/door_lock.h"
@@ -22,7 +24,14 @@ class WebSiteTest : public WebExportTest {
     add_ads(1, {web_ad("CHAIR", "20261219"), web_ad("BIKE", "20261220")});
     add_ads(4, {web_ad("COOK", "20261218")});
   }
-  bool staging_left() const { return out.exists("site.zobek-new"); }
+  bool working_copy_left() const { return out.exists("site.zobek-new"); }
+  // No one but the owner may enter the working copy, where it is.
+  bool working_copy_private() const {
+    namespace fs = std::filesystem;
+    if (!working_copy_left()) return true;
+    const fs::perms p = fs::status(out.file("site.zobek-new")).permissions();
+    return (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+  }
 };
 
 // A child that holds the session byte in `mode` until the gate opens.
@@ -34,7 +43,12 @@ int hold_session(const TempDir& dir, LockMode mode, Gate& holding) {
 }
 
 TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
+  // Two exports: the site in place and the one before as the working copy,
+  // as every export after the first finds them.
   ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_TRUE(working_copy_left());
+  EXPECT_TRUE(working_copy_private());
   const auto old_site = site_files();
   add_ads(1, {web_ad("NEW ONE", "20261221")});
   // The site the export makes when nothing fails, and its calls.
@@ -51,7 +65,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
   ASSERT_GT(calls, 30);
 
   for (const Fault fault : {Fault::kPlain, Fault::kNoSpace, Fault::kShortWrite}) {
-    for (int64_t n = 1; n <= calls; ++n) {
+    for (int64_t n = 1; n <= calls + 10; ++n) {
       FaultyFileSystem faulty(posix_file_system());
       faulty.fail_call(FsCall::kAny, n, fault);
       platform.diagnostics.clear();
@@ -59,29 +73,47 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
       std::string trace;
       for (const std::string& line : faulty.log()) trace += line + "\n";
       SCOPED_TRACE("call " + std::to_string(n) + "\n" + trace);
-      const auto now = site_files();
-      if (status == kUtilityDone) {
-        EXPECT_EQ(now, new_site);
-      } else {
+      EXPECT_EQ(site_files(), status == kUtilityDone ? new_site : old_site);
+      EXPECT_TRUE(working_copy_private());
+      if (status != kUtilityDone) {
         EXPECT_TRUE(faulty.failed());
-        EXPECT_EQ(now, old_site);
-        EXPECT_FALSE(staging_left());
         ASSERT_EQ(platform.diagnostics.size(), 1u);
         EXPECT_EQ(platform.diagnostics[0].rfind("zobekutl --web: ", 0), 0u);
+        continue;
       }
       // Put the old site back for the next round.
-      if (status == kUtilityDone) {
-        door.write("AD01.dat", door.read("AD01.dat").substr(0, 2 * kAdRecordSize));
-        ASSERT_EQ(run(), kUtilityDone);
-        ASSERT_EQ(site_files(), old_site);
-        add_ads(1, {web_ad("NEW ONE", "20261221")});
-      }
+      door.write("AD01.dat", door.read("AD01.dat").substr(0, 2 * kAdRecordSize));
+      ASSERT_EQ(run(), kUtilityDone);
+      ASSERT_EQ(site_files(), old_site);
+      add_ads(1, {web_ad("NEW ONE", "20261221")});
     }
   }
 }
 
+TEST_F(WebSiteTest, TheWorkingCopyIsRewrittenInPlace) {
+  std::vector<AdRecord> many;
+  for (int i = 0; i < 120; ++i) many.push_back(web_ad("CAR", "20261220"));
+  add_ads(4, many);
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);
+  EXPECT_TRUE(out.exists("site.zobek-new/category-04-3.html"));
+  // The category shrinks to one page, and a category goes: their pages
+  // leave the site, whatever the working copy held.
+  door.write("AD04.dat", door.read("AD04.dat").substr(0, 10 * kAdRecordSize));
+  door.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE", "02 0,@X0BWANTED TO BUY"});
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(run(), kUtilityDone);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : site_files()) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{".zobek-site", "category-01.html", "category-02.html",
+                                            "feed.xml", "index.html", "style.css"}));
+  }
+  EXPECT_TRUE(working_copy_private());
+}
+
 TEST_F(WebSiteTest, ErrorsNameTheFile) {
   ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);  // every export from now on makes the same calls
   const auto old_site = site_files();
   // The first read of AD04.dat fails.
   FaultyFileSystem counting(posix_file_system());
@@ -139,7 +171,7 @@ TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
   EXPECT_EQ(out.read("site.zobek-new/index.html"), "half");
   out.write(std::string("site.zobek-new/") + kSiteMark, "");
   EXPECT_EQ(run(), kUtilityDone) << diagnostics();
-  EXPECT_FALSE(staging_left());
+  EXPECT_FALSE(out.exists("site.zobek-new/index.html")) << "taken as the new site";
   EXPECT_TRUE(site_has("index.html"));
 }
 
@@ -187,7 +219,6 @@ TEST_F(WebSiteTest, TwoExportsToOneFolderNeverRunAtOnce) {
   ASSERT_TRUE(holding.wait_for(1));
   EXPECT_EQ(run(), kUtilityBusy);
   EXPECT_FALSE(site_has("index.html"));
-  EXPECT_FALSE(staging_left());
   ASSERT_EQ(platform.diagnostics.size(), 1u);
   EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: another zobekutl --web is writing " +
                                          out.file("site") + ": nothing was done");

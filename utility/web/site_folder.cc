@@ -6,7 +6,7 @@
 namespace zobek {
 namespace {
 
-constexpr const char* kStagingSuffix = ".zobek-new";
+constexpr const char* kWorkingSuffix = ".zobek-new";
 constexpr const char* kLockSuffix = ".zobek-lock";
 constexpr const char* kMarkText =
     "This folder is a web site written by zobekutl --web. Every export replaces it whole.\n";
@@ -20,7 +20,7 @@ std::string without_trailing_slashes(std::string path) {
 
 SiteFolder::SiteFolder(FileSystem& fs, std::string target)
     : fs_(fs), target_(without_trailing_slashes(std::move(target))) {
-  staging_ = target_ + kStagingSuffix;
+  working_ = target_ + kWorkingSuffix;
 }
 
 SiteFolder::~SiteFolder() {
@@ -89,16 +89,18 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
     return Start::kFailed;
   }
 
-  // What an interrupted export left: ours only when it carries the mark.
-  if (fs_.entry_kind_of(staging_) != FileKind::kMissing) {
-    if (!fs_.is_folder(staging_) || !holds_mark(staging_)) {
-      *error = staging_ + " is in the way and was not written by zobekutl --web";
+  // The working copy: the site before the last, or what an interrupted
+  // export left; ours only when it carries the mark.
+  if (fs_.entry_kind_of(working_) == FileKind::kMissing) {
+    if (!fs_.make_folder(working_)) {
+      *error = working_ + " cannot be created";
       return Start::kFailed;
     }
-    if (!remove_site(staging_, error)) return Start::kFailed;
-  }
-  if (!fs_.make_folder(staging_)) {
-    *error = staging_ + " cannot be created";
+  } else if (!fs_.is_folder(working_) || !holds_mark(working_)) {
+    *error = working_ + " is in the way and was not written by zobekutl --web";
+    return Start::kFailed;
+  } else if (!fs_.share_folder(working_, false)) {
+    *error = working_ + " cannot be made private";
     return Start::kFailed;
   }
   begun_ = true;
@@ -111,13 +113,15 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
 }
 
 bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
-  const std::string path = staging_ + "/" + std::string(name);
-  std::unique_ptr<File> file = fs_.create_exclusive(path);
+  const std::string path = working_ + "/" + std::string(name);
+  // Rewritten in place where the working copy has the file already.
+  std::unique_ptr<File> file = fs_.open_or_create(path);
   if (file == nullptr) {
     *error = path + " cannot be created";
     return false;
   }
-  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
+      !file->truncate(static_cast<int64_t>(bytes.size()))) {
     *error = path + " cannot be written (is the disk full?)";
     return false;
   }
@@ -128,24 +132,45 @@ bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::
   return true;
 }
 
-bool SiteFolder::commit(std::string* error, std::string* warning) {
-  if (!fs_.sync_file_system(staging_)) {
-    *error = staging_ + " cannot be written to the disk";
+bool SiteFolder::commit(const std::function<bool(const std::string&)>& belongs, std::string* error,
+                        std::string* warning) {
+  std::vector<std::string> names;
+  if (!fs_.list_dir(working_, &names)) {
+    *error = working_ + " cannot be listed";
+    return false;
+  }
+  for (const std::string& name : names) {
+    if (name == kSiteMark || belongs(name)) continue;
+    if (!fs_.unlink(working_ + "/" + name)) {
+      *error = working_ + "/" + name + " cannot be removed";
+      return false;
+    }
+  }
+  names = {};
+  if (!fs_.sync_file_system(working_)) {
+    *error = working_ + " cannot be written to the disk";
+    return false;
+  }
+  if (!fs_.share_folder(working_, true)) {
+    *error = working_ + " cannot be made readable";
     return false;
   }
   if (fs_.is_folder(target_)) {
-    if (!fs_.exchange_folders(staging_, target_)) {
-      *error = staging_ + " cannot be swapped with " + target_;
+    if (!fs_.exchange_folders(working_, target_)) {
+      *error = working_ + " cannot be swapped with " + target_;
       return false;
     }
     begun_ = false;
-    // The old site now stands at the staging name.
+    // The old site now stands at the working copy's name; one that cannot
+    // be hidden goes.
     std::string why;
-    if (!remove_site(staging_, &why)) *warning = "the old site was not removed: " + why;
+    if (!fs_.share_folder(working_, false) && !remove_site(working_, &why)) {
+      *warning = working_ + " (the site before) can be read by others: " + why;
+    }
     return true;
   }
-  if (!fs_.rename_folder(staging_, target_)) {
-    *error = staging_ + " cannot be renamed to " + target_;
+  if (!fs_.rename_folder(working_, target_)) {
+    *error = working_ + " cannot be renamed to " + target_;
     return false;
   }
   begun_ = false;
@@ -155,7 +180,7 @@ bool SiteFolder::commit(std::string* error, std::string* warning) {
 void SiteFolder::abandon() {
   begun_ = false;
   std::string ignored;
-  remove_site(staging_, &ignored);
+  remove_site(working_, &ignored);
 }
 
 }  // namespace zobek

@@ -1,5 +1,7 @@
 #include "utility/web/web_export.h"
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,17 @@ struct Totals {
   int64_t ads = 0;
   int64_t pages = 0;
 };
+
+// Whether a file of the working copy is part of the new site: its fixed
+// files and the pages written for each shown category (pages[n] of them).
+bool belongs_to_site(const std::string& name, const std::array<int, kCategoryCount + 1>& pages) {
+  if (name == kIndexFile || name == kFeedFile || name == kStyleFile) return true;
+  int category = 0, page = 1;
+  if (std::sscanf(name.c_str(), "category-%d-%d.html", &category, &page) < 1) return false;
+  if (category < 1 || category > kCategoryCount || page < 1) return false;
+  // Only the name the export itself gives that page.
+  return page <= pages[static_cast<size_t>(category)] && name == category_page_file(category, page);
+}
 
 }  // namespace
 
@@ -81,6 +94,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
 
   FeedPicker picker;
   Totals totals;
+  std::array<int, kCategoryCount + 1> pages{};
   std::vector<CategorySummary> summaries;
   for (const CategoryView& view : shown) {
     CategoryExport result;
@@ -91,6 +105,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     }
     totals.ads += result.summary.live_ads;
     totals.pages += result.pages;
+    pages[static_cast<size_t>(view.number)] = result.pages;
     summaries.push_back(result.summary);
   }
   const std::vector<FeedEntry> entries = picker.newest_first();
@@ -101,7 +116,8 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     return failed(platform, log, kUtilityFailed, error + "; the last site was left as it was");
   }
   std::string warning;
-  if (!site.commit(&error, &warning)) {
+  const auto belongs = [&pages](const std::string& name) { return belongs_to_site(name, pages); };
+  if (!site.commit(belongs, &error, &warning)) {
     site.abandon();
     return failed(platform, log, kUtilityFailed, error + "; the last site was left as it was");
   }

@@ -7,19 +7,32 @@
 namespace zobek {
 namespace {
 
-// What each byte becomes; empty for the bytes that are dropped.
+// What each byte becomes: nothing (dropped), itself, or up to six bytes of
+// UTF-8 or a character reference.
 struct ByteTable {
-  std::array<std::string, 256> text;
+  struct Entry {
+    uint8_t length = 0;
+    char text[7] = {};
+  };
+  std::array<Entry, 256> entry;
+  std::array<bool, 256> plain{};  // passes as it is
   ByteTable() {
     for (int b = 32; b < 256; ++b) {
       if (b == 127) continue;
-      text[static_cast<size_t>(b)] = cp437_to_utf8(static_cast<uint8_t>(b));
+      set(b, cp437_to_utf8(static_cast<uint8_t>(b)));
+      plain[static_cast<size_t>(b)] = b < 127;
     }
-    text['<'] = "&lt;";
-    text['>'] = "&gt;";
-    text['&'] = "&amp;";
-    text['"'] = "&quot;";
-    text['\''] = "&#39;";
+    set('<', "&lt;");
+    set('>', "&gt;");
+    set('&', "&amp;");
+    set('"', "&quot;");
+    set('\'', "&#39;");
+    for (char c : {'<', '>', '&', '"', '\'', '@'}) plain[static_cast<uint8_t>(c)] = false;
+  }
+  void set(int b, const std::string& text) {
+    Entry& e = entry[static_cast<size_t>(b)];
+    e.length = static_cast<uint8_t>(text.size());
+    text.copy(e.text, text.size());
   }
 };
 
@@ -39,12 +52,21 @@ bool colour_code_at(std::string_view bytes, size_t i) {
 
 void append_web_text(std::string* out, std::string_view bytes) {
   const ByteTable& t = table();
-  for (size_t i = 0; i < bytes.size(); ++i) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    // Most of an ad is plain ASCII: copy it in runs.
+    size_t run = i;
+    while (run < bytes.size() && t.plain[static_cast<uint8_t>(bytes[run])]) ++run;
+    out->append(bytes.data() + i, run - i);
+    if (run == bytes.size()) break;
+    i = run;
     if (bytes[i] == '@' && colour_code_at(bytes, i)) {
-      i += 3;
+      i += 4;
       continue;
     }
-    *out += t.text[static_cast<uint8_t>(bytes[i])];
+    const ByteTable::Entry& e = t.entry[static_cast<uint8_t>(bytes[i])];
+    out->append(e.text, e.length);
+    ++i;
   }
 }
 
