@@ -8,5 +8,8 @@ inline constexpr int kUtilityDone = 0;      // the run took place (a pass may ha
 inline constexpr int kUtilityBusy = 1;      // callers kept the door: nothing changed
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
+// --report: a file could not be read, or the next run would stop on an
+// error; the report says which.
+inline constexpr int kUtilityFileError = 4;
 
 }  // namespace zobek

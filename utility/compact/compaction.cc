@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/record_file.h"
+#include "shared/text.h"
 #include "shared/text_field.h"
 #include "utility/common/dates.h"
 #include "utility/compact/progress.h"
@@ -95,6 +96,7 @@ CompactionOutcome Compactor::run() {
   if (total < 0 || (total >= 1 && !file_.read(0, first.data())) || !file_.close()) {
     return CompactionOutcome::kFailed;
   }
+  const int64_t bytes_before = dir.size_of(plan_.file);
 
   if (!enough_space(total)) {
     console_.write(kPanelWarningColour);
@@ -102,13 +104,35 @@ CompactionOutcome Compactor::run() {
     console_.write(plan_.no_space_message);
     console_.report(plan_.no_space_message);
     console_.delay_ms(5000);
+    context_.log_event(
+        plan_.file + " left as it is: not enough disk space (" +
+        text_of_number(total * static_cast<int64_t>(plan_.record_size) + kSpareBytes) +
+        " bytes needed, " + text_of_number(context_.free_at_start) + " free at the start)");
     return CompactionOutcome::kNoSpace;
   }
-  if (total == 0) return CompactionOutcome::kLeftAlone;
+  if (total == 0) {
+    context_.log_event(plan_.file + " left as it is: no records");
+    return CompactionOutcome::kLeftAlone;
+  }
   // New records go to the end of the file, so the first one is the oldest.
-  if (!plan_.flagged && !too_old(first.data())) return CompactionOutcome::kLeftAlone;
+  if (!plan_.flagged && !too_old(first.data())) {
+    context_.log_event(
+        plan_.file + " left as it is: " + text_of_number(total) + " records, " +
+        text_of_number(bytes_before) + " bytes; no deletion flag and the first record is within " +
+        (plan_.age_limit == 0 ? std::string("no age limit")
+                              : "the age limit of " + text_of_number(plan_.age_limit) + " days"));
+    return CompactionOutcome::kLeftAlone;
+  }
 
   if (!copy() || !replace()) return CompactionOutcome::kFailed;
+  const int64_t torn = bytes_before - total * static_cast<int64_t>(plan_.record_size);
+  context_.log_event(
+      plan_.file + " compacted: " + text_of_number(read_) + " records read, " +
+      text_of_number(written_) + " kept, " + text_of_number(read_ - written_) + " removed; " +
+      text_of_number(bytes_before) + " bytes before, " +
+      (kept_any_ ? text_of_number(dir.size_of(plan_.file)) + " after"
+                 : std::string("the file erased")) +
+      (torn > 0 ? "; a torn tail of " + text_of_number(torn) + " bytes dropped" : std::string()));
   return CompactionOutcome::kProcessed;
 }
 
