@@ -50,9 +50,9 @@ std::unique_ptr<EventLog> open_session_log(Platform& platform, const DoorDir& do
   const std::string path = kit.log_path();
   if (path.empty()) return std::make_unique<NullEventLog>();
   const std::string node = kit.local_mode() ? "local" : text_of_number(kit.node());
-  auto log = std::make_unique<FileEventLog>(platform, door_dir.fs(), path,
-                                            kit.node() > 0 || kit.local_mode() ? "zobek/" + node
-                                                                               : "zobek");
+  auto log = std::make_unique<FileEventLog>(
+      platform, door_dir.fs(), path,
+      kit.node() > 0 || kit.local_mode() ? "zobek/" + node : "zobek");
   log->set_caller(kit.caller_name());
   return log;
 }

@@ -31,8 +31,9 @@ void log_ad_deleted(DoorSession& s, const AdRecord& ad) {
 }
 
 void log_message_stored(DoorSession& s, const MessageRecord& m, MessageEvent kind) {
-  s.log->event(std::string(kind == MessageEvent::kLeft ? "message left for " : "message answered to ") +
-               quoted(m.recipient) + " about " + quoted(m.title));
+  s.log->event(
+      std::string(kind == MessageEvent::kLeft ? "message left for " : "message answered to ") +
+      quoted(m.recipient) + " about " + quoted(m.title));
 }
 
 void log_message_read(DoorSession& s, const MessageRecord& m) {
