@@ -152,6 +152,35 @@ TEST(SessionLogTest, EachKindOfEventIsOneLine) {
   }
 }
 
+TEST(SessionLogTest, LocalModeNoAnsiAndAMissingDropFile) {
+  {
+    DoorRun run;
+    run.platform.console.keys.type("Q");
+    EXPECT_EQ(run.run(/*local=*/true), 0);
+    EXPECT_EQ(logged(run.door),
+              (std::vector<std::string>{"zobek/local [SYSOP] session start: drop file none, line "
+                                        "local, ANSI yes, charset cp437",
+                                        "zobek/local [SYSOP] session end: quit"}));
+  }
+  {
+    DoorRun run;
+    run.write_pcboard_sys("JOHN DOE", /*graphics=*/false);
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(logged(run.door),
+              (std::vector<std::string>{"zobek/1 [JOHN DOE] session start: drop file PCBOARD.SYS, "
+                                        "line stdio, ANSI no, charset cp437",
+                                        "zobek/1 [JOHN DOE] session end: no ANSI"}));
+  }
+  {
+    DoorRun run;
+    run.system.remove("PCBOARD.SYS");
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(logged(run.door),
+              std::vector<std::string>{"zobek the door did not start: Not Logged In or Invalid "
+                                       "User Number in PCBOARD.SYS! U=0"});
+  }
+}
+
 TEST(SessionLogTest, ACallersNameWithControlBytesStaysOnItsOwnLines) {
   DoorRun run;
   run.write_pcboard_sys("EVE\x1b[2J\nFAKE\a\x7f");

@@ -77,13 +77,13 @@ TEST_F(RunLogTest, EachFileTellsWhatItHeldAndWhatItHoldsNow) {
   const std::vector<std::string> expected = {
       "run started: compaction (--wait 180)",
       "MESS.DAT compacted: 3 records read, 2 kept, 1 removed; 1527 bytes before, 1018 after",
-      "MESSNAME.DAT rebuilt: 1 names from 2 messages; no file before, 42 bytes after",
+      "MESSNAME.DAT rebuilt: 1 name from 2 messages; no file before, 42 bytes after",
       "AD01.dat left as it is: 3 records, 1414 bytes; no deletion flag and the first record is "
       "within the age limit of 30 days",
       "AD02.dat left as it is: 2 records, 940 bytes; no deletion flag and the first record is "
       "within the age limit of 30 days",
       "AD05.dat left as it is: no records",
-      "AD06.dat compacted: 1 records read, 0 kept, 1 removed; 470 bytes before, the file erased",
+      "AD06.dat compacted: 1 record read, 0 kept, 1 removed; 470 bytes before, the file erased",
       "run ended with status 0 after 0.0 s",
   };
   EXPECT_EQ(log.events, expected);
@@ -114,6 +114,20 @@ TEST_F(RunLogTest, ErrorsGoToTheLogAndToStandardError) {
   EXPECT_EQ(platform.diagnostics,
             std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"});
   EXPECT_NE(platform.printed.find(error), std::string::npos);
+}
+
+TEST_F(RunLogTest, ALogThatCannotBeWrittenSaysSoOnceAndTheRunGoesOn) {
+  dir.write("AD01.dat", ad_bytes(date_2026(12, 1), true) + ad_bytes(date_2026(12, 2)));
+  const std::string path = dir.file("no-such-folder/ZOBEK.LOG");
+  FileEventLog file_log(platform, posix_file_system(), path, "zobekutl");
+  EXPECT_EQ(run_job(platform, dir.dir(), UtilityOptions{}, file_log), kUtilityDone);
+  EXPECT_EQ(dir.read("AD01.dat"), ad_bytes(date_2026(12, 2)));
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: the log " + path +
+                                     " cannot be written (No such file or directory); the work "
+                                     "goes on without it"});
+  // The summary does not depend on the log.
+  EXPECT_NE(platform.printed.find("AD01.dat compacted"), std::string::npos);
 }
 
 TEST_F(RunLogTest, AWaitGivenUpIsLoggedAndTheLogFileHasTheLines) {

@@ -27,6 +27,11 @@ constexpr size_t kWriteRunBytes = 512 * 1024;
 // so the writing overlaps the copy and the final sync finds little left.
 constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
 
+// "1 record", "3 records": the log's counts.
+std::string count_of(int64_t n, const char* one, const char* many) {
+  return text_of_number(n) + " " + (n == 1 ? one : many);
+}
+
 class Compactor {
  public:
   Compactor(PassContext& context, const CompactionPlan& plan)
@@ -117,7 +122,7 @@ CompactionOutcome Compactor::run() {
   // New records go to the end of the file, so the first one is the oldest.
   if (!plan_.flagged && !too_old(first.data())) {
     context_.log_event(
-        plan_.file + " left as it is: " + text_of_number(total) + " records, " +
+        plan_.file + " left as it is: " + count_of(total, "record", "records") + ", " +
         text_of_number(bytes_before) + " bytes; no deletion flag and the first record is within " +
         (plan_.age_limit == 0 ? std::string("no age limit")
                               : "the age limit of " + text_of_number(plan_.age_limit) + " days"));
@@ -127,7 +132,7 @@ CompactionOutcome Compactor::run() {
   if (!copy() || !replace()) return CompactionOutcome::kFailed;
   const int64_t torn = bytes_before - total * static_cast<int64_t>(plan_.record_size);
   context_.log_event(
-      plan_.file + " compacted: " + text_of_number(read_) + " records read, " +
+      plan_.file + " compacted: " + count_of(read_, "record", "records") + " read, " +
       text_of_number(written_) + " kept, " + text_of_number(read_ - written_) + " removed; " +
       text_of_number(bytes_before) + " bytes before, " +
       (kept_any_ ? text_of_number(dir.size_of(plan_.file)) + " after"

@@ -17,6 +17,11 @@ namespace {
 constexpr int kNamesSpinnerPeriod = 20;
 constexpr int64_t kSpareBytes = 1024;
 
+// "1 record", "3 records": the log's counts.
+std::string count_of(int64_t n, const char* one, const char* many) {
+  return text_of_number(n) + " " + (n == 1 ? one : many);
+}
+
 // The entry of a message's recipient, exactly as the door stored it.
 NameBytes entry_of_message(const uint8_t* message) {
   NameBytes entry{};
@@ -155,8 +160,8 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
     return UtilityError::kMessNameFile;
   }
   context.log_event(
-      "MESSNAME.DAT rebuilt: " + text_of_number(names.written()) + " names from " +
-      text_of_number(seen_messages) + " messages; " +
+      "MESSNAME.DAT rebuilt: " + count_of(names.written(), "name", "names") + " from " +
+      count_of(seen_messages, "message", "messages") + "; " +
       (bytes_before < 0 ? std::string("no file") : text_of_number(bytes_before) + " bytes") +
       " before, " +
       (names.written() > 0 ? text_of_number(dir.size_of(kMessageNameFile)) + " bytes after"
