@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "door/frame/session_events.h"
 #include "shared/records.h"
 #include "tests/ads/stored_ads.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/messages/message_screens.h"
 
@@ -149,6 +151,25 @@ TEST(SessionLogTest, EachKindOfEventIsOneLine) {
     for (const char* text : {"Is it", "Yes, sorry", "TV?", "Solid oak"}) {
       EXPECT_EQ(log.find(text), std::string::npos) << text;
     }
+  }
+}
+
+TEST(SessionLogTest, EveryErrorScreenNamesItsFileAndTheDetail) {
+  StartedKit started;
+  const DoorDir dir = started.door.dir();
+  DoorSession s(*started.kit, dir);
+  const char* files[] = {"ZOBEK.CNF",    "PEOPLE.FIL", "AD07.dat, category 07",
+                         "CATEGORY.DAT", "MESS.DAT",   "MESSNAME.DAT",
+                         "ADM.SCR",      "ADCRDV.SCR", "ADCRDM.SCR",
+                         "ADCRD.SCR",    "INST.SCR",   "DELTRK.DAT"};
+  for (int n = 1; n <= 12; ++n) {
+    s.error_number = static_cast<DoorError>(n);
+    s.error_category = 7;
+    s.error_detail = "";
+    const std::string plain = "error screen " + std::to_string(n) + " (" + files[n - 1] + ")";
+    EXPECT_EQ(error_screen_text(s), plain);
+    s.error_detail = "/bbs/zobek/X: write: No space left on device";
+    EXPECT_EQ(error_screen_text(s), plain + ": /bbs/zobek/X: write: No space left on device");
   }
 }
 
