@@ -146,11 +146,13 @@ TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
   EXPECT_EQ(ads1["newest_live"], "2026-12-20");
   EXPECT_EQ(ads1["compacted_next_run"], true);
   EXPECT_EQ(ads1["removed_next_run"], 2);
+  EXPECT_EQ(ads1["removed_for_age_next_run"], 1);
   EXPECT_EQ(ads1["bytes"], 4 * 470);
   const json& ads2 = r["categories"][1];
   EXPECT_EQ(ads2["expired"], 1);
   EXPECT_EQ(ads2["compacted_next_run"], false);
   EXPECT_EQ(ads2["removed_next_run"], 0);
+  EXPECT_EQ(ads2["removed_for_age_next_run"], 0);
   EXPECT_EQ(r["categories"][2]["torn_tail_bytes"], 17);
   EXPECT_EQ(r["categories"][3]["day_limit"], 0);
   EXPECT_EQ(r["categories"][3]["compacted_next_run"], false);
@@ -164,6 +166,7 @@ TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
   EXPECT_EQ(m["expired"], 1);
   EXPECT_EQ(m["expiry_days"], 30);
   EXPECT_EQ(m["removed_next_run"], 2);
+  EXPECT_EQ(m["removed_for_age_next_run"], 1);
   EXPECT_EQ(m["recipients"], json::parse(R"([{"name": "JOHN DOE", "live": 2},
                                               {"name": "BOB", "live": 1}])"));
   EXPECT_EQ(r["names_index"]["entries"], 3);

@@ -43,6 +43,7 @@ json category_json(const CategorySurvey& c) {
   out["newest_live"] = date_or_null(c.newest_live);
   out["compacted_next_run"] = c.compacted_next_run;
   out["removed_next_run"] = c.removed_next_run;
+  out["removed_for_age_next_run"] = c.compacted_next_run ? c.expired : 0;
   return out;
 }
 
@@ -59,6 +60,7 @@ json messages_json(const DirectorySurvey& s) {
   out["expired"] = m.expired;
   out["compacted_next_run"] = m.compacted_next_run;
   out["removed_next_run"] = m.removed_next_run;
+  out["removed_for_age_next_run"] = m.compacted_next_run ? m.expired : 0;
   json recipients = json::array();
   for (const RecipientCount& r : m.recipients) {
     recipients.push_back({{"name", sysop_text(r.name)}, {"live", r.live}});
