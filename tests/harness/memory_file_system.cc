@@ -221,4 +221,73 @@ bool MemoryFileSystem::unlink(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::is_folder(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  return node != nullptr && node->dir;
+}
+
+bool MemoryFileSystem::make_folder(const std::string& path) {
+  if (!add_dir(path)) return false;
+  find(path)->shared = false;
+  return true;
+}
+
+bool MemoryFileSystem::share_folder(const std::string& path, bool shared) {
+  if (!is_folder(path)) return false;
+  find(path)->shared = shared;
+  return true;
+}
+
+bool MemoryFileSystem::remove_folder(const std::string& path) {
+  std::vector<std::string> names;
+  if (!list_dir(path, &names) || !names.empty() || normal(path) == "/" || normal(path) == ".") {
+    return false;
+  }
+  nodes_.erase(normal(path));
+  return true;
+}
+
+std::map<std::string, std::shared_ptr<Node>> MemoryFileSystem::take_tree(const std::string& path) {
+  const std::string root = normal(path);
+  std::map<std::string, std::shared_ptr<Node>> tree;
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    if (it->first == root || it->first.rfind(root + "/", 0) == 0) {
+      tree[it->first.substr(root.size())] = it->second;
+      it = nodes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return tree;
+}
+
+void MemoryFileSystem::put_tree(const std::string& path,
+                                std::map<std::string, std::shared_ptr<Node>> tree) {
+  const std::string root = normal(path);
+  for (auto& [rest, node] : tree) nodes_[root + rest] = std::move(node);
+}
+
+bool MemoryFileSystem::rename_folder(const std::string& from, const std::string& to) {
+  const std::string a = normal(from), b = normal(to);
+  // Nothing at `to`, and no folder moved into itself.
+  if (!is_folder(a) || find(b) != nullptr || !parent_exists(b) || b.rfind(a + "/", 0) == 0) {
+    return false;
+  }
+  put_tree(b, take_tree(a));
+  return true;
+}
+
+bool MemoryFileSystem::exchange_folders(const std::string& a, const std::string& b) {
+  const std::string x = normal(a), y = normal(b);
+  if (!is_folder(x) || !is_folder(y) || x.rfind(y + "/", 0) == 0 || y.rfind(x + "/", 0) == 0) {
+    return false;
+  }
+  if (x == y) return true;
+  auto tree_x = take_tree(x);
+  auto tree_y = take_tree(y);
+  put_tree(x, std::move(tree_y));
+  put_tree(y, std::move(tree_x));
+  return true;
+}
+
 }  // namespace zobek::test

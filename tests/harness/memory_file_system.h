@@ -6,7 +6,9 @@
 // over, erasing and renaming over), an open file keeps its bytes when its
 // name is renamed over or erased, and a rename replaces in one step.
 //
-// One process: locks are always granted and nobody else ever holds one.
+// Folders can be made, shared, renamed, swapped and removed as the web
+// export does. One process: locks are always granted and nobody else ever
+// holds one.
 // A file may grow to at most max_file_size bytes; a write beyond that fails
 // as on a full disk, so that no input can make the test allocate without
 // bound.
@@ -59,12 +61,20 @@ class MemoryFileSystem : public FileSystem {
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
   int64_t process_id() override { return pid; }
+  bool is_folder(const std::string& path) override;
+  bool make_folder(const std::string& path) override;
+  bool share_folder(const std::string& path, bool shared) override;
+  bool remove_folder(const std::string& path) override;
+  bool rename_folder(const std::string& from, const std::string& to) override;
+  bool exchange_folders(const std::string& a, const std::string& b) override;
+  bool sync_file_system(const std::string& path) override { return is_folder(path); }
 
   // What a path names: a folder, or a file's bytes shared with the Files
   // open on it.
   struct Node {
     bool dir = false;
     bool read_only = false;
+    bool shared = true;  // a folder everyone may read
     std::string data;
   };
 
@@ -75,6 +85,10 @@ class MemoryFileSystem : public FileSystem {
                                   bool writable);
   // A new empty file at path, when its folder exists.
   std::unique_ptr<File> create_new(const std::string& path);
+  // The entries at path and below it, taken out of the tree, keyed by
+  // what follows path.
+  std::map<std::string, std::shared_ptr<Node>> take_tree(const std::string& path);
+  void put_tree(const std::string& path, std::map<std::string, std::shared_ptr<Node>> tree);
 
   std::map<std::string, std::shared_ptr<Node>> nodes_;
 };

@@ -113,6 +113,25 @@ std::string transcript(FileSystem& fs, const std::string& root,
   for (const std::string& n : names) listed += n + " ";
   line("names", listed);
   line("list a file", yes(fs.list_dir(b, &names)));
+
+  const std::string site = root + "/SITE", other = root + "/OTHER";
+  line("make folder", yes(fs.make_folder(site)));
+  line("make folder again", yes(fs.make_folder(site)));
+  line("is folder", yes(fs.is_folder(site)) + " " + yes(fs.is_folder(b)));
+  fs.create_truncated(site + "/index.html")->write_at(0, bytes("page"), 4);
+  line("remove a full folder", yes(fs.remove_folder(site)));
+  line("rename folder", yes(fs.rename_folder(site, other)));
+  line("moved", yes(fs.is_folder(site)) + " " + kind_name(fs.kind_of(other + "/index.html")));
+  fs.make_folder(site);
+  line("rename folder onto a folder", yes(fs.rename_folder(other, site)));
+  line("rename folder into itself", yes(fs.rename_folder(other, other + "/IN")));
+  line("exchange", yes(fs.exchange_folders(site, other)));
+  line("exchanged", kind_name(fs.kind_of(site + "/index.html")) + " " +
+                        kind_name(fs.kind_of(other + "/index.html")));
+  line("exchange with a file", yes(fs.exchange_folders(site, b)));
+  line("share", yes(fs.share_folder(site, true)) + " " + yes(fs.share_folder(b, true)));
+  line("remove empty folder", yes(fs.remove_folder(other)));
+  line("sync", yes(fs.sync_file_system(root)));
   return out;
 }
 
@@ -133,6 +152,7 @@ TEST(MemoryFileSystem, AnswersAsTheRealOneDoes) {
   EXPECT_NE(real.find("open file keeps its bytes: hell\n"), std::string::npos) << real;
   EXPECT_NE(real.find("read-only for writing: no\n"), std::string::npos) << real;
   EXPECT_NE(real.find("names: A.DAT B.DAT \n"), std::string::npos) << real;
+  EXPECT_NE(real.find("exchanged: regular missing\n"), std::string::npos) << real;
 }
 
 TEST(MemoryFileSystem, LogsEveryWriteAndRefusesToGrowPastItsLimit) {
