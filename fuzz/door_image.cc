@@ -95,6 +95,10 @@ void apply_section(std::string_view header, std::string_view content, DoorImage*
     image->keys.assign(content);
     return;
   }
+  if (header.substr(0, 4) == "job ") {
+    image->job.assign(header.substr(4));
+    return;
+  }
   if (header == "terminal") {
     image->terminal = true;
     return;

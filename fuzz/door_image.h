@@ -15,6 +15,8 @@
 //   ~~~ today YYYYMMDD  the date the run starts on (else 2026-12-21)
 //   ~~~ free N        the disk has N bytes free (else a terabyte)
 //   ~~~ terminal      the utility runs on a terminal (else from cron)
+//   ~~~ job JOB       the utility's job: compact (the default), web,
+//                     web all (seller and phone shown), report or json
 //   ~~~ fault CALL N [short|nospace]  the Nth call of that kind fails
 //                     (stat list open create read write size sync truncate
 //                     close rename unlink lock any)
@@ -53,6 +55,7 @@ struct DoorImage {
   CivilDate today{2026, 12, 21};
   int64_t free_bytes = int64_t{1} << 40;
   bool terminal = false;
+  std::string job = "compact";
   bool has_fault = false;
   test::FsCall fault_call = test::FsCall::kAny;
   int64_t fault_at = 0;

@@ -32,7 +32,7 @@ def crlf(*lines):
 # ---- records, as the door stores them ---------------------------------------
 
 def field(text, width, pad=True):
-    b = text.encode("cp437")[:width]
+    b = (text if isinstance(text, bytes) else text.encode("latin-1"))[:width]
     return bytes([width if pad else len(b)]) + b.ljust(width, b" " if pad else b"\0")
 
 
@@ -78,7 +78,7 @@ def pcboard_sys(name="JOHN DOE", graphics="Y", minutes=60, size=128, language=" 
     b[6:8] = b"-1"
     b[11:12] = graphics.encode()
     b[23:25] = (17).to_bytes(2, "little")
-    b[84:84 + 25] = name.encode("cp437").ljust(25, b" ")
+    b[84:84 + 25] = name.encode("latin-1").ljust(25, b" ")
     b[109:111] = minutes.to_bytes(2, "little", signed=True)
     b[111] = 1
     b[112:117] = b"00:00"
@@ -268,6 +268,18 @@ def seeds_utility():
         write("utility", "failing-" + fault.replace(" ", "-"), base + section("fault " + fault, ""))
     write("utility", "read-only-names", base + section("MESSNAME.DAT ro", name_entry("X")))
     write("utility", "on-a-terminal", section("terminal", "") + base)
+    markup = ad("<b>ANN</b> & \"CO\"", TODAY, "<script>x</script>", phone="&#1;&amp",
+                lines=("caf\x82 \x1b[2J @X1Fblue '1' < 2", "]]> -->"))
+    web = (section("AD01.dat", PLACED + OTHER + GONE + markup) + section("AD04.dat", OLD + markup) +
+           section("ZOBEK.CNF", crlf("ZOBEK", "<Board> & \x1b[5m", "", "30")))
+    write("utility", "web-export", section("job web", "") + web)
+    write("utility", "web-export-with-seller-and-phone", section("job web all", "") + web)
+    write("utility", "report", section("job report", "") + base)
+    write("utility", "report-json", section("job json", "") + web + section("MESS.DAT", FOR_JOHN))
+    write("utility", "web-export-failing-folder", section("job web", "") + web +
+          section("fault folder 2", ""))
+    write("web_text", "markup", b"<b>ANN</b> & \"CO\" 'x' \x82\xe9 \x1b[2J @X1Fblue @XZZ &amp; \x7f\x00")
+    write("web_text", "placed-ad-title", b"Oak table, 6 chairs - $100")
 
 
 def main():
