@@ -62,7 +62,10 @@ class Kit {
   // line has hung up (so that get_key notices).
   bool key_ready();
   // 227 at once when the session is or becomes over; 255 for the sysop's
-  // function and cursor keys in LOCAL mode.
+  // function and cursor keys in LOCAL mode. A cursor, editing or function
+  // key of the caller is one key without a character (kNoCharacterKey of
+  // caller_input.h), DEL is Backspace (8), and an Escape that no sequence
+  // follows within 100 ms is 27.
   uint8_t get_key();
   // get_key once a key is ready; 255 when ms pass first.
   uint8_t get_key_timed(int32_t ms);

@@ -1,6 +1,10 @@
 // Keys, waits, ANSI detection and the three ends of a session.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "door/kit/caller_input.h"
 #include "door/kit/kit.h"
 #include "tests/harness/kit_fixture.h"
 
@@ -105,12 +109,56 @@ TEST(Keys, WaitDoesNotEndAtMidnight) {
   EXPECT_EQ(s.platform.clock.now_ms(), 30000);
 }
 
-TEST(Keys, CallersCursorKeyIsThreeKeys) {
+// A cursor key is one key without a character, also when the line cuts it;
+// an Escape that nothing follows within 100 ms is the Escape key, on the
+// fake clock, and what comes later is typed as it is.
+TEST(Keys, CallersKeySequencesAndTheEscapeKey) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedLine&)> script;
+    std::vector<int> keys;
+    int64_t ms;  // the clock when the first key came
+  } cases[] = {
+      {"cursor key", [](ScriptedLine& c) { c.key("\x1b[A"); }, {kNoCharacterKey}, 0},
+      {"cut after ESC", [](ScriptedLine& c) { c.key("\x1b").key("[A"); }, {kNoCharacterKey}, 0},
+      {"rest within 99 ms",
+       [](ScriptedLine& c) { c.key("\x1b").wait(99).key("OQ"); },
+       {kNoCharacterKey},
+       99},
+      {"lone Escape", [](ScriptedLine& c) { c.key("\x1b"); }, {27}, 100},
+      {"rest after 100 ms",
+       [](ScriptedLine& c) { c.key("\x1b").wait(100).key("[A"); },
+       {27, '[', 'A'},
+       100},
+      {"Escape and a letter", [](ScriptedLine& c) { c.key("\x1bq"); }, {27, 'q'}, 0},
+      {"sequence cut mid-way waits for its end",
+       [](ScriptedLine& c) { c.key("\x1b[1").wait(5000).key("5~x"); },
+       {kNoCharacterKey, 'x'},
+       5000},
+  };
+  for (const Case& c : cases) {
+    StartedKit k;
+    c.script(k.caller());
+    std::vector<int> got;
+    int64_t first_at = -1;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      got.push_back(k.kit->get_key_timed(30000));
+      if (first_at < 0) first_at = k.platform.clock.now_ms();
+    }
+    EXPECT_EQ(got, c.keys) << c.what;
+    EXPECT_EQ(first_at, c.ms) << c.what;
+    EXPECT_EQ(k.kit->get_key_timed(30000), 255) << c.what << ": a key too many";
+  }
+}
+
+// Six key presses without a character in a row are no silence: the kit
+// counts each as a key, so the door's idle count starts again.
+TEST(Keys, KeySequenceIsAKeyPressNotASilentWait) {
   StartedKit k;
-  k.caller().key("\x1b[A");
-  EXPECT_EQ(k.kit->get_key_timed(30000), 27);
-  EXPECT_EQ(k.kit->get_key(), '[');
-  EXPECT_EQ(k.kit->get_key(), 'A');
+  k.caller().wait(29000).key("\x1b[B").wait(29000).key("\x1bOP");
+  EXPECT_EQ(k.kit->get_key_timed(30000), kNoCharacterKey);
+  EXPECT_EQ(k.kit->get_key_timed(30000), kNoCharacterKey);
+  EXPECT_EQ(k.platform.clock.now_ms(), 58000);
 }
 
 TEST(Keys, CallersNulAndItsFollower) {
