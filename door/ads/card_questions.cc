@@ -15,7 +15,7 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
   for (;;) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
-      s.error_number = write_ad(s.dir, ad);
+      s.error_number = write_ad(s.data_files(), ad);
       if (s.error_number != DoorError::kNone) s.error_category = ad.category;
       return;
     }

@@ -2,7 +2,8 @@
 // screen, the clock and the BBS. The door's flows see only these operations;
 // below them sit a transport, a clock and the local screen (platform.h).
 //
-// Output is buffered and flushed before every wait. The local screen follows
+// Output is buffered and flushed before every wait and before the door's
+// long work (flush_output). The local screen follows
 // every byte sent to the caller. session_over() becomes true, and stays
 // true, when the carrier is lost, the time limit is used up or the keyboard
 // inactivity limit is reached inside get_key; every loop of the door tests it.
@@ -76,6 +77,10 @@ class Kit {
   void display_file(std::string_view name);
   // Waits; reads no keys and watches nothing.
   void delay_ms(int32_t ms);
+  // Sends what waits for the caller now. The kit flushes before every wait
+  // by itself; the door calls this before work that may take long (a data
+  // file read or locked), so the caller sees meanwhile what was shown.
+  void flush_output() { flush(); }
   // Ends the session: flushes, writes PCBOARD.SYS back (when it was read),
   // restores the terminal. Returns to the caller, which ends the program
   // with exit code 0.

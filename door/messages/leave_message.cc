@@ -89,7 +89,7 @@ void confirm_message(DoorSession& s, MessageRecord& message) {
       answer = 0;
     }
   }
-  if (answer == 'S') s.error_number = store_message(s.dir, message);
+  if (answer == 'S') s.error_number = store_message(s.data_files(), message);
 }
 
 void edit_message(DoorSession& s, MessageRecord& message) {
