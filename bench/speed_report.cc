@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -238,22 +239,29 @@ int search_case(int64_t records, int categories) {
 int names_case(int64_t messages, int64_t recipients) {
   ScratchDir scratch;
   std::mt19937 random(3);
-  // Every recipient at least once, the rest at random, all in random order.
-  std::vector<int64_t> to(static_cast<size_t>(messages));
-  for (int64_t i = 0; i < messages; ++i) {
-    to[static_cast<size_t>(i)] = i < recipients ? i : static_cast<int64_t>(random() % recipients);
-  }
-  std::shuffle(to.begin(), to.end(), random);
+  // Every recipient at least once, the rest at random, all in random
+  // order: message i goes to the recipient of slot p(i) of a shuffle of
+  // the messages (p a bijection of 0..messages-1, so no table of them
+  // takes memory before the rebuild is measured); slots below the number
+  // of recipients name each once, the others one at random. The door
+  // stores recipients padded with blanks to 40.
+  const uint64_t size = static_cast<uint64_t>(messages);
+  uint64_t step = size / 2 + 7919;
+  while (std::gcd(step, size) != 1) ++step;
+  const uint64_t offset = random() % size;
   write_records(scratch.file("MESS.DAT"), messages, [&](int64_t i) {
+    const uint64_t slot = (static_cast<uint64_t>(i) * step + offset) % size;
+    const int64_t to = slot < static_cast<uint64_t>(recipients)
+                           ? static_cast<int64_t>(slot)
+                           : static_cast<int64_t>(std::hash<uint64_t>{}(slot * 2654435761u) %
+                                                  static_cast<uint64_t>(recipients));
     MessageRecord m;
-    m.recipient = "CALLER " + std::to_string(to[static_cast<size_t>(i)]);
+    m.recipient = "CALLER " + std::to_string(to);
     m.sender = "SENDER";
     m.date = "20261220";
     m.title = "BIKE";
-    return encode_message(m);
+    return encode_message(m, /*pad=*/true);
   });
-  to = {};
-  to.shrink_to_fit();
   const DoorDir dir(scratch.path());
   QuietPlatform platform;
   UtilityConsole console(platform);

@@ -14,9 +14,9 @@
 
 #include "tests/harness/appending_file_system.h"
 #include "tests/utility/utility_fixture.h"
+#include "utility/common/utility_error.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/rebuild_names.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {
@@ -96,12 +96,12 @@ TEST_F(RebuildNamesReferenceTest, RandomMessagesGiveTheReferencesBytes) {
 }
 
 TEST_F(RebuildNamesReferenceTest, AMessageStoredWhileTheFileIsReadGetsItsNameListed) {
-  // 250 messages are read in three runs of 100; the fourth read finds the
-  // end, or the message stored just before it.
+  // 1200 messages are read in three runs of 512 (the third short); the
+  // fourth read finds the end, or the message stored just before it.
   for (int at : {1, 2, 4}) {
     std::string mess;
     std::vector<std::string> fields;
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       mess += message_bytes("R" + std::to_string(i % 120), "20261220");
       fields.push_back(mess.substr(mess.size() - kMessageRecordSize, kNameWidth + 1));
     }
