@@ -131,5 +131,22 @@ TEST(NameSet, EachNameOnceHoweverManyAndHoweverClose) {
   EXPECT_EQ(set.size(), names.size());
 }
 
+// Many growths of the table, each filled again from the stored names: none
+// is lost or doubled on the way, padded or not.
+TEST(NameSet, GrowingManyTimesKeepsEveryName) {
+  NameSet set;
+  auto name = [](int i) {
+    std::string n = "CALLER " + std::to_string(i);
+    if (i % 3 == 0) n.resize(NameSet::kWidth, ' ');
+    return n;
+  };
+  constexpr int kNames = 200000;
+  for (int i = 0; i < kNames; ++i) ASSERT_TRUE(set.insert(name(i))) << i;
+  for (int i = 0; i < kNames; ++i) ASSERT_FALSE(set.insert(name(i))) << i;
+  // The padded and the bare form of one name are two names.
+  for (int i = 0; i < kNames; i += 3) ASSERT_TRUE(set.insert("CALLER " + std::to_string(i))) << i;
+  EXPECT_EQ(set.size(), static_cast<size_t>(kNames + (kNames + 2) / 3));
+}
+
 }  // namespace
 }  // namespace zobek::test
