@@ -36,7 +36,7 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
   const bool holds_escape =
       from_console ? m.local_keys.holds_escape() : m.caller_input.holds_escape();
   if (holds_escape) {
-    timeout_ms = std::clamp(m.escape_deadline_ms - clock.now_ms(), int64_t{0}, timeout_ms);
+    timeout_ms = std::max(int64_t{0}, std::min(timeout_ms, m.escape_deadline_ms - clock.now_ms()));
   }
   std::string bytes;
   LineStatus status;

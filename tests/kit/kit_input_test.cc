@@ -7,6 +7,7 @@
 #include "door/kit/caller_input.h"
 #include "door/kit/kit.h"
 #include "tests/harness/kit_fixture.h"
+#include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
 namespace {
@@ -148,6 +149,38 @@ TEST(Keys, CallersKeySequencesAndTheEscapeKey) {
     EXPECT_EQ(got, c.keys) << c.what;
     EXPECT_EQ(first_at, c.ms) << c.what;
     EXPECT_EQ(k.kit->get_key_timed(30000), 255) << c.what << ": a key too many";
+  }
+}
+
+// DEL is Backspace and a key's sequence is one key on every line the kit
+// reads: stdio and a telnet socket, each in CP437 and in UTF-8 (which may
+// send the C1 form of CSI).
+TEST(Keys, DelAndKeySequencesOnEveryLine) {
+  for (const bool socket : {false, true}) {
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(socket ? "socket" : "stdio") + (utf8 ? ", UTF-8" : ", CP437"));
+      KitSession s;
+      TelnetPeer peer(s.platform);
+      std::string config = utf8 ? "caller_charset = utf8\n" : "";
+      if (socket) config += "caller = socket\nsocket = " + std::to_string(peer.door_fd()) + "\n";
+      s.write_kit_config(config);
+      ScriptedLine& line = socket ? peer.script : s.caller();
+      line.key("a\x7f").key("\x1b[").key("A\x1bOQ");
+      if (utf8)
+        line.key(
+            "\xc2\x9b"
+            "6~");
+      line.key("b\r");
+      Kit& kit = s.start();
+      std::vector<int> want = {'a', 8, kNoCharacterKey, kNoCharacterKey};
+      if (utf8) want.push_back(kNoCharacterKey);
+      want.push_back('b');
+      want.push_back(13);
+      std::vector<int> got;
+      for (size_t i = 0; i < want.size(); ++i) got.push_back(kit.get_key_timed(30000));
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(s.platform.clock.now_ms(), 0);
+    }
   }
 }
 
