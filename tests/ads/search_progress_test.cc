@@ -62,7 +62,9 @@ TEST_F(SessionTest, EachLitNumberReachesTheCallerBeforeItsFileIsOpened) {
     EXPECT_EQ(o.name, ad_file_name(n));
     EXPECT_SCREEN(o.caller_saw, 56, 10, "SEARCHING!", "@X0A");
     EXPECT_SCREEN(o.caller_saw, 1, n, two_places(n) + ".", "@X09");
-    if (n > 1) EXPECT_SCREEN(o.caller_saw, 1, n - 1, two_places(n - 1) + ".", "@X0F");
+    if (n > 1) {
+      EXPECT_SCREEN(o.caller_saw, 1, n - 1, two_places(n - 1) + ".", "@X0F");
+    }
   }
   EXPECT_NE(caller().sent.find("NO RECORDS FOUND!!"), std::string::npos);
 }
