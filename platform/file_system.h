@@ -116,6 +116,9 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
+  // Makes a folder (for the mailer's inbound/bad/); true also when a
+  // folder already stands at path, false when anything else does.
+  virtual bool make_dir(const std::string& path) = 0;
 
   // The running process's id, which no other running process on this
   // machine shares: it names the temp files that belong to one process.

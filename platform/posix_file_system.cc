@@ -240,6 +240,12 @@ class PosixFileSystem : public FileSystem {
     return ::unlink(path.c_str()) == 0;
   }
 
+  bool make_dir(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
   int64_t process_id() override { return ::getpid(); }
 };
 

@@ -23,7 +23,14 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 the run took place (errors of the passes are shown on the\n"
     "screen, as always); 1 callers stayed in the door, nothing changed; 2 a bad\n"
-    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed.\n";
+    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed.\n"
+    "\n"
+    "--net exports the ads and messages for other boards to the mailer's outbound\n"
+    "and imports what the mailer received, while callers use the door. Exit status:\n"
+    "0 both went through; 1 a compaction, another --net run or the mailer (the\n"
+    "uplink's .bsy flag) kept a step back, run again later; 2 ZOBEKNET.CFG missing\n"
+    "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
+    "reason on standard error).\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
@@ -35,6 +42,9 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
                   "how long to wait for callers to leave the door (default 180, 0: not at all)")
       ->type_name("SECONDS")
       ->check(CLI::Range(int64_t{0}, kMaxWaitSeconds));
+  app->add_flag_callback(
+      "--net", [options] { options->job = UtilityJob::kNet; },
+      "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
   return app;
 }
 

@@ -1,14 +1,16 @@
 #include "utility/run_job.h"
 
 #include "utility/compact/run_utility.h"
+#include "utility/net/net_job.h"
 
 namespace zobek {
 
 int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log) {
-  (void)log;  // the compaction does not log yet
   switch (options.job) {
     case UtilityJob::kCompact:
       return run_utility(platform, dir, options);
+    case UtilityJob::kNet:
+      return run_net(platform, dir, options, log);
   }
   return kUtilityBadUsage;
 }

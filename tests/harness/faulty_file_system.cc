@@ -154,4 +154,9 @@ bool FaultyFileSystem::unlink(const std::string& path) {
   return base_.unlink(path);
 }
 
+bool FaultyFileSystem::make_dir(const std::string& path) {
+  if (should_fail(FsCall::kCreate, path + " (folder)")) return false;
+  return base_.make_dir(path);
+}
+
 }  // namespace zobek::test

@@ -65,6 +65,7 @@ class FaultyFileSystem : public FileSystem {
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
+  bool make_dir(const std::string& path) override;  // counted as kCreate
   int64_t process_id() override { return base_.process_id(); }
 
   // Counts the call and tells whether it is the one to fail.

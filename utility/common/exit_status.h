@@ -5,8 +5,9 @@
 namespace zobek {
 
 inline constexpr int kUtilityDone = 0;      // the run took place (a pass may have failed)
-inline constexpr int kUtilityBusy = 1;      // callers kept the door: nothing changed
+inline constexpr int kUtilityBusy = 1;      // callers (--net: a compaction, the mailer) kept it back
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
+inline constexpr int kUtilityNetFailed = 4;  // --net: a step failed (file and reason on stderr)
 
 }  // namespace zobek

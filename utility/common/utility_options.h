@@ -14,6 +14,7 @@ inline constexpr int64_t kMaxWaitSeconds = 24 * 60 * 60;
 // One run does one job.
 enum class UtilityJob {
   kCompact,  // the nightly compaction and names rebuild (no job option given)
+  kNet,      // --net: the exchange of ads and messages with the boards of a network
 };
 
 struct UtilityOptions {

@@ -1,0 +1,75 @@
+#include "utility/net/outbound.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zobek {
+namespace {
+
+std::string hex4(uint16_t v) {
+  char out[5];
+  std::snprintf(out, sizeof out, "%04x", v);
+  return out;
+}
+
+}  // namespace
+
+OutboundNode outbound_node(const std::string& outbound, const FtnAddress& uplink) {
+  const std::string node = hex4(uplink.net) + hex4(uplink.node);
+  if (uplink.point == 0) return OutboundNode{outbound, node};
+  return OutboundNode{outbound + "/" + node + ".pnt", "0000" + hex4(uplink.point)};
+}
+
+BusyFlag::~BusyFlag() {
+  if (held_) fs_.unlink(path_);
+}
+
+BusyFlag::Result BusyFlag::take() {
+  std::unique_ptr<File> file = fs_.create_exclusive(path_);
+  if (file == nullptr) {
+    return fs_.entry_kind_of(path_) == FileKind::kMissing ? Result::kFailed : Result::kBusy;
+  }
+  file->close();
+  held_ = true;
+  return Result::kTaken;
+}
+
+bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& name,
+                    std::string* error) {
+  const std::string temp = node.temp(name);
+  const std::string packet = node.packet(name);
+  if (fs.kind_of(temp) == FileKind::kRegular && !fs.rename(temp, packet)) {
+    *error = temp + ": cannot be renamed to " + packet;
+    return false;
+  }
+  // Sent already and deleted by the mailer: listing it again would only
+  // make the mailer complain of a missing file.
+  if (fs.kind_of(packet) == FileKind::kMissing) return true;
+  const std::unique_ptr<File> list = fs.open_or_create(node.file_list());
+  if (list == nullptr) {
+    *error = node.file_list() + ": cannot be opened or created";
+    return false;
+  }
+  const int64_t size = list->size();
+  std::string text(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+  if (size < 0 || list->read_at(0, reinterpret_cast<uint8_t*>(text.data()), text.size()) != size) {
+    *error = node.file_list() + ": cannot be read";
+    return false;
+  }
+  const std::string line = "^" + packet;
+  if (text.find(line + "\r\n") != std::string::npos ||
+      text.find(line + "\n") != std::string::npos) {
+    return list->close();
+  }
+  std::string add = line + "\r\n";
+  // A list cut short by a crash gets its line ended first.
+  if (!text.empty() && text.back() != '\n') add = "\r\n" + add;
+  if (!list->write_at(size, reinterpret_cast<const uint8_t*>(add.data()), add.size()) ||
+      !list->sync() || !list->close()) {
+    *error = node.file_list() + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zobek
