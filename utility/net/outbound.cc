@@ -6,6 +6,8 @@
 namespace zobek {
 namespace {
 
+constexpr char kBusyMark[] = "zobekutl --net ";
+
 std::string hex4(uint16_t v) {
   char out[5];
   std::snprintf(out, sizeof out, "%04x", v);
@@ -25,13 +27,27 @@ BusyFlag::~BusyFlag() {
 }
 
 BusyFlag::Result BusyFlag::take() {
-  std::unique_ptr<File> file = fs_.create_exclusive(path_);
-  if (file == nullptr) {
-    return fs_.entry_kind_of(path_) == FileKind::kMissing ? Result::kFailed : Result::kBusy;
+  for (int tries = 0; tries < 2; ++tries) {
+    std::unique_ptr<File> file = fs_.create_exclusive(path_);
+    if (file != nullptr) {
+      const std::string mark = kBusyMark + std::to_string(fs_.process_id()) + "\n";
+      file->write_at(0, reinterpret_cast<const uint8_t*>(mark.data()), mark.size());
+      file->close();
+      held_ = true;
+      return Result::kTaken;
+    }
+    if (fs_.entry_kind_of(path_) == FileKind::kMissing) return Result::kFailed;
+    // The mailer's flag (its own process id) is the mailer's to remove.
+    std::string text(sizeof kBusyMark - 1, '\0');
+    std::unique_ptr<File> old = fs_.open_existing(path_, FileSystem::Access::kRead);
+    if (old == nullptr ||
+        old->read_at(0, reinterpret_cast<uint8_t*>(text.data()), text.size()) !=
+            static_cast<int64_t>(text.size()) ||
+        text != kBusyMark || !fs_.unlink(path_)) {
+      return Result::kBusy;
+    }
   }
-  file->close();
-  held_ = true;
-  return Result::kTaken;
+  return Result::kBusy;
 }
 
 bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& name,

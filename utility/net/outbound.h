@@ -29,7 +29,9 @@ struct OutboundNode {
 OutboundNode outbound_node(const std::string& outbound, const FtnAddress& uplink);
 
 // The node's busy flag, created with O_CREAT|O_EXCL and removed when the
-// object goes.
+// object goes. It holds "zobekutl --net" and the process id, so a flag
+// that a killed run left behind is known for what it is: the caller holds
+// ZOBEKNET.DB, which only one run can, so no other run of ours is alive.
 class BusyFlag {
  public:
   enum class Result { kTaken, kBusy, kFailed };
@@ -37,6 +39,7 @@ class BusyFlag {
   ~BusyFlag();
   BusyFlag(const BusyFlag&) = delete;
   BusyFlag& operator=(const BusyFlag&) = delete;
+  // A flag of ours left by a killed run is removed and taken anew.
   Result take();
 
  private:
