@@ -112,8 +112,8 @@ BinkdBoard::~BinkdBoard() {
 }
 
 void BinkdBoard::link(const BinkdBoard& other, const std::string& password) {
-  links_.push_back("node " + other.address() + "@testnet 127.0.0.1:" +
-                   std::to_string(other.port()) + " " + password);
+  links_.push_back("node " + other.address() +
+                   "@testnet 127.0.0.1:" + std::to_string(other.port()) + " " + password);
 }
 
 void BinkdBoard::write_config() const {
@@ -148,8 +148,8 @@ bool BinkdBoard::serve() {
 
 bool BinkdBoard::poll(const BinkdBoard& other) {
   write_config();
-  const pid_t pid = start_binkd({"-p", "-P", other.address() + "@testnet", config()},
-                                root_ + "/poll.out");
+  const pid_t pid =
+      start_binkd({"-p", "-P", other.address() + "@testnet", config()}, root_ + "/poll.out");
   const int status = wait_for(pid, kPollWaitMs);
   if (status < 0) {
     stop(pid);

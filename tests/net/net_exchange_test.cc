@@ -4,9 +4,8 @@
 // reaches A's MESS.DAT, and the seller's reply comes back. Everything run
 // twice imports nothing twice, and a utility killed between its packet and
 // its database step leaves exactly one copy after the rerun.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,10 +76,9 @@ struct Board {
       : mailer(root.path() + "/" + name, address) {}
 
   void write_settings(const std::string& uplink) {
-    home.door.write_lines("ZOBEKNET.CFG",
-                          {"address = " + mailer.address(), "uplink = " + uplink,
-                           "password = Zobek1", "outbound = " + mailer.outbound(),
-                           "inbound = " + mailer.inbound(), "share_phone = yes"});
+    home.door.write_lines("ZOBEKNET.CFG", {"address = " + mailer.address(), "uplink = " + uplink,
+                                           "password = Zobek1", "outbound = " + mailer.outbound(),
+                                           "inbound = " + mailer.inbound(), "share_phone = yes"});
   }
 
   // zobekutl --net in this door directory.
@@ -110,7 +108,8 @@ struct Board {
 class NetExchangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (binkd_program().empty()) GTEST_SKIP() << "binkd is not installed (scripts/test.sh installs it)";
+    if (binkd_program().empty())
+      GTEST_SKIP() << "binkd is not installed (scripts/test.sh installs it)";
     a = std::make_unique<Board>(root, "a", kAddressA);
     b = std::make_unique<Board>(root, "b", kAddressB);
     a->mailer.link(b->mailer, "linkpw");
@@ -129,7 +128,11 @@ class NetExchangeTest : public ::testing::Test {
 
   void place_oak_table() {
     a->session("JOHN DOE", [](ScriptedLine& c) {
-      c.type("P").type("3\r").type("Oak table\r555-1234\rX1\r100\r").type("Solid oak\r\r").type("S");
+      c.type("P")
+          .type("3\r")
+          .type("Oak table\r555-1234\rX1\r100\r")
+          .type("Solid oak\r\r")
+          .type("S");
       c.type("Q");
     });
   }
@@ -204,7 +207,8 @@ TEST_F(NetExchangeTest, AdsMessagesRepliesEditsAndDeletionsCrossAndNothingTwice)
 
   // B's caller reads the reply.
   VirtualScreen reply;
-  b->session("MARY ROE", [&](ScriptedLine& c) { c.type("M").snapshot(&reply).type("Q").type("Q"); });
+  b->session("MARY ROE",
+             [&](ScriptedLine& c) { c.type("M").snapshot(&reply).type("Q").type("Q"); });
   EXPECT_SCREEN(reply, 18, 9, "JOHN DOE@2:250/1");
   EXPECT_SCREEN(reply, 8, 15, "Yes, come by.");
 
