@@ -43,10 +43,12 @@ struct NetBoard {
     home.door.write_lines("ZOBEKNET.CFG", lines);
   }
 
-  int net(const NetHooks* hooks = nullptr) {
+  int net(const NetHooks* hooks = nullptr) { return net_on(home.door.dir(), hooks); }
+  // The run on a door directory of another file system (one that fails).
+  int net_on(const DoorDir& dir, const NetHooks* hooks = nullptr) {
     UtilityOptions options;
     options.job = UtilityJob::kNet;
-    return run_net(platform, home.door.dir(), options, log, hooks);
+    return run_net(platform, dir, options, log, hooks);
   }
 
   void drop(const std::string& name, const std::string& bytes) { mail.write("in/" + name, bytes); }

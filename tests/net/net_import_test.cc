@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/records.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
@@ -188,6 +189,41 @@ TEST(NetImportTest, AReplyGoesToTheFullNameTheFarBoardHadToCut) {
   ASSERT_EQ(b.net(), kUtilityDone);
   ASSERT_EQ(b.messages().size(), 1u);
   EXPECT_EQ(b.messages()[0].recipient, name);
+}
+
+TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
+  const std::string packet = packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike")),
+                                        far_mail("2:250/5 2", "MARY ROE", "BOB BLUE")});
+  for (FsCall kind : {FsCall::kWrite, FsCall::kSync, FsCall::kUnlink}) {
+    int64_t calls = 0;
+    {
+      NetBoard b;
+      b.drop("1.pkt", packet);
+      FaultyFileSystem counting(posix_file_system());
+      ASSERT_EQ(b.net_on(DoorDir(b.home.door.path(), &counting)), kUtilityDone);
+      calls = counting.calls(kind);
+    }
+    ASSERT_GT(calls, 1);
+    for (int64_t n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(std::string(fs_call_name(kind)) + " " + std::to_string(n) + " of " +
+                   std::to_string(calls) + " fails");
+      NetBoard b;
+      b.drop("1.pkt", packet);
+      FaultyFileSystem faulty(posix_file_system());
+      faulty.fail_call(kind, n, Fault::kShortWrite);
+      const int status = b.net_on(DoorDir(b.home.door.path(), &faulty));
+      if (status != kUtilityDone) {
+        EXPECT_EQ(status, kUtilityNetFailed);
+        ASSERT_FALSE(b.platform.diagnostics.empty());
+        EXPECT_NE(b.platform.diagnostics.back().find("cannot"), std::string::npos)
+            << b.platform.diagnostics.back();
+      }
+      EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+      EXPECT_EQ(b.ads(3).size(), 1u);
+      EXPECT_EQ(b.messages().size(), 1u);
+      EXPECT_FALSE(b.mail.exists("in/1.pkt"));
+    }
+  }
 }
 
 }  // namespace
