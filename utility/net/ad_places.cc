@@ -98,16 +98,24 @@ bool finish_writes(NetRun& run, bool after_crash) {
   std::vector<AdWrite> writes;
   if (!run.state.writes(&writes)) return run.fail_state();
   if (writes.empty()) return true;
+  std::vector<PendingWrite> pending;
+  for (AdWrite& w : writes) {
+    std::optional<AdRow> found;
+    if (!run.state.find_ad(w.net_id, &found)) return run.fail_state();
+    if (found) pending.push_back(PendingWrite{std::move(w), *found});
+  }
+  return apply_writes(run, pending, after_crash);
+}
+
+bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool after_crash) {
   std::vector<AdRow> done;
   std::vector<const std::string*> done_bytes;  // beside done: what an append writes
   std::map<int, std::vector<size_t>> appends;  // category -> indexes into done
   std::map<int, std::set<int64_t>> claimed;    // records that known rows hold
   DeletionFlags flags;
-  for (const AdWrite& w : writes) {
-    std::optional<AdRow> found;
-    if (!run.state.find_ad(w.net_id, &found)) return run.fail_state();
-    if (!found) continue;
-    AdRow row = *found;
+  for (const PendingWrite& pw : writes) {
+    const AdWrite& w = pw.write;
+    AdRow row = pw.row;
     const std::string name = ad_file_name(row.category);
     if (!w.bytes.empty() && w.bytes.size() != kAdRecordSize) continue;
     const auto* bytes = reinterpret_cast<const uint8_t*>(w.bytes.data());
@@ -170,14 +178,15 @@ bool finish_writes(NetRun& run, bool after_crash) {
                         reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first)) {
       return run.fail(name + ": the ads cannot be added");
     }
-    for (size_t k = 0; k < indexes.size(); ++k)
+    for (size_t k = 0; k < indexes.size(); ++k) {
       done[indexes[k]].record_no = first + static_cast<int64_t>(k);
+    }
   }
   run.at("records written");
   if (!run.state.begin()) return run.fail_state();
   bool ok = true;
-  for (const AdRow& row : done) ok = ok && run.state.put_ad(row);
-  for (const AdWrite& w : writes) ok = ok && run.state.drop_write(w.id);
+  for (const AdRow& row : done) ok = ok && run.state.update_ad(row);
+  ok = ok && run.state.clear_writes();
   if (!ok || !run.state.commit()) {
     run.state.rollback();
     return run.fail_state();

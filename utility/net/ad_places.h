@@ -23,9 +23,22 @@ namespace zobek {
 // Brings the record numbers of every category up to date with the files.
 bool align_places(NetRun& run);
 
-// Makes the pending writes to the ad files and deliveries to MESS.DAT, then
-// drops them from the database. after_crash: some may be made already.
+// A write the database holds, with the row of its ad as it stood when the
+// write was decided on.
+struct PendingWrite {
+  AdWrite write;
+  AdRow row;
+};
+
+// Makes the writes (all that the database holds) and records in one
+// transaction where the ads now stand, dropping the writes.
+// after_crash: some may be made already.
+bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool after_crash);
+// The same for the writes a killed run left in the database.
 bool finish_writes(NetRun& run, bool after_crash);
+
+// Makes the pending deliveries to MESS.DAT, then drops them from the
+// database. after_crash: some may be made already.
 bool finish_deliveries(NetRun& run, bool after_crash);
 
 // Raises the DELTRK.DAT flags that are 1 in flags, as a door's merge does.

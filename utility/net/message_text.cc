@@ -90,9 +90,16 @@ std::vector<std::string> echomail_trailer(std::string_view program, std::string_
 }
 
 std::string serial_id(const FtnAddress& address, uint32_t serial) {
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", serial);
-  return address.text() + " " + hex;
+  return serial_id(address.text(), serial);
+}
+
+std::string serial_id(std::string_view address_text, uint32_t serial) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(address_text.size() + 9);
+  out.append(address_text).push_back(' ');
+  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHex[(serial >> shift) & 0xF]);
+  return out;
 }
 
 std::optional<FtnAddress> serial_id_address(std::string_view id) {

@@ -43,6 +43,8 @@ std::vector<std::string> echomail_trailer(std::string_view program, std::string_
 // "2:250/1 0000abcd": an address and eight hex digits, the form of MSGID and
 // of an ad's network id.
 std::string serial_id(const FtnAddress& address, uint32_t serial);
+// The same with the address already written out.
+std::string serial_id(std::string_view address_text, uint32_t serial);
 // The address part of such an id; nullopt when it is not of that form.
 std::optional<FtnAddress> serial_id_address(std::string_view id);
 

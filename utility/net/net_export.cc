@@ -40,7 +40,13 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // transaction.
 class PacketBuilder {
  public:
-  PacketBuilder(NetRun& run, PacketWriter& writer) : run_(run), writer_(writer) {}
+  PacketBuilder(NetRun& run, PacketWriter& writer)
+      : run_(run),
+        writer_(writer),
+        date_time_(ftn_date_time(run.now)),
+        self_(run.settings.address.text()),
+        trailer_(echomail_trailer(kProgram, run.settings.origin, run.settings.address,
+                                  run.settings.uplink)) {}
 
   int count() const { return count_; }
 
@@ -52,7 +58,7 @@ class PacketBuilder {
   bool fresh_msgid(std::string* msgid) {
     uint32_t serial = 0;
     if (!run_.state.next_serial(&serial)) return run_.fail_state();
-    *msgid = serial_id(run_.settings.address, serial);
+    *msgid = serial_id(self_, serial);
     return true;
   }
   bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category);
@@ -63,6 +69,9 @@ class PacketBuilder {
 
   NetRun& run_;
   PacketWriter& writer_;
+  const std::string date_time_;
+  const std::string self_;                  // this board's address as ids write it
+  const std::vector<std::string> trailer_;  // the same for every ad of the run
   int count_ = 0;
 };
 
@@ -84,14 +93,12 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   PackedMessage m;
   m.origin = s.address;
   m.destination = s.uplink;
-  m.date_time = ftn_date_time(run_.now);
+  m.date_time = date_time_;
   m.to = kAllName;
   m.from = ad.seller;
   m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
   std::vector<std::string> lines = note_body(note);
-  for (std::string& l : echomail_trailer(kProgram, s.origin, s.address, s.uplink)) {
-    lines.push_back(std::move(l));
-  }
+  lines.insert(lines.end(), trailer_.begin(), trailer_.end());
   m.text = build_ftn_text(
       s.area,
       {"MSGID: " + msgid, std::string("PID: ") + kProgram, "CHRS: CP437 2", note_kludge(note)},
@@ -122,7 +129,7 @@ bool PacketBuilder::category(int c) {
         return;
       }
       AdRow row;
-      row.net_id = serial_id(run_.settings.address, serial);
+      row.net_id = serial_id(self_, serial);
       row.home = true;
       row.category = c;
       row.record_no = n;
@@ -204,7 +211,7 @@ bool PacketBuilder::netmail() {
         m.origin = s.address;
         m.destination = far->address;
         m.attribute = kAttributePrivate;
-        m.date_time = ftn_date_time(run_.now);
+        m.date_time = date_time_;
         m.to = far->name;
         m.from = message.sender;
         m.subject = message.title;

@@ -13,7 +13,7 @@
 namespace zobek {
 namespace {
 
-constexpr size_t kChunk = 500;
+constexpr size_t kChunk = 2000;
 constexpr const char* kBadFolder = "bad";
 
 bool is_packet_name(const std::string& name) {
@@ -34,16 +34,14 @@ class PacketImport {
   PacketImport(NetRun& run, const std::string& path, const PacketHeader& header)
       : run_(run), path_(path), header_(header) {}
 
-  // Decides on one message within the open transaction.
+  // Decides on one message within the open transaction of its chunk; a
+  // chunk ends when it is full or before a second message for the same ad.
   bool take(const PackedMessage& m);
   // Commits the chunk's decisions and makes its writes.
   bool flush();
-  bool chunk_full() const { return in_chunk_ >= kChunk; }
-  // Whether the message must start a new chunk (its ad is already in this one).
-  bool needs_new_chunk(const PackedMessage& m);
 
  private:
-  bool take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid);
+  bool take_ad(const PackedMessage& m, const FtnText& text, const AdNote& note);
   bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid);
   void damaged(const std::string& why) {
     ++run_.tally.damaged;
@@ -56,22 +54,21 @@ class PacketImport {
   size_t in_chunk_ = 0;
   bool open_ = false;
   std::set<std::string> chunk_ids_;
+  std::vector<PendingWrite> writes_;
 };
 
-bool PacketImport::needs_new_chunk(const PackedMessage& m) {
+bool PacketImport::take(const PackedMessage& m) {
   const FtnText text = parse_ftn_text(m.text);
   std::string why;
   const std::optional<AdNote> note = read_note(text, m.subject, &why);
-  return note && !note->net_id.empty() && chunk_ids_.count(note->net_id) > 0;
-}
-
-bool PacketImport::take(const PackedMessage& m) {
+  if ((in_chunk_ >= kChunk || (note && chunk_ids_.count(note->net_id) > 0)) && !flush()) {
+    return false;
+  }
   if (!open_) {
     if (!run_.state.begin()) return run_.fail_state();
     open_ = true;
   }
   ++in_chunk_;
-  const FtnText text = parse_ftn_text(m.text);
   const bool echomail = !text.area.empty();
   if (echomail && !same_ignoring_case(text.area, run_.settings.area)) {
     ++run_.tally.skipped;  // another area: not ours to read
@@ -90,21 +87,24 @@ bool PacketImport::take(const PackedMessage& m) {
     damaged("no MSGID");
     return true;
   }
-  bool seen = false;
-  if (!run_.state.seen(*msgid, &seen)) return run_.fail_state();
-  if (seen) {
+  bool added = false;
+  if (!run_.state.add_seen(*msgid, &added)) return run_.fail_state();
+  if (!added) {
     ++run_.tally.duplicates;
     return true;
   }
-  if (!run_.state.add_seen(*msgid)) return run_.fail_state();
-  return echomail ? take_ad(m, text, *msgid) : take_netmail(m, text, *msgid);
+  if (!echomail) return take_netmail(m, text, *msgid);
+  if (!note) {
+    damaged(why);
+    return true;
+  }
+  return take_ad(m, text, *note);
 }
 
-bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const std::string&) {
-  std::string why;
-  const std::optional<AdNote> note = read_note(text, m.subject, &why);
-  if (!note || note->kind == NoteKind::kMessage) {
-    damaged(note ? "a message in the ads area" : why);
+bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote& ad_note) {
+  const std::optional<AdNote> note = ad_note;
+  if (note->kind == NoteKind::kMessage) {
+    damaged("a message in the ads area");
     return true;
   }
   const FtnAddress home = *serial_id_address(note->net_id);
@@ -130,6 +130,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     ++run_.tally.far_withdrawn;
     run_.log.event("net: far ad withdrawn " + note->net_id + " from " +
                    run_.categories[static_cast<size_t>(row->category)]);
+    writes_.push_back(PendingWrite{write, *row});
     return run_.state.add_write(write) || run_.fail_state();
   }
   int category = row && row->record_no >= 0 ? row->category : 0;
@@ -169,6 +170,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
   placed.seller = ad.seller;
   placed.date = ad.date;
   placed.digest = ad_digest(bytes.data());
+  writes_.push_back(PendingWrite{write, placed});
   return (run_.state.put_ad(placed) && run_.state.add_write(write)) || run_.fail_state();
 }
 
@@ -243,11 +245,13 @@ bool PacketImport::flush() {
   open_ = false;
   in_chunk_ = 0;
   chunk_ids_.clear();
+  const std::vector<PendingWrite> writes = std::move(writes_);
+  writes_.clear();
   if (!run_.state.commit()) {
     run_.state.rollback();
     return run_.fail_state();
   }
-  return finish_writes(run_, false) && finish_deliveries(run_, false);
+  return (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
 }
 
 // Moves a packet that cannot be imported to inbound/bad/, under a name not
@@ -324,7 +328,6 @@ bool import_packet(NetRun& run, const std::string& folder, const std::string& na
   for (;;) {
     const PacketReader::Result got = reader.next(&m, &why);
     if (got != PacketReader::Result::kMessage) break;
-    if ((import.chunk_full() || import.needs_new_chunk(m)) && !import.flush()) return false;
     if (!import.take(m)) {
       run.state.rollback();
       return false;

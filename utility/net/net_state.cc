@@ -184,31 +184,44 @@ NetState::Open NetState::open(const std::string& path, uint32_t first_serial,
   return Open::kOpened;
 }
 
-bool NetState::begin() { return impl_->exec("BEGIN IMMEDIATE"); }
-bool NetState::commit() { return impl_->exec("COMMIT"); }
+bool NetState::begin() {
+  serial_ = -1;
+  serial_changed_ = false;
+  return impl_->exec("BEGIN IMMEDIATE");
+}
+
+bool NetState::commit() {
+  // Numbers are counted in memory and stored once, with the rows that use
+  // them: a rolled-back transaction gives its numbers out again.
+  if (serial_changed_ && !impl_->run("UPDATE meta SET value = ? WHERE key = 'serial'", {serial_})) {
+    return false;
+  }
+  serial_changed_ = false;
+  serial_ = -1;
+  return impl_->exec("COMMIT");
+}
+
 void NetState::rollback() {
+  serial_ = -1;
+  serial_changed_ = false;
   if (!sqlite3_get_autocommit(impl_->db_)) impl_->exec("ROLLBACK");
 }
 
 bool NetState::next_serial(uint32_t* serial) {
-  int64_t value = 0;
-  if (!impl_->run("UPDATE meta SET value = (value + 1) % 4294967296 WHERE key = 'serial'"
-                  " RETURNING value",
-                  {}, [&](const Row& r) { value = r.number(0); })) {
+  if (serial_ < 0 && !impl_->run("SELECT value FROM meta WHERE key = 'serial'", {},
+                                 [&](const Row& r) { serial_ = r.number(0); })) {
     return false;
   }
-  *serial = static_cast<uint32_t>(value);
+  serial_ = (serial_ + 1) % 4294967296;
+  serial_changed_ = true;
+  *serial = static_cast<uint32_t>(serial_);
   return true;
 }
 
-bool NetState::seen(std::string_view msgid, bool* was_seen) {
-  *was_seen = false;
-  return impl_->run("SELECT 1 FROM seen WHERE msgid = ?", {Blob{msgid}},
-                    [&](const Row&) { *was_seen = true; });
-}
-
-bool NetState::add_seen(std::string_view msgid) {
-  return impl_->run("INSERT OR IGNORE INTO seen(msgid) VALUES(?)", {Blob{msgid}});
+bool NetState::add_seen(std::string_view msgid, bool* added) {
+  if (!impl_->run("INSERT OR IGNORE INTO seen(msgid) VALUES(?)", {Blob{msgid}})) return false;
+  *added = sqlite3_changes(impl_->db_) > 0;
+  return true;
 }
 
 bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {
@@ -243,6 +256,12 @@ bool NetState::put_ad(const AdRow& a) {
        Blob{a.seller}, Blob{a.date}, static_cast<int64_t>(a.digest), int64_t{a.withdrawn}});
 }
 
+bool NetState::update_ad(const AdRow& a) {
+  return impl_->run("UPDATE ads SET record_no = ?, digest = ?, withdrawn = ? WHERE net_id = ?",
+                    {a.record_no, static_cast<int64_t>(a.digest), int64_t{a.withdrawn},
+                     std::string_view(a.net_id)});
+}
+
 bool NetState::home_sellers(std::string_view prefix, std::vector<std::string>* names) {
   names->clear();
   return impl_->run("SELECT DISTINCT seller FROM ads WHERE home = 1 AND substr(seller, 1, ?) = ?",
@@ -264,9 +283,7 @@ bool NetState::writes(std::vector<AdWrite>* out) {
                     });
 }
 
-bool NetState::drop_write(int64_t id) {
-  return impl_->run("DELETE FROM writes WHERE id = ?", {id});
-}
+bool NetState::clear_writes() { return impl_->run("DELETE FROM writes", {}); }
 
 bool NetState::add_delivery(std::string_view bytes) {
   return impl_->run("INSERT INTO deliveries(bytes) VALUES(?)", {Blob{bytes}});

@@ -74,11 +74,12 @@ class NetState {
   bool commit();
   void rollback();
 
-  // A fresh number for a message id, a network id or a packet name.
+  // A fresh number for a message id, a network id or a packet name; only
+  // within a transaction, which stores the last one given at its commit.
   bool next_serial(uint32_t* serial);
 
-  bool seen(std::string_view msgid, bool* was_seen);
-  bool add_seen(std::string_view msgid);
+  // Records a message id; *added false when it was seen before.
+  bool add_seen(std::string_view msgid, bool* added);
 
   bool find_ad(std::string_view net_id, std::optional<AdRow>* row);
   // The ads in the category's file, in record order.
@@ -86,12 +87,14 @@ class NetState {
   // Home ads no longer in their file whose withdrawal has not gone out.
   bool home_ads_gone(std::vector<AdRow>* rows);
   bool put_ad(const AdRow& row);  // inserts or replaces by net_id
+  // Stores the row's record number, digest and withdrawn mark.
+  bool update_ad(const AdRow& row);
   // Distinct sellers of home ads whose name starts with prefix.
   bool home_sellers(std::string_view prefix, std::vector<std::string>* names);
 
   bool add_write(const AdWrite& write);
   bool writes(std::vector<AdWrite>* out);
-  bool drop_write(int64_t id);
+  bool clear_writes();
 
   bool add_delivery(std::string_view bytes);
   bool deliveries(std::vector<Delivery>* out);
@@ -115,6 +118,8 @@ class NetState {
  private:
   explicit NetState(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  int64_t serial_ = -1;  // the last number given in this transaction; -1: not read yet
+  bool serial_changed_ = false;
 };
 
 }  // namespace zobek

@@ -33,8 +33,12 @@ void append16(std::string* out, uint16_t v) {
 
 void append_cut(std::string* out, std::string_view text, size_t width) {
   std::string_view cut = text.substr(0, width);
-  for (char c : cut) {
-    if (c != '\0') out->push_back(c);
+  // Runs between NUL bytes in one append each: a text has none as a rule.
+  while (!cut.empty()) {
+    const size_t nul = cut.find('\0');
+    out->append(cut.substr(0, nul));
+    if (nul == std::string_view::npos) break;
+    cut.remove_prefix(nul + 1);
   }
   out->push_back('\0');
 }
