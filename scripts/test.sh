@@ -13,6 +13,8 @@ command -v python3 >/dev/null || need+=(python3)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+# The real mailer of the network tests (two of them on loopback).
+[ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update

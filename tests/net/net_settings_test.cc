@@ -14,7 +14,7 @@ namespace {
 const char* kGood =
     "# board\n"
     "address = 2:250/2.1\n"
-    "uplink=2:250/1\r\n"
+    "Uplink=2:250/1\r\n"
     "outbound = /var/spool/ftn/out/   # the uplink's zone\n"
     "inbound = /var/spool/ftn/in\n";
 

@@ -1,5 +1,6 @@
 #include "utility/net/net_settings.h"
 
+#include <cctype>
 #include <set>
 
 #include "shared/records.h"
@@ -82,6 +83,8 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
     std::string value = line.substr(eq + 1);
     trim_right(key);
     trim_left(value);
+    // Names in any letter case, as in the kit configuration.
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto bad = [&](const std::string& what) {
       *error = where + ": " + key + ": " + what;
       return false;
