@@ -11,6 +11,9 @@
 //                            ads, page by page, against `cat FILE`
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report web N       the web export of N live ads in 20 categories,
+//                            against `cat` of the ad files followed by
+//                            `cp -r` of the finished site
 //   speed_report net-export N  `zobekutl --net` on a board with N new ads:
 //                            one packet of N messages to the outbound, against
 //                            `cat` of that packet plus the N rows of the
@@ -43,6 +46,8 @@
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
 #include "shared/records.h"
+#include "shared/text.h"
+#include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
 #include "utility/common/utility_options.h"
@@ -52,6 +57,7 @@
 #include "utility/compact/utility_console.h"
 #include "utility/net/net_job.h"
 #include "utility/net/net_state.h"
+#include "utility/web/web_export.h"
 
 namespace zobek {
 namespace {
@@ -263,142 +269,187 @@ int names_case(int64_t messages, int64_t recipients) {
                    p);
 }
 
-// A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
-// ZOBEKNET.CFG and the mailer's folders.
-void lay_out_board(const ScratchDir& scratch, const std::string& address,
-                   const std::string& uplink) {
+// N live ads, spread evenly over the twenty categories, placed on the
+// days of the last two months.
+int web_case(int64_t ads) {
+  ScratchDir scratch;
+  std::mt19937 random(4);
+  scratch.write("ZOBEK.CNF", "free\r\nZOBEK Bench BBS\r\nreserved\r\n30\r\n");
   std::string categories;
   for (int n = 1; n <= kCategoryCount; ++n) {
-    categories +=
-        (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+    categories += two_digits(n) + " 90,@X0" + std::string(1, "9ABCDE"[n % 6]) + "CATEGORY " +
+                  std::to_string(n) + "\r\n";
   }
   scratch.write("CATEGORY.DAT", categories);
-  scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
-  fs::create_directories(scratch.file("out"));
-  fs::create_directories(scratch.file("in"));
-  scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
-                                    "\npassword = BENCH\noutbound = " + scratch.file("out") +
-                                    "\ninbound = " + scratch.file("in") + "\n");
-}
-
-// The yardstick's database part: the rows the job stores for n ads, inserted
-// alone in one transaction into a database made afresh: the ad's row, and
-// for an import also the message id seen and the write recorded before it
-// is made.
-bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
-  std::error_code ec;
-  fs::remove(path, ec);
-  fs::remove(path + "-wal", ec);
-  std::unique_ptr<NetState> state;
-  std::string error;
-  if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
-  if (!state->begin()) return false;
-  AdRow row;
-  row.home = true;
-  row.category = 1;
-  row.seller = "CALLER 1";
-  row.date = "20261201";
-  for (int64_t i = 0; i < n; ++i) {
-    row.net_id = "2:250/1 " + std::to_string(i);
-    row.record_no = i;
-    row.digest = static_cast<uint64_t>(i) * 2654435761u;
-    if (!state->put_ad(row)) return false;
-    if (!import) continue;
-    bool added = false;
-    AdWrite write;
-    write.net_id = row.net_id;
-    write.category = 1;
-    write.bytes.assign(kAdRecordSize, 'x');
-    if (!state->add_seen("2:250/1 m" + std::to_string(i), &added) || !state->add_write(write)) {
-      return false;
-    }
+  std::string files;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const int64_t count = ads / kCategoryCount + (n <= ads % kCategoryCount ? 1 : 0);
+    write_records(scratch.file(ad_file_name(n)), count, [&](int64_t i) {
+      AdBytes bytes = make_ad(i, random);
+      bytes[kAdDeletedOffset] = 0;
+      const std::string date = i * 60 / std::max<int64_t>(count, 1) < 30 ? "20261101" : "20261201";
+      std::copy(date.begin(), date.end(), bytes.begin() + kAdDateOffset + 1);
+      return bytes;
+    });
+    files += " " + scratch.file(ad_file_name(n));
   }
-  return state->commit();
-}
-
-int net_run_once(const ScratchDir& scratch) {
+  const DoorDir dir(scratch.path());
   QuietPlatform platform;
   NullEventLog log;
   UtilityOptions options;
-  options.job = UtilityJob::kNet;
-  return run_net(platform, DoorDir(scratch.path()), options, log);
-}
-
-void clear_state(const ScratchDir& scratch) {
-  std::error_code ec;
-  for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
-    fs::remove(scratch.file(name), ec);
-  }
-  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) fs::remove(e.path(), ec);
-}
-
-// The packet of the board's one export, as the mailer would take it.
-std::string only_packet(const ScratchDir& scratch) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) {
-    if (e.path().extension() == ".pkt") return e.path().string();
-  }
-  return "";
-}
-
-int net_export_case(int64_t records) {
-  ScratchDir scratch;
-  lay_out_board(scratch, "2:250/1", "2:250/2");
-  std::mt19937 random(4);
-  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
-    AdBytes b = make_ad(i, random);
-    b[kAdDeletedOffset] = 0;
-    return b;
-  });
-  clear_state(scratch);
-  if (net_run_once(scratch) != 0) return 1;
-  const std::string packet = scratch.file("PACKET.pkt");
-  fs::copy_file(only_packet(scratch), packet);
+  options.job = UtilityJob::kWeb;
+  options.web_dir = scratch.file("site");
+  options.board_url = "telnet://bbs.example.org";
+  const std::string copy = scratch.file("copy");
   Pairing p;
-  p.runs = 7;
-  p.before_each = [&] { clear_state(scratch); };
-  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.runs = runs_for(ads);
+  p.before_each = [&] { shell("rm -rf " + copy); };
+  p.job = [&] { return export_web(platform, dir, options, log) == kUtilityDone; };
   p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+    return shell("cat" + files + " > /dev/null && cp -r " + options.web_dir + " " + copy);
   };
-  return run_pairs("net export, new ads", records, "cat + inserts", p);
-}
+  // The yardstick copies the finished site: make it once first.
+  if (!p.job()) {
+    std::fprintf(stderr, "web: the first export failed\n");
+    return 1;
+  }
+  return run_pairs("web export", ads, "cat + cp -r", p);
+  // A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
+  // ZOBEKNET.CFG and the mailer's folders.
+  void lay_out_board(const ScratchDir& scratch, const std::string& address,
+                     const std::string& uplink) {
+    std::string categories;
+    for (int n = 1; n <= kCategoryCount; ++n) {
+      categories += (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " +
+                    std::to_string(n) + "\r\n";
+    }
+    scratch.write("CATEGORY.DAT", categories);
+    scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
+    fs::create_directories(scratch.file("out"));
+    fs::create_directories(scratch.file("in"));
+    scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
+                                      "\npassword = BENCH\noutbound = " + scratch.file("out") +
+                                      "\ninbound = " + scratch.file("in") + "\n");
+  }
 
-int net_import_case(int64_t records) {
-  // The packet: one export of a board of that many ads.
-  ScratchDir source;
-  lay_out_board(source, "2:250/1", "2:250/2");
-  std::mt19937 random(5);
-  write_records(source.file("AD01.dat"), records, [&](int64_t i) {
-    AdBytes b = make_ad(i, random);
-    b[kAdDeletedOffset] = 0;
-    return b;
-  });
-  if (net_run_once(source) != 0) return 1;
-  ScratchDir scratch;
-  lay_out_board(scratch, "2:250/2", "2:250/1");
-  const std::string packet = scratch.file("PACKET.pkt");
-  fs::copy_file(only_packet(source), packet);
-  Pairing p;
-  p.runs = 7;
-  p.before_each = [&] {
-    clear_state(scratch);
+  // The yardstick's database part: the rows the job stores for n ads, inserted
+  // alone in one transaction into a database made afresh: the ad's row, and
+  // for an import also the message id seen and the write recorded before it
+  // is made.
+  bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
     std::error_code ec;
-    fs::remove(scratch.file("AD01.dat"), ec);
-    fs::copy_file(packet, scratch.file("in/00000001.pkt"), fs::copy_options::overwrite_existing,
-                  ec);
-  };
-  p.job = [&] {
-    return net_run_once(scratch) == 0 && fs::file_size(scratch.file("AD01.dat")) ==
-                                             static_cast<uintmax_t>(records) * kAdRecordSize;
-  };
-  p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, true);
-  };
-  return run_pairs("net import, far ads", records, "cat + inserts", p);
-}
+    fs::remove(path, ec);
+    fs::remove(path + "-wal", ec);
+    std::unique_ptr<NetState> state;
+    std::string error;
+    if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
+    if (!state->begin()) return false;
+    AdRow row;
+    row.home = true;
+    row.category = 1;
+    row.seller = "CALLER 1";
+    row.date = "20261201";
+    for (int64_t i = 0; i < n; ++i) {
+      row.net_id = "2:250/1 " + std::to_string(i);
+      row.record_no = i;
+      row.digest = static_cast<uint64_t>(i) * 2654435761u;
+      if (!state->put_ad(row)) return false;
+      if (!import) continue;
+      bool added = false;
+      AdWrite write;
+      write.net_id = row.net_id;
+      write.category = 1;
+      write.bytes.assign(kAdRecordSize, 'x');
+      if (!state->add_seen("2:250/1 m" + std::to_string(i), &added) || !state->add_write(write)) {
+        return false;
+      }
+    }
+    return state->commit();
+  }
+
+  int net_run_once(const ScratchDir& scratch) {
+    QuietPlatform platform;
+    NullEventLog log;
+    UtilityOptions options;
+    options.job = UtilityJob::kNet;
+    return run_net(platform, DoorDir(scratch.path()), options, log);
+  }
+
+  void clear_state(const ScratchDir& scratch) {
+    std::error_code ec;
+    for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
+      fs::remove(scratch.file(name), ec);
+    }
+    for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) fs::remove(e.path(), ec);
+  }
+
+  // The packet of the board's one export, as the mailer would take it.
+  std::string only_packet(const ScratchDir& scratch) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) {
+      if (e.path().extension() == ".pkt") return e.path().string();
+    }
+    return "";
+  }
+
+  int net_export_case(int64_t records) {
+    ScratchDir scratch;
+    lay_out_board(scratch, "2:250/1", "2:250/2");
+    std::mt19937 random(4);
+    write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
+      AdBytes b = make_ad(i, random);
+      b[kAdDeletedOffset] = 0;
+      return b;
+    });
+    clear_state(scratch);
+    if (net_run_once(scratch) != 0) return 1;
+    const std::string packet = scratch.file("PACKET.pkt");
+    fs::copy_file(only_packet(scratch), packet);
+    Pairing p;
+    p.runs = 7;
+    p.before_each = [&] { clear_state(scratch); };
+    p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+    p.yardstick = [&] {
+      return shell("cat " + packet + " > /dev/null") &&
+             sqlite_inserts(scratch.file("YARD.DB"), records, false);
+    };
+    return run_pairs("net export, new ads", records, "cat + inserts", p);
+  }
+
+  int net_import_case(int64_t records) {
+    // The packet: one export of a board of that many ads.
+    ScratchDir source;
+    lay_out_board(source, "2:250/1", "2:250/2");
+    std::mt19937 random(5);
+    write_records(source.file("AD01.dat"), records, [&](int64_t i) {
+      AdBytes b = make_ad(i, random);
+      b[kAdDeletedOffset] = 0;
+      return b;
+    });
+    if (net_run_once(source) != 0) return 1;
+    ScratchDir scratch;
+    lay_out_board(scratch, "2:250/2", "2:250/1");
+    const std::string packet = scratch.file("PACKET.pkt");
+    fs::copy_file(only_packet(source), packet);
+    Pairing p;
+    p.runs = 7;
+    p.before_each = [&] {
+      clear_state(scratch);
+      std::error_code ec;
+      fs::remove(scratch.file("AD01.dat"), ec);
+      fs::copy_file(packet, scratch.file("in/00000001.pkt"), fs::copy_options::overwrite_existing,
+                    ec);
+    };
+    p.job = [&] {
+      return net_run_once(scratch) == 0 && fs::file_size(scratch.file("AD01.dat")) ==
+                                               static_cast<uintmax_t>(records) * kAdRecordSize;
+    };
+    p.yardstick = [&] {
+      return shell("cat " + packet + " > /dev/null") &&
+             sqlite_inserts(scratch.file("YARD.DB"), records, true);
+    };
+    return run_pairs("net import, far ads", records, "cat + inserts", p);
+  }
 
 }  // namespace
 }  // namespace zobek
@@ -408,13 +459,14 @@ int main(int argc, char** argv) {
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
   if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   std::fprintf(stderr,
-               "usage: speed_report compact N | search N | names N RECIPIENTS |"
+               "usage: speed_report compact N | search N | names N RECIPIENTS | web N |"
                " net-export N | net-import N\n");
   return 2;
 }

@@ -116,13 +116,59 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
-  // Makes a folder (for the mailer's inbound/bad/); true also when a
-  // folder already stands at path, false when anything else does.
-  virtual bool make_dir(const std::string& path) = 0;
 
   // The running process's id, which no other running process on this
   // machine shares: it names the temp files that belong to one process.
   virtual int64_t process_id() = 0;
+
+  // Folders, for a job that writes a tree of its own (the web export). A
+  // file system without them answers false to every call.
+  //
+  // The entry at path is a folder itself (lstat): a link to one is not.
+  virtual bool is_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Creates a folder that only its owner can enter (see share_folder);
+  // false when anything stands at path already.
+  virtual bool make_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Lets everyone read the folder (shared) or only its owner: a folder
+  // being written, or kept aside, is not for a web server's eyes.
+  virtual bool share_folder(const std::string& path, bool shared) {
+    (void)path;
+    (void)shared;
+    return false;
+  }
+  // Removes an empty folder.
+  virtual bool remove_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Gives the folder from the name to, which nothing may hold, and syncs the
+  // folder that holds to.
+  virtual bool rename_folder(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
+  // Swaps two folders in one step: whoever opens either path meanwhile
+  // finds the old folder or the new one there, never none. Syncs the
+  // folders that hold them.
+  virtual bool exchange_folders(const std::string& a, const std::string& b) {
+    (void)a;
+    (void)b;
+    return false;
+  }
+  // Forces every file of the file system that holds path to the disk: one
+  // call for a whole tree just written, where a sync per file would cost a
+  // wait per file.
+  virtual bool sync_file_system(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The process's real file system.

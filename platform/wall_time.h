@@ -14,6 +14,8 @@ struct WallTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  // Local time less universal time, for stamps that name their zone.
+  int utc_offset_minutes = 0;
 };
 
 }  // namespace zobek

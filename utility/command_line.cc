@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "utility/common/exit_status.h"
+#include "utility/web/board_url.h"
 
 namespace zobek {
 namespace {
@@ -21,9 +22,16 @@ constexpr const char* kFooter =
     "while a door session holds it, it waits (--wait); when the callers have not\n"
     "left by then, nothing is changed.\n"
     "\n"
+    "--web DIR writes the live ads as a static web site into DIR instead (index.html,\n"
+    "a page set per category, feed.xml): callers keep using the door meanwhile. The\n"
+    "site is written beside DIR and swapped in whole; sellers' names and phones\n"
+    "appear only with --show-seller and --show-phone.\n"
+    "\n"
     "Exit status: 0 the run took place (errors of the passes are shown on the\n"
-    "screen, as always); 1 callers stayed in the door, nothing changed; 2 a bad\n"
-    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed.\n"
+    "screen, as always); 1 callers stayed in the door (for --web: a compaction or\n"
+    "another export was running), nothing changed; 2 a bad command line; 3 ZOBEK.LCK\n"
+    "cannot be created or locked, nothing changed; 4 a file of the web export could\n"
+    "not be read or written (the message names it), the last site left whole.\n"
     "\n"
     "--net exports the ads and messages for other boards to the mailer's outbound\n"
     "and imports what the mailer received, while callers use the door. Exit status:\n"
@@ -42,6 +50,20 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
                   "how long to wait for callers to leave the door (default 180, 0: not at all)")
       ->type_name("SECONDS")
       ->check(CLI::Range(int64_t{0}, kMaxWaitSeconds));
+  CLI::Option* web = app->add_option("--web", options->web_dir,
+                                     "write the live ads as a web site into DIR and exit")
+                         ->type_name("DIR")
+                         ->check([](const std::string& dir) {
+                           return dir.empty() ? std::string("the site needs a folder") : "";
+                         });
+  app->add_flag("--show-seller", options->show_seller, "web pages name each ad's seller")
+      ->needs(web);
+  app->add_flag("--show-phone", options->show_phone, "web pages show each ad's phone")->needs(web);
+  app->add_option("--board-url", options->board_url,
+                  "put \"Answer this ad\" links to URL (telnet://...) on the web pages")
+      ->type_name("URL")
+      ->needs(web)
+      ->check([](const std::string& url) { return board_url_problem(url); });
   app->add_flag_callback(
       "--net", [options] { options->job = UtilityJob::kNet; },
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
@@ -66,6 +88,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, UtilityOpti
     *error = e.what();
     return CommandLine::kBad;
   }
+  if (!parsed.web_dir.empty()) parsed.job = UtilityJob::kWeb;
   *options = parsed;
   return CommandLine::kRun;
 }

@@ -2,6 +2,7 @@
 
 #include "utility/compact/run_utility.h"
 #include "utility/net/net_job.h"
+#include "utility/web/web_export.h"
 
 namespace zobek {
 
@@ -11,6 +12,8 @@ int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       return run_utility(platform, dir, options);
     case UtilityJob::kNet:
       return run_net(platform, dir, options, log);
+    case UtilityJob::kWeb:
+      return export_web(platform, dir, options, log);
   }
   return kUtilityBadUsage;
 }

@@ -1,5 +1,6 @@
 // The utility's one job per run, handed to the folder that does it:
-// utility/compact/ for the nightly compaction. main() parses the command
+// utility/compact/ for the nightly compaction, utility/web/ for the web
+// site. main() parses the command
 // line and calls run_job; every job returns an exit status of
 // utility/common/exit_status.h.
 #pragma once

@@ -46,7 +46,6 @@ class AppendingFileSystem : public FileSystem {
     return base_.rename(from, to);
   }
   bool unlink(const std::string& path) override { return base_.unlink(path); }
-  bool make_dir(const std::string& path) override { return base_.make_dir(path); }
 
   int reads() const { return reads_; }
 

@@ -14,6 +14,7 @@
 #include "utility/common/utility_options.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_job.h"
+#include "utility/net/outbound.h"
 #include "utility/net/packet.h"
 #include "utility/net/zobek_note.h"
 
@@ -27,8 +28,8 @@ class RecordingLog : public EventLog {
 
 struct NetBoard {
   NetBoard() {
-    posix_file_system().make_dir(mail.file("in"));
-    posix_file_system().make_dir(mail.file("out"));
+    ensure_folder(posix_file_system(), mail.file("in"));
+    ensure_folder(posix_file_system(), mail.file("out"));
     write_settings({});
   }
 

@@ -213,7 +213,7 @@ TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
       faulty.fail_call(kind, n, Fault::kShortWrite);
       const int status = b.net_on(DoorDir(b.home.door.path(), &faulty));
       if (status != kUtilityDone) {
-        EXPECT_EQ(status, kUtilityNetFailed);
+        EXPECT_EQ(status, kUtilityFailed);
         ASSERT_FALSE(b.platform.diagnostics.empty());
         EXPECT_NE(b.platform.diagnostics.back().find("cannot"), std::string::npos)
             << b.platform.diagnostics.back();

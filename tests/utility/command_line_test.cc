@@ -41,5 +41,56 @@ TEST(CommandLineTest, CommandLines) {
   EXPECT_NE(utility_usage().find("--wait SECONDS"), std::string::npos);
 }
 
+TEST(CommandLineTest, WebExport) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    UtilityJob job;
+    bool seller, phone;
+    std::string url;
+  } cases[] = {
+      {{"--web", "/srv/www/ads"}, CommandLine::kRun, UtilityJob::kWeb, false, false, ""},
+      {{"--web=site", "--show-seller"}, CommandLine::kRun, UtilityJob::kWeb, true, false, ""},
+      {{"--web", "site", "--show-phone", "--board-url", "telnet://bbs.example.org"},
+       CommandLine::kRun,
+       UtilityJob::kWeb,
+       false,
+       true,
+       "telnet://bbs.example.org"},
+      {{"--web", ""}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--web"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--show-seller"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--board-url", "telnet://x"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--web", "site", "--board-url", "javascript:alert(1)"},
+       CommandLine::kBad,
+       UtilityJob::kCompact,
+       false,
+       false,
+       ""},
+      {{"--web", "site", "--board-url", "telnet://a\"b"},
+       CommandLine::kBad,
+       UtilityJob::kCompact,
+       false,
+       false,
+       ""},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
+    EXPECT_EQ(options.job, c.job) << line;
+    EXPECT_EQ(options.show_seller, c.seller) << line;
+    EXPECT_EQ(options.show_phone, c.phone) << line;
+    EXPECT_EQ(options.board_url, c.url) << line;
+  }
+  const std::string help = utility_usage();
+  for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.find("4 a file of the web export"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zobek::test

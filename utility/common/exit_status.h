@@ -8,6 +8,6 @@ inline constexpr int kUtilityDone = 0;      // the run took place (a pass may ha
 inline constexpr int kUtilityBusy = 1;      // callers (--net: a compaction, the mailer) kept it back
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
-inline constexpr int kUtilityNetFailed = 4;  // --net: a step failed (file and reason on stderr)
+inline constexpr int kUtilityFailed = 4;    // a job's file failed: the message names it
 
 }  // namespace zobek

@@ -370,7 +370,7 @@ bool export_all(NetRun& run) {
   const NetSettings& s = run.settings;
   FileSystem& fs = run.dir.fs();
   const OutboundNode node = outbound_node(s.outbound, s.uplink);
-  if (s.uplink.point != 0 && !fs.make_dir(node.folder)) {
+  if (s.uplink.point != 0 && !ensure_folder(fs, node.folder)) {
     return run.fail(node.folder + ": cannot be made");
   }
   BusyFlag busy(fs, node.busy_flag());

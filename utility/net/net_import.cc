@@ -7,6 +7,7 @@
 #include "shared/text.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/message_text.h"
+#include "utility/net/outbound.h"
 #include "utility/net/packet.h"
 #include "utility/net/zobek_note.h"
 
@@ -265,7 +266,7 @@ void set_aside(NetRun& run, const std::string& folder, const std::string& name,
   for (int n = 1; fs.entry_kind_of(target) != FileKind::kMissing && n < 1000; ++n) {
     target = bad + "/" + name + "." + std::to_string(n);
   }
-  const bool moved = fs.make_dir(bad) && fs.rename(folder + "/" + name, target);
+  const bool moved = ensure_folder(fs, bad) && fs.rename(folder + "/" + name, target);
   const std::string line = "zobekutl --net: " + folder + "/" + name + ": " + why +
                            (moved ? "; moved to " + target + ", nothing imported from it"
                                   : "; it cannot be moved to " + bad + ", nothing imported");

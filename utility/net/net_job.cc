@@ -56,7 +56,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   CategoryNames categories;
   if (!read_category_names(dir, &categories)) {
     platform.diagnostic(std::string(kWho) + kCategoryFile + ": cannot be read");
-    return kUtilityNetFailed;
+    return kUtilityFailed;
   }
   if (!settings.unmatched_category.empty() &&
       category_of_name(categories, settings.unmatched_category) == 0) {
@@ -85,7 +85,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       return kUtilityBusy;
     case NetState::Open::kFailed:
       platform.diagnostic(kWho + error);
-      return kUtilityNetFailed;
+      return kUtilityFailed;
   }
   NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
              hooks};
@@ -96,7 +96,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (!ok) {
     platform.diagnostic(kWho + run.failure);
     log.event("net: run failed: " + run.failure);
-    return kUtilityNetFailed;
+    return kUtilityFailed;
   }
   if (anything(run.tally)) platform.print(summary(run.tally));
   if (run.mailer_busy) {

@@ -50,6 +50,10 @@ BusyFlag::Result BusyFlag::take() {
   return Result::kBusy;
 }
 
+bool ensure_folder(FileSystem& fs, const std::string& path) {
+  return fs.is_folder(path) || (fs.make_folder(path) && fs.share_folder(path, true));
+}
+
 bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& name,
                     std::string* error) {
   const std::string temp = node.temp(name);

@@ -48,6 +48,11 @@ class BusyFlag {
   bool held_ = false;
 };
 
+// Makes sure a folder stands at path that the mailer (another user,
+// perhaps) may enter: made when missing and shared. False when anything
+// else stands there or it cannot be made.
+bool ensure_folder(FileSystem& fs, const std::string& path);
+
 // Puts the packet `name` in the mailer's hands: its .tmp renamed to .pkt
 // (when the .tmp is still there) and a "^" line for it in the node's .flo
 // (unless one is there already), the .flo made durable. Safe to repeat
