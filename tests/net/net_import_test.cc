@@ -107,6 +107,25 @@ TEST(NetImportTest, ReplacementsRewriteInPlaceAndWithdrawalsDeleteAsTheDoorDoes)
   EXPECT_EQ(b.ads(3)[1].deleted, 1);
 }
 
+TEST(NetImportTest, PacketsOutOfOrderNeitherBringBackAWithdrawnAdNorOldText) {
+  NetBoard b;
+  // Sent as AD (serial 1), REPLACE (3); read REPLACE first, then AD.
+  AdNote replaced = ad_note("2:250/1 00000010", "New text", "CATEGORY 3", NoteKind::kReplace);
+  b.drop("1.pkt", packet_of({far_ad("2:250/1 00000003", replaced)}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  b.drop("2.pkt", packet_of({far_ad("2:250/1 00000001", ad_note("2:250/1 00000010", "Old"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  ASSERT_EQ(b.ads(3).size(), 1u);
+  EXPECT_EQ(b.ads(3)[0].title, "New text");
+  // Sent as AD (5), WITHDRAW (6); read WITHDRAW first.
+  b.drop("3.pkt", packet_of({far_ad("2:250/1 00000006",
+                                    ad_note("2:250/1 00000020", "", "", NoteKind::kWithdraw))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  b.drop("4.pkt", packet_of({far_ad("2:250/1 00000005", ad_note("2:250/1 00000020", "Gone"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3).size(), 1u) << "a withdrawn ad never arrives";
+}
+
 TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
   const std::string good = packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))});
   std::string truncated = good.substr(0, good.size() - 1);

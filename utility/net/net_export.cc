@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "shared/record_store.h"
 #include "shared/text_field.h"
@@ -329,10 +330,14 @@ bool finish_marks(NetRun& run) {
   std::vector<SentMark> marks;
   if (!run.state.marks(&marks)) return run.fail_state();
   if (marks.empty()) return true;
-  std::map<int64_t, MessageBytes> unread;  // by record number, for a mark whose place moved
+  // The unread messages that some mark may stand for, by record number (a
+  // mark whose message a compaction moved is found by its digest).
+  std::set<uint64_t> digests;
+  for (const SentMark& mark : marks) digests.insert(mark.digest);
+  std::map<int64_t, MessageBytes> unread;
   const bool read =
       each_record(run.dir, kMessageFile, kMessageRecordSize, [&](int64_t n, const uint8_t* r) {
-        if (r[kMsgDeletedOffset] != 0) return;
+        if (r[kMsgDeletedOffset] != 0 || digests.count(message_digest(r)) == 0) return;
         MessageBytes& b = unread[n];
         std::copy(r, r + kMessageRecordSize, b.begin());
       });

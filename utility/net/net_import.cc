@@ -42,7 +42,7 @@ class PacketImport {
   bool flush();
 
  private:
-  bool take_ad(const PackedMessage& m, const FtnText& text, const AdNote& note);
+  bool take_ad(const PackedMessage& m, const std::string& msgid, const AdNote& note);
   bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid);
   void damaged(const std::string& why) {
     ++run_.tally.damaged;
@@ -99,10 +99,19 @@ bool PacketImport::take(const PackedMessage& m) {
     damaged(why);
     return true;
   }
-  return take_ad(m, text, *note);
+  return take_ad(m, *msgid, *note);
 }
 
-bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote& ad_note) {
+// The serial of a MSGID its home board wrote ("2:250/1 0000abcd"); 0 for
+// one of another form or from another board.
+uint32_t version_of(const std::string& msgid, const FtnAddress& home) {
+  const std::optional<FtnAddress> from = serial_id_address(msgid);
+  if (!from || !(*from == home)) return 0;
+  return static_cast<uint32_t>(std::stoul(msgid.substr(msgid.find(' ') + 1), nullptr, 16));
+}
+
+bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
+                           const AdNote& ad_note) {
   const std::optional<AdNote> note = ad_note;
   if (note->kind == NoteKind::kMessage) {
     damaged("a message in the ads area");
@@ -119,11 +128,28 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote&
     damaged("another board speaks for an ad of this board");
     return true;
   }
+  // Packets may come in another order than they were sent: a message older
+  // than the last one applied for the ad is no news.
+  const uint32_t version = version_of(msgid, home);
+  if (row && version != 0 && row->version >= version) {
+    ++run_.tally.skipped;
+    run_.log.event("net: far ad " + note->net_id + ": an older message skipped");
+    return true;
+  }
   chunk_ids_.insert(note->net_id);
   AdWrite write;
   write.net_id = note->net_id;
   if (note->kind == NoteKind::kWithdraw) {
-    if (!row || row->record_no < 0 || row->withdrawn) {
+    if (!row) {
+      // Withdrawn before it arrived: remembered, so that it never arrives.
+      AdRow gone;
+      gone.net_id = note->net_id;
+      gone.withdrawn = true;
+      gone.version = version;
+      ++run_.tally.skipped;
+      return run_.state.put_ad(gone) || run_.fail_state();
+    }
+    if (row->record_no < 0 || row->withdrawn) {
       ++run_.tally.skipped;
       return true;
     }
@@ -131,10 +157,18 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote&
     ++run_.tally.far_withdrawn;
     run_.log.event("net: far ad withdrawn " + note->net_id + " from " +
                    run_.categories[static_cast<size_t>(row->category)]);
-    writes_.push_back(PendingWrite{write, *row});
-    return run_.state.add_write(write) || run_.fail_state();
+    AdRow withdrawn = *row;
+    withdrawn.version = version;
+    writes_.push_back(PendingWrite{write, withdrawn});
+    return (run_.state.put_ad(withdrawn) && run_.state.add_write(write)) || run_.fail_state();
   }
-  int category = row && row->record_no >= 0 ? row->category : 0;
+  // Withdrawn, or gone from the file here (deleted by a janitor, expired):
+  // an edit on its home board does not bring it back.
+  if (row && (row->withdrawn || row->record_no < 0)) {
+    ++run_.tally.skipped;
+    return true;
+  }
+  int category = row ? row->category : 0;
   if (category == 0) category = category_of_name(run_.categories, note->category);
   if (category == 0) category = category_of_name(run_.categories, run_.settings.unmatched_category);
   if (category == 0) {
@@ -155,9 +189,8 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote&
   write.category = category;
   write.bytes.assign(bytes.begin(), bytes.end());
   AdRow placed;
-  if (row && row->record_no >= 0) {
+  if (row) {
     placed = *row;
-    placed.withdrawn = false;
     ++run_.tally.far_replaced;
     run_.log.event("net: far ad replaced " + note->net_id + " " + quoted(ad.title));
   } else {
@@ -171,6 +204,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText&, const AdNote&
   placed.seller = ad.seller;
   placed.date = ad.date;
   placed.digest = ad_digest(bytes.data());
+  placed.version = version;
   writes_.push_back(PendingWrite{write, placed});
   return (run_.state.put_ad(placed) && run_.state.add_write(write)) || run_.fail_state();
 }

@@ -22,7 +22,8 @@ CREATE TABLE IF NOT EXISTS ads(
   seller BLOB NOT NULL,
   date BLOB NOT NULL,
   digest INTEGER NOT NULL,
-  withdrawn INTEGER NOT NULL);
+  withdrawn INTEGER NOT NULL,
+  version INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS ads_by_place ON ads(category, record_no);
 CREATE TABLE IF NOT EXISTS seen(msgid BLOB PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS writes(id INTEGER PRIMARY KEY, net_id TEXT NOT NULL,
@@ -66,6 +67,7 @@ AdRow ad_of(const Row& r) {
   a.date = r.bytes(5);
   a.digest = static_cast<uint64_t>(r.number(6));
   a.withdrawn = r.number(7) != 0;
+  a.version = static_cast<uint32_t>(r.number(8));
   return a;
 }
 
@@ -227,7 +229,7 @@ bool NetState::add_seen(std::string_view msgid, bool* added) {
 bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {
   row->reset();
   return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn"
+      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
       " FROM ads WHERE net_id = ?",
       {net_id}, [&](const Row& r) { *row = ad_of(r); });
 }
@@ -235,7 +237,7 @@ bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {
 bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
   rows->clear();
   return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn"
+      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
       " FROM ads WHERE category = ? AND record_no >= 0 ORDER BY record_no",
       {int64_t{category}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
@@ -243,7 +245,7 @@ bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
 bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
   rows->clear();
   return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn"
+      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
       " FROM ads WHERE home = 1 AND record_no < 0 AND withdrawn = 0",
       {}, [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
@@ -251,9 +253,10 @@ bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
 bool NetState::put_ad(const AdRow& a) {
   return impl_->run(
       "INSERT OR REPLACE INTO ads(net_id, home, category, record_no, seller, date, digest,"
-      " withdrawn) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+      " withdrawn, version) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {std::string_view(a.net_id), int64_t{a.home}, int64_t{a.category}, a.record_no,
-       Blob{a.seller}, Blob{a.date}, static_cast<int64_t>(a.digest), int64_t{a.withdrawn}});
+       Blob{a.seller}, Blob{a.date}, static_cast<int64_t>(a.digest), int64_t{a.withdrawn},
+       int64_t{a.version}});
 }
 
 bool NetState::update_ad(const AdRow& a) {

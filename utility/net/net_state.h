@@ -32,7 +32,11 @@ struct AdRow {
   std::string seller;      // with date: what no edit changes, to find the record again
   std::string date;
   uint64_t digest = 0;     // of the record as last sent or written, deleted mark left out
-  bool withdrawn = false;  // home ads: the withdrawal went out
+  bool withdrawn = false;  // home ads: the withdrawal went out; far ones: it came in
+  // Far ads: the serial of the home board's latest message about the ad
+  // (its MSGID counts up), so that an older message arriving later is not
+  // taken for news; 0 when unknown.
+  uint32_t version = 0;
 };
 
 // A write to an ad file that an import decided on: the record to append
