@@ -4,7 +4,6 @@
 // reaches A's MESS.DAT, and the seller's reply comes back. Everything run
 // twice imports nothing twice, and a utility killed between its packet and
 // its database step leaves exactly one copy after the rerun.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "shared/records.h"
 #include "tests/harness/binkd_peer.h"
 #include "tests/harness/child_processes.h"
@@ -29,13 +29,10 @@ constexpr const char* kAddressA = "2:250/1";
 constexpr const char* kAddressB = "2:250/2";
 
 std::vector<std::string> packets_in(const std::string& folder) {
-  std::vector<std::string> out;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".pkt") out.push_back(name);
-    }
-    ::closedir(d);
+  std::vector<std::string> names, out;
+  posix_file_system().list_dir(folder, &names);
+  for (const std::string& name : names) {
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".pkt") out.push_back(name);
   }
   return out;
 }

@@ -2,7 +2,6 @@
 // their network ids, also when the compaction has moved them; messages for
 // far sellers go out as netmail and count as read; the mailer's busy flag
 // holds the export back.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,13 +43,10 @@ struct Sent {
 // Every packet in the outbound folder, oldest name first, each as the
 // messages it holds; the packets are removed, as the mailer would.
 std::vector<std::vector<Sent>> take_packets(NetBoard& b, PacketHeader* header = nullptr) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(b.mail.file("out").c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string n = e->d_name;
-      if (n.size() > 4 && n.substr(n.size() - 4) == ".pkt") names.push_back(n);
-    }
-    ::closedir(d);
+  std::vector<std::string> entries, names;
+  posix_file_system().list_dir(b.mail.file("out"), &entries);
+  for (const std::string& n : entries) {
+    if (n.size() > 4 && n.substr(n.size() - 4) == ".pkt") names.push_back(n);
   }
   std::sort(names.begin(), names.end());
   std::vector<std::vector<Sent>> out;
