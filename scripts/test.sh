@@ -20,7 +20,18 @@ command -v chromium >/dev/null || need+=(chromium)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
+  # binkd's package would start a mailer service: the tests start their own.
+  # A policy-rc.d that refuses keeps every service down during the install.
+  policy=/usr/sbin/policy-rc.d
+  made_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod +x "$policy"
+    made_policy=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}" ||
+    { [ -z "$made_policy" ] || $SUDO rm -f "$policy"; exit 1; }
+  [ -z "$made_policy" ] || $SUDO rm -f "$policy"
 fi
 
 cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

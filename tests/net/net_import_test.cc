@@ -168,6 +168,16 @@ TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
         << b.platform.diagnostics[0];
     EXPECT_TRUE(has_line(b.log.lines, "net: bad packet 0000abcd.PKT"));
   }
+  // A name with control bytes (a far system chose it) is shown harmless.
+  {
+    NetBoard bad_name;
+    bad_name.drop("\x1b[2Jx.pkt", "junk");
+    EXPECT_EQ(bad_name.net(), kUtilityDone);
+    ASSERT_EQ(bad_name.platform.diagnostics.size(), 1u);
+    EXPECT_EQ(bad_name.platform.diagnostics[0].find('\x1b'), std::string::npos);
+    EXPECT_NE(bad_name.platform.diagnostics[0].find("?[2Jx.pkt"), std::string::npos);
+    EXPECT_EQ(bad_name.mail.read("in/bad/\x1b[2Jx.pkt"), "junk");
+  }
   // The password's letter case does not count.
   NetBoard b;
   b.drop("1.pkt", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "zobek1"));

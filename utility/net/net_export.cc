@@ -279,7 +279,9 @@ bool write_packet(NetRun& run, const OutboundNode& node) {
   }
   const std::string name = hex8(serial);
   const std::string temp = node.temp(name);
-  std::unique_ptr<File> file = fs.create_truncated(temp);
+  // Made afresh, never through a link that stands at the name: stale temp
+  // files were removed above and the name is a fresh number.
+  std::unique_ptr<File> file = fs.create_exclusive(temp);
   if (file == nullptr) {
     run.state.rollback();
     return run.fail(temp + ": cannot be created");

@@ -30,6 +30,17 @@ bool same_board(const FtnAddress& got, const FtnAddress& want, bool with_point) 
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A file name as the mailer gave it, fit for standard error and the log: a
+// far system chose it, so control bytes become '?'.
+std::string shown(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) c = '?';
+  }
+  return out;
+}
+
 class PacketImport {
  public:
   PacketImport(NetRun& run, const std::string& path, const PacketHeader& header)
@@ -301,12 +312,12 @@ void set_aside(NetRun& run, const std::string& folder, const std::string& name,
     target = bad + "/" + name + "." + std::to_string(n);
   }
   const bool moved = ensure_folder(fs, bad) && fs.rename(folder + "/" + name, target);
-  const std::string line = "zobekutl --net: " + folder + "/" + name + ": " + why +
-                           (moved ? "; moved to " + target + ", nothing imported from it"
+  const std::string line = "zobekutl --net: " + folder + "/" + shown(name) + ": " + why +
+                           (moved ? "; moved to " + shown(target) + ", nothing imported from it"
                                   : "; it cannot be moved to " + bad + ", nothing imported");
   run.platform.diagnostic(line);
-  run.log.event("net: bad packet " + name + ": " + why + (moved ? ", moved to bad/" : ""));
-  if (!moved) run.fail(folder + "/" + name + ": a bad packet cannot be moved to " + bad);
+  run.log.event("net: bad packet " + shown(name) + ": " + why + (moved ? ", moved to bad/" : ""));
+  if (!moved) run.fail(folder + "/" + shown(name) + ": a bad packet cannot be moved to " + bad);
 }
 
 // Reads the whole packet once to see that it is whole; *why when not.
@@ -332,7 +343,7 @@ bool import_packet(NetRun& run, const std::string& folder, const std::string& na
   FileSystem& fs = run.dir.fs();
   const std::string path = folder + "/" + name;
   std::unique_ptr<File> file = fs.open_existing(path, FileSystem::Access::kRead);
-  if (file == nullptr) return run.fail(path + ": cannot be opened");
+  if (file == nullptr) return run.fail(folder + "/" + shown(name) + ": cannot be opened");
   PacketReader reader(*file);
   PacketHeader header;
   std::string why;
@@ -357,8 +368,9 @@ bool import_packet(NetRun& run, const std::string& folder, const std::string& na
     set_aside(run, folder, name, why);
     return true;
   }
-  run.log.event("net: packet " + name + " read from " + header.origin.text());
-  PacketImport import(run, path, header);
+  run.log.event("net: packet " + shown(name) + " read from " + header.origin.text());
+  const std::string shown_path = folder + "/" + shown(name);
+  PacketImport import(run, shown_path, header);
   PackedMessage m;
   for (;;) {
     const PacketReader::Result got = reader.next(&m, &why);
@@ -370,7 +382,8 @@ bool import_packet(NetRun& run, const std::string& folder, const std::string& na
   }
   if (!import.flush()) return false;
   file.reset();
-  if (!fs.unlink(path)) return run.fail(path + ": read, but cannot be removed");
+  if (!fs.unlink(path))
+    return run.fail(folder + "/" + shown(name) + ": read, but cannot be removed");
   return true;
 }
 
