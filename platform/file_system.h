@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zobek {
@@ -167,6 +168,28 @@ class FileSystem {
   // wait per file.
   virtual bool sync_file_system(const std::string& path) {
     (void)path;
+    return false;
+  }
+
+  // Adds bytes at the end of the regular writable file at path, creating it
+  // when nothing is there, in one write at the end as the file stands at
+  // that moment (O_APPEND): what several processes append at once lands
+  // whole, one after another, never mixed, as long as each is a few
+  // kilobytes at most. Opened and closed within the call, so a file renamed
+  // away meanwhile (a log rotated) is created afresh. False with *reason
+  // set (the system's words) when nothing or not all of it was written.
+  //
+  // By default it is built from the calls above, without that guarantee,
+  // so a test's file system works unchanged; the real one overrides it.
+  virtual bool append(const std::string& path, std::string_view bytes, std::string* reason) {
+    std::unique_ptr<File> file = open_or_create(path);
+    const int64_t end = file == nullptr ? -1 : file->size();
+    const bool written =
+        end >= 0 &&
+        file->write_at(end, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const bool closed = file != nullptr && file->close();
+    if (written && closed) return true;
+    *reason = file == nullptr ? "cannot be opened or created" : "cannot be written";
     return false;
   }
 };

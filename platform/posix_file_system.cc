@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -291,6 +292,55 @@ class PosixFileSystem : public FileSystem {
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
     return synced;
+  }
+
+  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+    // Nothing but a missing or regular writable file: a FIFO would block
+    // the open, a device is no log.
+    const FileKind kind = kind_of(path);
+    if (kind == FileKind::kReadOnly) {
+      *reason = "the file is read-only";
+      return false;
+    }
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+      *reason = "not a regular file";
+      return false;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+    if (!descriptor_fits(fd, true)) {
+      ::close(fd);
+      *reason = "not a regular writable file";
+      return false;
+    }
+    // One write, never continued: a second write could land behind another
+    // process's line.
+    ssize_t put;
+    do {
+      put = ::write(fd, bytes.data(), bytes.size());
+    } while (put < 0 && errno == EINTR);
+    const int write_errno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (put < 0) {
+      *reason = std::strerror(write_errno);
+      return false;
+    }
+    if (static_cast<size_t>(put) != bytes.size()) {
+      *reason = "only part of it was written (the disk may be full)";
+      return false;
+    }
+    if (!closed) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+    return true;
   }
 };
 

@@ -53,9 +53,8 @@ TEST(NetImportTest, AdsAndMessagesLandAndTheRestIsSkippedOrCounted) {
   EXPECT_EQ(mail[0].lines[0], "Is it sold?");
   EXPECT_EQ(b.home.door.read(kMessageNameFile).substr(1, 8), "MARY ROE");
   EXPECT_FALSE(b.mail.exists("in/00000001.pkt")) << "a packet read whole leaves the inbound";
-  EXPECT_NE(b.platform.printed.find("received 2 new ads"), std::string::npos) << b.platform.printed;
-  EXPECT_NE(b.platform.printed.find("1 messages (2 seen before, 1 damaged"), std::string::npos)
-      << b.platform.printed;
+  EXPECT_TRUE(has_line(b.log.lines, "received 2 new ads"));
+  EXPECT_TRUE(has_line(b.log.lines, "1 message (2 seen before, 1 damaged"));
   EXPECT_TRUE(has_line(b.log.lines, "net: packet 00000001.pkt read from 2:250/1"));
   EXPECT_TRUE(
       has_line(b.log.lines, "net: ad imported 2:250/1 00000001 \"Red bike\" into CATEGORY 3"));
@@ -242,7 +241,7 @@ TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
       faulty.fail_call(kind, n, Fault::kShortWrite);
       const int status = b.net_on(DoorDir(b.home.door.path(), &faulty));
       if (status != kUtilityDone) {
-        EXPECT_EQ(status, kUtilityFailed);
+        EXPECT_EQ(status, kUtilityFileError);
         ASSERT_FALSE(b.platform.diagnostics.empty());
         EXPECT_NE(b.platform.diagnostics.back().find("cannot"), std::string::npos)
             << b.platform.diagnostics.back();

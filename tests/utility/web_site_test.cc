@@ -128,7 +128,7 @@ TEST_F(WebSiteTest, ErrorsNameTheFile) {
   ASSERT_GT(read_at, 0);
   FaultyFileSystem faulty(posix_file_system());
   faulty.fail_call(FsCall::kAny, read_at);
-  EXPECT_EQ(run_on(DoorDir(door.path(), &faulty)), kUtilityFailed);
+  EXPECT_EQ(run_on(DoorDir(door.path(), &faulty)), kUtilityFileError);
   ASSERT_EQ(platform.diagnostics.size(), 1u);
   EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: " + door.file("AD04.dat") +
                                          " cannot be read; the last site was left as it was");
@@ -138,14 +138,14 @@ TEST_F(WebSiteTest, ErrorsNameTheFile) {
   // A site folder whose parent is missing cannot be written.
   platform.diagnostics.clear();
   options.web_dir = out.file("no/such/site");
-  EXPECT_EQ(run(), kUtilityFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   ASSERT_EQ(platform.diagnostics.size(), 1u);
   EXPECT_NE(platform.diagnostics[0].find(out.file("no/such/site")), std::string::npos);
 
   // So does a missing CATEGORY.DAT.
   platform.diagnostics.clear();
   door.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), kUtilityFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics[0],
             "zobekutl --web: " + door.file("CATEGORY.DAT") + " is missing or cannot be read");
 }
@@ -153,12 +153,12 @@ TEST_F(WebSiteTest, ErrorsNameTheFile) {
 TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
   // A folder with files of its own, and a file where the folder should be.
   out.write("site", "");
-  EXPECT_EQ(run(), kUtilityFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(out.read("site"), "");
   out.remove("site");
   std::filesystem::create_directory(out.file("site"));
   out.write("site/logo.png", "PNG");
-  EXPECT_EQ(run(), kUtilityFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(site_files(), (std::map<std::string, std::string>{{"logo.png", "PNG"}}));
   EXPECT_NE(platform.diagnostics.back().find("did not write"), std::string::npos);
 
@@ -167,7 +167,7 @@ TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
   out.remove("site/logo.png");
   std::filesystem::create_directory(out.file("site.zobek-new"));
   out.write("site.zobek-new/index.html", "half");
-  EXPECT_EQ(run(), kUtilityFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(out.read("site.zobek-new/index.html"), "half");
   out.write(std::string("site.zobek-new/") + kSiteMark, "");
   EXPECT_EQ(run(), kUtilityDone) << diagnostics();

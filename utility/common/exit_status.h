@@ -8,6 +8,10 @@ inline constexpr int kUtilityDone = 0;      // the run took place (a pass may ha
 inline constexpr int kUtilityBusy = 1;      // callers (--net: a compaction, the mailer) kept it back
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
-inline constexpr int kUtilityFailed = 4;    // a job's file failed: the message names it
+// A file the job needed failed (the message names it and the reason), or,
+// for --report, the next run would stop on one: the web export leaves the
+// last site whole, the report says which file, --net finishes the rest at
+// its next run.
+inline constexpr int kUtilityFileError = 4;
 
 }  // namespace zobek

@@ -322,7 +322,9 @@ bool write_packet(NetRun& run, const OutboundNode& node) {
     return run.fail_state();
   }
   run.log.event("net: packet " + name + ".pkt written for " + s.uplink.text() + ": " +
-                std::to_string(builder.count()) + " messages, " + std::to_string(bytes) + " bytes");
+                std::to_string(builder.count()) +
+                (builder.count() == 1 ? " message, " : " messages, ") + std::to_string(bytes) +
+                " bytes");
   return true;
 }
 

@@ -21,15 +21,20 @@ uint32_t first_serial(const WallTime& t) {
   return static_cast<uint32_t>(days * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
 }
 
+// "1 new ad", "2 new ads".
+std::string count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string summary(const NetTally& t) {
-  return std::string(kWho) + "sent " + std::to_string(t.exported) + " new ads, " +
-         std::to_string(t.replaced) + " replaced, " + std::to_string(t.withdrawn) + " withdrawn, " +
-         std::to_string(t.netmail_sent) + " messages; received " + std::to_string(t.imported) +
-         " new ads, " + std::to_string(t.far_replaced) + " replaced, " +
-         std::to_string(t.far_withdrawn) + " withdrawn, " + std::to_string(t.delivered) +
-         " messages (" + std::to_string(t.duplicates) + " seen before, " +
-         std::to_string(t.damaged) + " damaged, " + std::to_string(t.bad_packets) +
-         " bad packets)\n";
+  return "net: sent " + count(t.exported, "new ad", "new ads") + ", " + std::to_string(t.replaced) +
+         " replaced, " + std::to_string(t.withdrawn) + " withdrawn, " +
+         count(t.netmail_sent, "message", "messages") + "; received " +
+         count(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
+         " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
+         count(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
+         " seen before, " + std::to_string(t.damaged) + " damaged, " +
+         count(t.bad_packets, "bad packet", "bad packets") + ")";
 }
 
 bool anything(const NetTally& t) {
@@ -56,7 +61,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   CategoryNames categories;
   if (!read_category_names(dir, &categories)) {
     platform.diagnostic(std::string(kWho) + kCategoryFile + ": cannot be read");
-    return kUtilityFailed;
+    return kUtilityFileError;
   }
   if (!settings.unmatched_category.empty() &&
       category_of_name(categories, settings.unmatched_category) == 0) {
@@ -85,7 +90,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       return kUtilityBusy;
     case NetState::Open::kFailed:
       platform.diagnostic(kWho + error);
-      return kUtilityFailed;
+      return kUtilityFileError;
   }
   NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
              hooks};
@@ -96,9 +101,9 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (!ok) {
     platform.diagnostic(kWho + run.failure);
     log.event("net: run failed: " + run.failure);
-    return kUtilityFailed;
+    return kUtilityFileError;
   }
-  if (anything(run.tally)) platform.print(summary(run.tally));
+  if (anything(run.tally)) log.event(summary(run.tally));
   if (run.mailer_busy) {
     platform.diagnostic(std::string(kWho) + "the mailer is busy with " + settings.uplink.text() +
                         ": the export waits for the next run");

@@ -62,13 +62,13 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   settings.show_phone = options.show_phone;
   settings.board_url = options.board_url;
   if (read_board_name(dir, &settings.board_name) != UtilityError::kNone) {
-    return failed(platform, log, kUtilityFailed,
+    return failed(platform, log, kUtilityFileError,
                   dir.path_of(kConfigFile) + " is missing, cannot be read or has fewer than " +
                       "three lines");
   }
   CategoryList categories;
   if (read_category_file(dir, &categories) != UtilityError::kNone) {
-    return failed(platform, log, kUtilityFailed,
+    return failed(platform, log, kUtilityFileError,
                   dir.path_of(kCategoryFile) + " is missing or cannot be read");
   }
   settings.exported = platform.clock().wall_time();
@@ -82,7 +82,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     case SiteFolder::Start::kBusy:
       return failed(platform, log, kUtilityBusy, error);
     case SiteFolder::Start::kFailed:
-      return failed(platform, log, kUtilityFailed, error);
+      return failed(platform, log, kUtilityFileError, error);
   }
 
   // Categories without a name are not offered, so not shown.
@@ -101,7 +101,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     if (!export_category(dir, view, categories[static_cast<size_t>(view.number)].expiry_days, today,
                          settings, site, picker, &result, &error)) {
       site.abandon();
-      return failed(platform, log, kUtilityFailed, error + "; the last site was left as it was");
+      return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
     }
     totals.ads += result.summary.live_ads;
     totals.pages += result.pages;
@@ -113,13 +113,13 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
       !site.write_file(kIndexFile, index_page(settings, summaries), &error) ||
       !site.write_file(kStyleFile, site_style(), &error)) {
     site.abandon();
-    return failed(platform, log, kUtilityFailed, error + "; the last site was left as it was");
+    return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
   }
   std::string warning;
   const auto belongs = [&pages](const std::string& name) { return belongs_to_site(name, pages); };
   if (!site.commit(belongs, &error, &warning)) {
     site.abandon();
-    return failed(platform, log, kUtilityFailed, error + "; the last site was left as it was");
+    return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
   }
   if (!warning.empty()) {
     platform.diagnostic("zobekutl --web: " + warning);

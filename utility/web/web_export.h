@@ -17,7 +17,7 @@ namespace zobek {
 
 // Returns an exit status of utility/common/exit_status.h: kUtilityDone,
 // kUtilityBusy (a compaction, or another export to DIR), kUtilityNoLock or
-// kUtilityFailed.
+// kUtilityFileError.
 int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& options,
                EventLog& log);
 
