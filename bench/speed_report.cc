@@ -504,7 +504,6 @@ int main(int argc, char** argv) {
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   std::fprintf(stderr,
                "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
-               "web N | net-export N | net-import N
-");
+               "web N | net-export N | net-import N\n");
   return 2;
 }
