@@ -199,8 +199,12 @@ void Kit::detect_utf8(int64_t end) {
       uint8_t k = m.keys.front();
       m.keys.pop_front();
       if (k == kNoCharacterKey) {
-        utf8 = m.caller_input.take_cursor_report(&row, &col) && col == 2;
-        done = true;
+        // Another sequence (the rest of an unfinished one cut short by the
+        // answer) is no answer; the report may still follow.
+        if (m.caller_input.take_cursor_report(&row, &col)) {
+          utf8 = col == 2;
+          done = true;
+        }
       } else if (!(k == kEsc || k == '[' || k == ';' || (k >= '0' && k <= '9'))) {
         done = true;
       }
