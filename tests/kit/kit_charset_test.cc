@@ -101,7 +101,7 @@ TEST(KitCharset, AutoSharesTheAnsiDetectionsTime) {
 TEST(KitCharset, AnUnfinishedSequenceBeforeTheQuestionIsNoAnswer) {
   KitSession s;
   s.write_kit_config("caller_charset = auto\n");
-  s.caller().type_ahead("\x1b[1").key("\x1b[1;2R");
+  s.caller().type_ahead("\x1b[1").key("\x1b").key("[1;2R");
   Kit& kit = s.start();
   EXPECT_TRUE(kit.caller_utf8());
   EXPECT_LT(s.platform.clock.now_ms(), 6000);
