@@ -20,7 +20,7 @@ class SocketLineTest : public ::testing::Test {
     door_ = fds[0];
     peer_ = fds[1];
     std::string error;
-    line_ = open_socket_caller(door_, &error);
+    line_ = open_socket_caller(door_, 0, &error);
     EXPECT_NE(line_, nullptr) << error;
   }
   ~SocketLineTest() override {
@@ -94,18 +94,18 @@ TEST_F(SocketLineTest, TheSocketStaysOpenAfterTheLine) {
 
 TEST(SocketCaller, RefusesWhatIsNoStreamSocket) {
   std::string error;
-  EXPECT_EQ(open_socket_caller(-1, &error), nullptr);
-  EXPECT_EQ(open_socket_caller(987, &error), nullptr);
+  EXPECT_EQ(open_socket_caller(-1, 0, &error), nullptr);
+  EXPECT_EQ(open_socket_caller(987, 0, &error), nullptr);
   EXPECT_EQ(error, "socket 987 is not open in the door");
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
-  EXPECT_EQ(open_socket_caller(pipe_fds[0], &error), nullptr);
+  EXPECT_EQ(open_socket_caller(pipe_fds[0], 0, &error), nullptr);
   EXPECT_EQ(error, "handle " + std::to_string(pipe_fds[0]) + " is not a socket");
   close(pipe_fds[0]);
   close(pipe_fds[1]);
   int dgram[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, dgram), 0);
-  EXPECT_EQ(open_socket_caller(dgram[0], &error), nullptr);
+  EXPECT_EQ(open_socket_caller(dgram[0], 0, &error), nullptr);
   close(dgram[0]);
   close(dgram[1]);
 }
