@@ -16,43 +16,13 @@
 #include "tests/ads/stored_ads.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/held_lock.h"
 #include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/messages/message_screens.h"
 
 namespace zobek::test {
 namespace {
-
-// Another process holding a data file's byte for as long as the object
-// lives.
-class HeldByAnotherNode {
- public:
-  HeldByAnotherNode(const TempDir& door, const std::string& name) {
-    pid_ = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(door.dir());
-      FileHold hold;
-      if (lock == nullptr || !lock->hold_file(name, &hold)) return 1;
-      gate_.arrive_and_wait();
-      return 0;
-    });
-    EXPECT_TRUE(gate_.wait_for(1));
-  }
-  ~HeldByAnotherNode() {
-    gate_.open();
-    EXPECT_EQ(wait_child(pid_), 0);
-  }
-  int pid() const { return pid_; }
-
- private:
-  Gate gate_;
-  int pid_ = -1;
-};
-
-std::string lock_line(const TempDir& door, const std::string& name, int pid) {
-  return door.file(name) + ": lock: not granted in 30 s (byte " +
-         std::to_string(DoorLock::byte_of(name)) + " of " + door.file(kLockFile) +
-         " is held by process " + std::to_string(pid) + ")";
-}
 
 void place_an_ad(ScriptedLine& caller, int category) {
   caller.type("P").type(std::to_string(category) + "\r");
@@ -90,7 +60,7 @@ TEST(LockWaitsTest, ALockNeverGrantedEndsOnItsFilesErrorScreenAfterThirtySeconds
     EXPECT_SCREEN(run.closing_screen(), c.x, 11, c.error_line) << c.file;
     EXPECT_EQ(run.door.snapshot(), before) << c.file << ": something was written";
     EXPECT_EQ(run.platform.diagnostics,
-              std::vector<std::string>{lock_line(run.door, c.file, holder.pid())})
+              std::vector<std::string>{lock_timeout_line(run.door, c.file, holder.pid())})
         << c.file;
     // The wait, then the error screen's pause.
     EXPECT_EQ(run.platform.clock.now_ms() - asked_at, kFileLockWaitMs + 5000) << c.file;
@@ -144,7 +114,7 @@ TEST(LockWaitsTest, TheReportIsTheErrorDetailAndTheCloseDownWaitsItsBound) {
       EXPECT_TRUE(started.kit->session_over());
     } else {
       EXPECT_FALSE(lock->last_wait_gave_up());
-      EXPECT_EQ(s.error_detail, lock_line(started.door, kMessageNameFile, holder.pid()));
+      EXPECT_EQ(s.error_detail, lock_timeout_line(started.door, kMessageNameFile, holder.pid()));
       EXPECT_EQ(started.platform.diagnostics, std::vector<std::string>{s.error_detail});
     }
   }

@@ -1,6 +1,7 @@
 // The real telnet line on one end of a socket pair: what reaches the door,
-// what goes on the wire, and a peer that leaves. Every read finds its bytes
-// already there, so nothing waits.
+// what goes on the wire, a burst, a peer that leaves and one that stops
+// reading. Every read finds its bytes already there and no write may wait,
+// so nothing waits.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,6 +84,25 @@ TEST_F(SocketLineTest, APeerThatLeavesIsAHangupAndWritesFail) {
   std::string got;
   EXPECT_EQ(line_->read(&got, 0), LineStatus::kHangup);
   EXPECT_FALSE(line_->write("gone"));  // and no SIGPIPE
+}
+
+TEST_F(SocketLineTest, ABurstIsTakenInOneRead) {
+  // As much as the socket holds, far more than one read of a key's size.
+  const std::string chunk(4096, 'k');
+  size_t queued = 0;
+  while (send(peer_, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    queued += chunk.size();
+  }
+  ASSERT_GT(queued, 64u * 1024);
+  std::string got;
+  EXPECT_EQ(line_->read(&got, 0), LineStatus::kData);
+  EXPECT_EQ(got.size(), queued);
+}
+
+TEST_F(SocketLineTest, AWriteThePeerDoesNotTakeFailsAtTheBound) {
+  // The line's bound is 0: no waiting at all once the socket is full.
+  EXPECT_FALSE(line_->write(std::string(1 << 20, 'x')));
+  EXPECT_GT(peer_receives().size(), 0u);  // it took what fitted
 }
 
 TEST_F(SocketLineTest, TheSocketStaysOpenAfterTheLine) {
