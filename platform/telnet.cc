@@ -49,7 +49,20 @@ TelnetFilter::TelnetFilter() {
 }
 
 void TelnetFilter::feed(std::string_view bytes, std::string* data, std::string* answer) {
-  for (char c : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // Plain data goes over in whole runs: a burst of keys costs a scan, not
+    // a step of the state machine per byte.
+    if (state_ == State::kData) {
+      size_t end = i;
+      while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) != kTelnetIac &&
+             static_cast<uint8_t>(bytes[end]) != kCr) {
+        ++end;
+      }
+      data->append(bytes.substr(i, end - i));
+      if (end == bytes.size()) break;
+      i = end;
+    }
+    const char c = bytes[i];
     const uint8_t b = static_cast<uint8_t>(c);
     switch (state_) {
       case State::kCr:

@@ -42,10 +42,17 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
       m.utf8_input.feed(bytes, &cp437);
       bytes.swap(cp437);
     }
-    // Decoded in slices, so the queue never holds much more than its bound
-    // however large the read.
-    for (size_t at = 0; at < bytes.size(); at += kMaxTypeAhead) {
-      m.caller_input.feed(std::string_view(bytes).substr(at, kMaxTypeAhead), &m.keys);
+    // A byte gives at most one key, so of a read far larger than the
+    // type-ahead only the latest bytes can give keys that stay: the rest is
+    // dropped undecoded. What is decoded goes in slices, so the queue never
+    // holds much more than its bound.
+    std::string_view fresh(bytes);
+    if (fresh.size() > 2 * kMaxTypeAhead) {
+      fresh.remove_prefix(fresh.size() - 2 * kMaxTypeAhead);
+      m.keys.clear();
+    }
+    for (size_t at = 0; at < fresh.size(); at += kMaxTypeAhead) {
+      m.caller_input.feed(fresh.substr(at, kMaxTypeAhead), &m.keys);
       keep_latest_keys(m.keys);
     }
   } else {
