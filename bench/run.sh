@@ -14,4 +14,5 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 "$report" search 1000000
 "$report" names 100000 10000
 "$report" names 100000 50000
+for n in 1000 100000 1000000; do "$report" web "$n"; done
 "$report" flood 20

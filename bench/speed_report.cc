@@ -15,6 +15,9 @@
 //                            at once and then Q: the time until the kit
 //                            answers the Q, against reading the same bytes
 //                            straight from the socket
+//   speed_report web N       the web export of N live ads in 20 categories,
+//                            against `cat` of the ad files followed by
+//                            `cp -r` of the finished site
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -43,12 +46,15 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
+#include "shared/text.h"
+#include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
+#include "utility/web/web_export.h"
 
 namespace zobek {
 namespace {
@@ -329,6 +335,51 @@ int flood_case(int64_t megabytes) {
   };
   return run_pairs("a key after a flood of " + std::to_string(megabytes) + " MB", megabytes, "read",
                    p);
+// N live ads, spread evenly over the twenty categories, placed on the
+// days of the last two months.
+int web_case(int64_t ads) {
+  ScratchDir scratch;
+  std::mt19937 random(4);
+  scratch.write("ZOBEK.CNF", "free\r\nZOBEK Bench BBS\r\nreserved\r\n30\r\n");
+  std::string categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories += two_digits(n) + " 90,@X0" + std::string(1, "9ABCDE"[n % 6]) + "CATEGORY " +
+                  std::to_string(n) + "\r\n";
+  }
+  scratch.write("CATEGORY.DAT", categories);
+  std::string files;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const int64_t count = ads / kCategoryCount + (n <= ads % kCategoryCount ? 1 : 0);
+    write_records(scratch.file(ad_file_name(n)), count, [&](int64_t i) {
+      AdBytes bytes = make_ad(i, random);
+      bytes[kAdDeletedOffset] = 0;
+      const std::string date = i * 60 / std::max<int64_t>(count, 1) < 30 ? "20261101" : "20261201";
+      std::copy(date.begin(), date.end(), bytes.begin() + kAdDateOffset + 1);
+      return bytes;
+    });
+    files += " " + scratch.file(ad_file_name(n));
+  }
+  const DoorDir dir(scratch.path());
+  QuietPlatform platform;
+  NullEventLog log;
+  UtilityOptions options;
+  options.job = UtilityJob::kWeb;
+  options.web_dir = scratch.file("site");
+  options.board_url = "telnet://bbs.example.org";
+  const std::string copy = scratch.file("copy");
+  Pairing p;
+  p.runs = runs_for(ads);
+  p.before_each = [&] { shell("rm -rf " + copy); };
+  p.job = [&] { return export_web(platform, dir, options, log) == kUtilityDone; };
+  p.yardstick = [&] {
+    return shell("cat" + files + " > /dev/null && cp -r " + options.web_dir + " " + copy);
+  };
+  // The yardstick copies the finished site: make it once first.
+  if (!p.job()) {
+    std::fprintf(stderr, "web: the first export failed\n");
+    return 1;
+  }
+  return run_pairs("web export", ads, "cat + cp -r", p);
 }
 
 }  // namespace
@@ -339,11 +390,12 @@ int main(int argc, char** argv) {
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
   if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
   std::fprintf(stderr,
-               "usage: speed_report compact N | search N | names N RECIPIENTS | flood MB\n");
+               "usage: speed_report compact N | search N | names N RECIPIENTS | web N | flood MB\n");
   return 2;
 }

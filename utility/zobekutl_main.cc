@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_event_log.h"
 #include "utility/command_line.h"
 #include "utility/common/exit_status.h"
 #include "utility/run_job.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  zobek::NullEventLog log;
-  return zobek::run_job(*platform, zobek::DoorDir("."), options, log);
+  const zobek::DoorDir dir(".");
+  if (options.log_file == zobek::kNoLogFile) {
+    zobek::NullEventLog no_log;
+    return zobek::run_job(*platform, dir, options, no_log);
+  }
+  zobek::FileEventLog log(*platform, dir.fs(), options.log_file, "zobekutl");
+  return zobek::run_job(*platform, dir, options, log);
 }

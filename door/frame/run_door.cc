@@ -8,6 +8,7 @@
 #include "door/frame/config_files.h"
 #include "door/frame/lock_waits.h"
 #include "door/frame/main_menu.h"
+#include "door/frame/session_events.h"
 #include "door/frame/start_up.h"
 #include "door/kit/kit.h"
 #include "door/messages/message_files.h"
@@ -93,6 +94,7 @@ void close_session(DoorSession& s) {
     forgive_given_up_wait();
   }
   if (s.error_number != DoorError::kNone) {
+    s.log->event(error_screen_text(s));
     show_error_screen(s, s.error_number);
   } else {
     kit.clear_screen();
@@ -111,7 +113,14 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
     report_missing_config(kit);
     return 0;
   }
-  if (!kit.kit_startup()) return 0;
+  const bool started = kit.kit_startup();
+  // Known once the kit configuration has been read, with the node and the
+  // caller of the drop file.
+  const std::unique_ptr<EventLog> log = open_session_log(platform, door_dir, kit);
+  if (!started) {
+    log->event("the door did not start: " + kit.startup_failure());
+    return 0;
+  }
   kit.set_door_name("ZOBEK");
 
   // Held from here to the end of the program, before any file is read, so
@@ -120,6 +129,9 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   const std::unique_ptr<DoorLock> lock = DoorLock::open(door_dir);
   const LockResult locked = lock == nullptr ? LockResult::kFailed : take_session_lock(kit, *lock);
   if (locked != LockResult::kTaken) {
+    log->event(locked == LockResult::kBusy
+                   ? "caller sent back: ZOBEKUTL holds the door (\"being tidied up\" shown)"
+                   : std::string("caller sent back: ") + kLockFile + " cannot be locked");
     show_unavailable(kit,
                      locked == LockResult::kBusy ? Unavailable::kTidyingUp : Unavailable::kNoLock);
     kit.kit_shutdown(false);
@@ -131,10 +143,13 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   }
   const DoorDir dir = door_dir.with_lock(lock.get());
   DoorSession s(kit, dir);
+  s.log = log.get();
   lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kSession));
 
   kit.detect_ansi();
+  log->event(session_start_text(kit));
   if (!kit.caller_has_ansi()) {
+    log->event("session end: no ANSI");
     kit.display_macros("YOU MUST HAVE ANSI TO PROCEED.... SORRY!! ");
     kit.delay_ms(kClosingPauseMs);
     kit.kit_shutdown(false);
@@ -150,9 +165,11 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   record.set_page_bell(kBellOff);
 
   start_session(s);
-  if (s.error_number == DoorError::kNone) main_menu(s);
+  MenuEnd end = MenuEnd::kOther;
+  if (s.error_number == DoorError::kNone) end = main_menu(s);
   lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kCloseDown));
   close_session(s);
+  log->event(session_end_text(s, end));
 
   record.set_caller_alarm(s.saved_caller_alarm);
   record.set_page_bell(s.saved_page_bell);

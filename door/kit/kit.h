@@ -94,6 +94,21 @@ class Kit {
   int local_where_x() const { return screen_.where_x(); }
   int local_where_y() const { return screen_.where_y(); }
 
+  // Why session_over() became true.
+  enum class SessionEnd { kNotOver, kCarrierLost, kTimeLimit, kKeyboardTimeout };
+  SessionEnd session_end() const { return end_; }
+  // The message of a kit_startup that returned false; "" otherwise.
+  const std::string& startup_failure() const { return startup_failure_; }
+  // Where the session's events go (the kit configuration's log_file, a
+  // relative path taken in the door directory); "" for none. Before the
+  // configuration is read, and when it cannot be, the default ZOBEK.LOG.
+  std::string log_path() const;
+  // For the log: the drop file read ("PCBOARD.SYS", "DOOR32.SYS",
+  // "DOOR.SYS", "none" in LOCAL mode) and the caller's line ("stdio",
+  // "socket", "local").
+  std::string drop_file_name() const;
+  std::string line_kind() const;
+
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
   void set_door_name(std::string_view name);
@@ -160,6 +175,8 @@ class Kit {
   SessionRecord record_;
   std::string caller_name_;
   std::string door_name_;
+  std::string startup_failure_;
+  SessionEnd end_ = SessionEnd::kNotOver;
   bool local_ = false;
   bool ansi_ = false;
   bool over_ = false;

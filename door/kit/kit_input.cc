@@ -95,6 +95,7 @@ void Kit::check_carrier() {
     m.carrier_lost = true;
     m.out.clear();
     over_ = true;
+    end_ = SessionEnd::kCarrierLost;
     screen_.feed("\r\n");
     local_display_line("Carrier Lost ...");
   }
@@ -104,6 +105,7 @@ void Kit::watch() {
   check_carrier();
   if (over_) return;
   if (impl_->limit_end_ms >= 0 && platform_.clock().now_ms() >= impl_->limit_end_ms) {
+    end_ = SessionEnd::kTimeLimit;
     end_session("Time Limit Exceeded!");
   }
 }
@@ -231,6 +233,7 @@ uint8_t Kit::get_key() {
     if (idle_ms > 0) {
       const int64_t now = clock.now_ms();
       if (now >= idle_end) {
+        end_ = SessionEnd::kKeyboardTimeout;
         end_session("Keyboard Time Expired!");
         return kSessionOverKey;
       }

@@ -124,7 +124,13 @@ TEST(DoorAndUtilityTest, CallerWhoComesWhileTheUtilityWorksIsSentBackAndNothingI
   // Four more looks a second apart, then the message's pause.
   EXPECT_EQ(run.platform.clock.slept_ms, 4 * 1000 + 5000);
   EXPECT_EQ(run.caller().sent.find("MAIN  MENU"), std::string::npos);
-  EXPECT_EQ(run.door.snapshot(), before);
+  // Only the sysop's log has a line more.
+  std::map<std::string, std::string> after = run.door.snapshot();
+  EXPECT_EQ(after["ZOBEK.LOG"].substr(26),
+            "zobek/1 [JOHN DOE] caller sent back: ZOBEKUTL holds the door (\"being tidied up\" "
+            "shown)\n");
+  after.erase("ZOBEK.LOG");
+  EXPECT_EQ(after, before);
   EXPECT_EQ(run.system.read("PCBOARD.SYS"), session_record);
 
   working.open();
@@ -177,7 +183,11 @@ TEST(DoorAndUtilityTest, AnUnusableLockFileKeepsBothProgramsOutOfTheFiles) {
   EXPECT_EQ(run_utility(sysop, run.door.dir()), kUtilityNoLock);
   EXPECT_SCREEN(sysop.console.shown, kGaveUpLine.x, kGaveUpLine.y,
                 "ZOBEK.LCK cannot be created or locked: nothing was changed.", "@X0C");
-  EXPECT_EQ(run.door.snapshot(), before);
+  std::map<std::string, std::string> after = run.door.snapshot();
+  EXPECT_EQ(after["ZOBEK.LOG"].substr(26),
+            "zobek/1 [JOHN DOE] caller sent back: ZOBEK.LCK cannot be locked\n");
+  after.erase("ZOBEK.LOG");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ TEST(LockWaitsTest, ALockNeverGrantedEndsOnItsFilesErrorScreenAfterThirtySeconds
 
     EXPECT_EQ(run.run(), 0) << c.file;
     EXPECT_SCREEN(run.closing_screen(), c.x, 11, c.error_line) << c.file;
-    EXPECT_EQ(run.door.snapshot(), before) << c.file << ": something was written";
-    EXPECT_EQ(run.platform.diagnostics,
-              std::vector<std::string>{lock_timeout_line(run.door, c.file, holder.pid())})
-        << c.file;
+    std::map<std::string, std::string> after = run.door.snapshot();
+    const std::string log = after["ZOBEK.LOG"];
+    after.erase("ZOBEK.LOG");
+    EXPECT_EQ(after, before) << c.file << ": something was written";
+    const std::string line = lock_timeout_line(run.door, c.file, holder.pid());
+    EXPECT_EQ(run.platform.diagnostics, std::vector<std::string>{line}) << c.file;
+    // The error screen's line in the sysop's log carries it as its detail.
+    EXPECT_NE(log.find("): " + line + "\n"), std::string::npos) << log;
     // The wait, then the error screen's pause.
     EXPECT_EQ(run.platform.clock.now_ms() - asked_at, kFileLockWaitMs + 5000) << c.file;
   }

@@ -51,7 +51,10 @@ TEST(StalledCallerTest, ACallerWhoStopsReadingIsGoneAfterTheKeyboardTimeOut) {
     // The stalled write, the second look at the line, the goodbye's pause.
     EXPECT_EQ(run.platform.clock.now_ms() - stopped_at, kStallMs + 1000 + 5000) << what;
     EXPECT_EQ(run.platform.diagnostics, std::vector<std::string>{"Carrier Lost ..."}) << what;
-    EXPECT_EQ(run.door.snapshot(), before) << what;
+    std::map<std::string, std::string> after = run.door.snapshot();
+    EXPECT_NE(after["ZOBEK.LOG"].find("session end: carrier lost"), std::string::npos) << what;
+    after.erase("ZOBEK.LOG");
+    EXPECT_EQ(after, before) << what;
     EXPECT_EQ(run.system.read("PCBOARD.SYS").at(11), 'Y') << what;
   }
 }

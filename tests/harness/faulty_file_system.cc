@@ -68,7 +68,7 @@ class FaultyFile : public File {
 const char* fs_call_name(FsCall call) {
   static constexpr const char* kNames[] = {"stat",   "list",   "open", "create",   "read",
                                            "write",  "size",   "sync", "truncate", "close",
-                                           "rename", "unlink", "lock", "any"};
+                                           "rename", "unlink", "lock", "folder",   "any"};
   return kNames[static_cast<size_t>(call)];
 }
 
@@ -152,6 +152,41 @@ bool FaultyFileSystem::rename(const std::string& from, const std::string& to) {
 bool FaultyFileSystem::unlink(const std::string& path) {
   if (should_fail(FsCall::kUnlink, path)) return false;
   return base_.unlink(path);
+}
+
+bool FaultyFileSystem::is_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "is_folder " + path)) return false;
+  return base_.is_folder(path);
+}
+
+bool FaultyFileSystem::make_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "make " + path)) return false;
+  return base_.make_folder(path);
+}
+
+bool FaultyFileSystem::share_folder(const std::string& path, bool shared) {
+  if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path)) return false;
+  return base_.share_folder(path, shared);
+}
+
+bool FaultyFileSystem::remove_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "remove " + path)) return false;
+  return base_.remove_folder(path);
+}
+
+bool FaultyFileSystem::rename_folder(const std::string& from, const std::string& to) {
+  if (should_fail(FsCall::kFolder, "rename " + from + " -> " + to)) return false;
+  return base_.rename_folder(from, to);
+}
+
+bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string& b) {
+  if (should_fail(FsCall::kFolder, "exchange " + a + " <-> " + b)) return false;
+  return base_.exchange_folders(a, b);
+}
+
+bool FaultyFileSystem::sync_file_system(const std::string& path) {
+  if (should_fail(FsCall::kSync, "file system of " + path)) return false;
+  return base_.sync_file_system(path);
 }
 
 }  // namespace zobek::test

@@ -363,9 +363,10 @@ TEST_F(RunUtilityTest, WithoutATerminalTheSysopGetsPlainLinesAndNoPauses) {
   dir.write("AD01.dat", ad_bytes("20261221", true));
   write_flags(1);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(
-      platform.diagnostics,
-      (std::vector<std::string>{"ERROR! Not Enough Disk Space to Process AD01.DAT", kClosing}));
+  // The closing message is no error: it goes to the run's summary on
+  // standard output (run_job), not to standard error.
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"ERROR! Not Enough Disk Space to Process AD01.DAT"});
   EXPECT_TRUE(pauses().empty());
   EXPECT_EQ(platform.console.frames, 0);
 

@@ -53,6 +53,9 @@ enum class CompactionOutcome {
   kFailed,     // a file operation failed
 };
 
+// Tells the context's log what became of the file (processed with its
+// counts and sizes, left alone and why, or no room), except a failure,
+// which the run reports with its error.
 CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
 
 }  // namespace zobek

@@ -1,6 +1,6 @@
 // What every pass of the maintenance run works with: the door's directory,
 // the utility's screen, the free space measured at the start of the run and
-// the day the run started on. Built once by the run sequence and handed to
+// the day the run started on, and the run's log. Built once by the run sequence and handed to
 // each pass in turn.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "shared/civil_date.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "utility/compact/utility_console.h"
 
 namespace zobek {
@@ -24,6 +25,12 @@ struct PassContext {
   // records read from the file so far and the records the burst wrote. Lets
   // a watcher see how the copy is paced; the passes work the same without.
   std::function<void(int64_t records_read, int records_written)> on_burst;
+  // The run's log: what each pass did to each file. nullptr: none.
+  EventLog* log = nullptr;
+
+  void log_event(std::string_view text) const {
+    if (log != nullptr) log->event(text);
+  }
 };
 
 }  // namespace zobek
