@@ -57,6 +57,7 @@ struct LockWaits {
   // the step ("lock"), how long and who holds the byte.
   std::function<void(const std::string&)> report;
 };
+
 class DoorLock;
 
 // One data file's exclusive byte, held while the object lives. Holds of the
