@@ -335,6 +335,8 @@ int flood_case(int64_t megabytes) {
   };
   return run_pairs("a key after a flood of " + std::to_string(megabytes) + " MB", megabytes, "read",
                    p);
+}
+
 // N live ads, spread evenly over the twenty categories, placed on the
 // days of the last two months.
 int web_case(int64_t ads) {
@@ -395,7 +397,7 @@ int main(int argc, char** argv) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
-  std::fprintf(stderr,
-               "usage: speed_report compact N | search N | names N RECIPIENTS | web N | flood MB\n");
+  std::fprintf(
+      stderr, "usage: speed_report compact N | search N | names N RECIPIENTS | web N | flood MB\n");
   return 2;
 }
