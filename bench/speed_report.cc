@@ -18,6 +18,14 @@
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
+//   speed_report net-export N  `zobekutl --net` on a board with N new ads:
+//                            one packet of N messages to the outbound, against
+//                            `cat` of that packet plus the N rows of the
+//                            state it stores, inserted alone
+//   speed_report net-import N  `zobekutl --net` on a packet of N far ads in the
+//                            inbound, against `cat` of the packet plus the
+//                            3 N rows it stores (ads, message ids seen,
+//                            writes), inserted alone
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -45,15 +53,19 @@
 #include "door/kit/kit.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
+#include "utility/common/utility_options.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
+#include "utility/net/net_job.h"
+#include "utility/net/net_state.h"
 #include "utility/web/web_export.h"
 
 namespace zobek {
@@ -384,6 +396,143 @@ int web_case(int64_t ads) {
   return run_pairs("web export", ads, "cat + cp -r", p);
 }
 
+// A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
+// ZOBEKNET.CFG and the mailer's folders.
+void lay_out_board(const ScratchDir& scratch, const std::string& address,
+                   const std::string& uplink) {
+  std::string categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories +=
+        (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+  }
+  scratch.write("CATEGORY.DAT", categories);
+  scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
+  fs::create_directories(scratch.file("out"));
+  fs::create_directories(scratch.file("in"));
+  scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
+                                    "\npassword = BENCH\noutbound = " + scratch.file("out") +
+                                    "\ninbound = " + scratch.file("in") + "\n");
+}
+
+// The yardstick's database part: the rows the job stores for n ads, inserted
+// alone in one transaction into a database made afresh: the ad's row, and
+// for an import also the message id seen and the write recorded before it
+// is made.
+bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  fs::remove(path + "-wal", ec);
+  std::unique_ptr<NetState> state;
+  std::string error;
+  if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
+  if (!state->begin()) return false;
+  AdRow row;
+  row.home = true;
+  row.category = 1;
+  row.seller = "CALLER 1";
+  row.date = "20261201";
+  for (int64_t i = 0; i < n; ++i) {
+    row.net_id = "2:250/1 " + std::to_string(i);
+    row.record_no = i;
+    row.digest = static_cast<uint64_t>(i) * 2654435761u;
+    if (!state->put_ad(row)) return false;
+    if (!import) continue;
+    bool added = false;
+    AdWrite write;
+    write.net_id = row.net_id;
+    write.category = 1;
+    write.bytes.assign(kAdRecordSize, 'x');
+    if (!state->add_seen("2:250/1 m" + std::to_string(i), &added) || !state->add_write(write)) {
+      return false;
+    }
+  }
+  return state->commit();
+}
+
+int net_run_once(const ScratchDir& scratch) {
+  QuietPlatform platform;
+  NullEventLog log;
+  UtilityOptions options;
+  options.job = UtilityJob::kNet;
+  return run_net(platform, DoorDir(scratch.path()), options, log);
+}
+
+void clear_state(const ScratchDir& scratch) {
+  std::error_code ec;
+  for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
+    fs::remove(scratch.file(name), ec);
+  }
+  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) fs::remove(e.path(), ec);
+}
+
+// The packet of the board's one export, as the mailer would take it.
+std::string only_packet(const ScratchDir& scratch) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) {
+    if (e.path().extension() == ".pkt") return e.path().string();
+  }
+  return "";
+}
+
+int net_export_case(int64_t records) {
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/1", "2:250/2");
+  std::mt19937 random(4);
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  clear_state(scratch);
+  if (net_run_once(scratch) != 0) return 1;
+  const std::string packet = scratch.file("PACKET.pkt");
+  fs::copy_file(only_packet(scratch), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] { clear_state(scratch); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+  };
+  return run_pairs("net export, new ads", records, "cat + inserts", p);
+}
+
+int net_import_case(int64_t records) {
+  // The packet: one export of a board of that many ads.
+  ScratchDir source;
+  lay_out_board(source, "2:250/1", "2:250/2");
+  std::mt19937 random(5);
+  write_records(source.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  if (net_run_once(source) != 0) return 1;
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/2", "2:250/1");
+  const std::string packet = scratch.file("PACKET.pkt");
+  fs::copy_file(only_packet(source), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] {
+    clear_state(scratch);
+    std::error_code ec;
+    fs::remove(scratch.file("AD01.dat"), ec);
+    fs::copy_file(packet, scratch.file("in/00000001.pkt"), fs::copy_options::overwrite_existing,
+                  ec);
+  };
+  p.job = [&] {
+    return net_run_once(scratch) == 0 && fs::file_size(scratch.file("AD01.dat")) ==
+                                             static_cast<uintmax_t>(records) * kAdRecordSize;
+  };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, true);
+  };
+  return run_pairs("net import, far ads", records, "cat + inserts", p);
+}
+
 }  // namespace
 }  // namespace zobek
 
@@ -397,7 +546,10 @@ int main(int argc, char** argv) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
-  std::fprintf(
-      stderr, "usage: speed_report compact N | search N | names N RECIPIENTS | web N | flood MB\n");
+  if (what == "net-export" && n > 0) return zobek::net_export_case(n);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  std::fprintf(stderr,
+               "usage: speed_report compact N | search N | names N RECIPIENTS | web N |"
+               " net-export N | net-import N | flood MB\n");
   return 2;
 }
