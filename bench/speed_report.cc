@@ -14,6 +14,10 @@
 //                            of the C files
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report flood MB    a caller on a real socket who sends MB megabytes
+//                            at once and then Q: the time until the kit
+//                            answers the Q, against reading the same bytes
+//                            straight from the socket
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
@@ -31,6 +35,10 @@
 // The page cache is warm: every file has just been written or read. The
 // files go to a scratch folder under $TMPDIR (or /tmp), removed at the end;
 // the largest ad file is 470 MB.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +54,7 @@
 
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
+#include "door/kit/kit.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
@@ -299,6 +308,77 @@ int names_case(int64_t messages, int64_t recipients) {
                    p);
 }
 
+// The caller: a process that sends the flood and the Q as fast as the
+// socket takes them, then waits for the door to hang up.
+int start_flood(int fd, int64_t megabytes) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return static_cast<int>(pid);
+  const std::string chunk(1 << 20, 'x');
+  bool ok = true;
+  for (int64_t i = 0; i < megabytes && ok; ++i) {
+    ok = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size());
+  }
+  ok = ok && ::send(fd, "Q", 1, MSG_NOSIGNAL) == 1;
+  char byte;
+  while (ok && ::recv(fd, &byte, 1, 0) > 0) {
+  }
+  ::_exit(ok ? 0 : 1);
+}
+
+int flood_case(int64_t megabytes) {
+  ScratchDir scratch;
+  // A PCBOARD.SYS of 128 blanks but the caller's name, ANSI and 60 minutes.
+  std::string pcboard(128, ' ');
+  pcboard.replace(0, 2, "-1");
+  pcboard.replace(84, 8, "FLOODING");
+  pcboard[11] = 'Y';
+  pcboard[109] = 60;
+  pcboard[110] = 0;
+  scratch.write("PCBOARD.SYS", pcboard);
+  const std::unique_ptr<Platform> platform = make_posix_platform();
+  int fds[2] = {-1, -1};
+  int writer = -1;
+  Pairing p;
+  p.runs = 5;
+  p.before_each = [&] {
+    if (fds[0] >= 0) ::close(fds[0]);
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) fds[0] = fds[1] = -1;
+    scratch.write("zobek.cfg", "caller = socket\nsocket = " + std::to_string(fds[0]) + "\n");
+  };
+  // Starts the caller and ends him once the Q arrived.
+  const auto with_caller = [&](const std::function<bool()>& until_q) {
+    writer = start_flood(fds[1], megabytes);
+    ::close(fds[1]);
+    const bool got_q = until_q();
+    ::shutdown(fds[0], SHUT_RDWR);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    return got_q && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  p.job = [&] {
+    Kit kit(*platform, DoorDir(scratch.path()), {scratch.file("zobek.cfg"), scratch.path()});
+    if (!kit.kit_startup()) return false;
+    return with_caller([&] {
+      while (!kit.session_over()) {
+        if (kit.get_key() == 'Q') return true;
+      }
+      return false;
+    });
+  };
+  p.yardstick = [&] {
+    return with_caller([&] {
+      std::vector<char> buf(64 * 1024);
+      for (;;) {
+        const ssize_t n = ::read(fds[0], buf.data(), buf.size());
+        if (n <= 0) return false;
+        if (buf[static_cast<size_t>(n) - 1] == 'Q') return true;
+      }
+    });
+  };
+  return run_pairs("a key after a flood of " + std::to_string(megabytes) + " MB", megabytes, "read",
+                   p);
+}
+
 // N live ads, spread evenly over the twenty categories, placed on the
 // days of the last two months.
 int web_case(int64_t ads) {
@@ -500,10 +580,11 @@ int main(int argc, char** argv) {
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
+  if (what == "flood" && n > 0) return zobek::flood_case(n);
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   std::fprintf(stderr,
                "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
-               "web N | net-export N | net-import N\n");
+               "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }

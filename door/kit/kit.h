@@ -81,6 +81,12 @@ class Kit {
   // by itself; the door calls this before work that may take long (a data
   // file read or locked), so the caller sees meanwhile what was shown.
   void flush_output() { flush(); }
+  // For a wait outside the kit (a lock the door waits for): looks at the
+  // line without waiting, keeping any keys that came, and tells whether the
+  // carrier is lost (the caller hung up, the board dropped the line, the
+  // program is being stopped, or the caller took no output for the write
+  // bound). Once true the session is over. The time limit is not looked at.
+  bool line_lost();
   // Ends the session: flushes, writes PCBOARD.SYS back (when it was read),
   // restores the terminal. Returns to the caller, which ends the program
   // with exit code 0.
@@ -143,6 +149,8 @@ class Kit {
   void read_input(int64_t timeout_ms);
   // The carrier and time-limit watch; sets over_ with its message.
   void watch();
+  // The carrier half of it.
+  void check_carrier();
   void end_session(std::string_view message);
   // The time left before the time limit, or `cap` when it is further away.
   int64_t wait_limit(int64_t cap);

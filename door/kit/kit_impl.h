@@ -61,6 +61,10 @@ struct Kit::Impl {
 
 // Flush the caller's buffer early when a large screen file piles up.
 inline constexpr size_t kMaxPendingOutput = 64 * 1024;
+// The most keys the kit keeps for the door: a caller who sends faster than
+// the door takes keys (a paste, a flood) keeps only his latest ones, so the
+// key after a flood is answered at once and the queue's memory is bounded.
+inline constexpr size_t kMaxTypeAhead = 4096;
 inline constexpr uint8_t kSessionOverKey = 227;
 
 }  // namespace zobek

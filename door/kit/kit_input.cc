@@ -23,6 +23,11 @@ constexpr uint8_t kEsc = 27;
 // terminal sends the rest of a key's sequence at once.
 constexpr int64_t kEscapePauseMs = 100;
 
+// Keys beyond the type-ahead's bound push out the oldest ones.
+void keep_latest_keys(std::deque<uint8_t>& keys) {
+  if (keys.size() > kMaxTypeAhead) keys.erase(keys.begin(), keys.end() - kMaxTypeAhead);
+}
+
 }  // namespace
 
 // An ESC that came last waits for its sequence: the read waits no longer
@@ -43,6 +48,7 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
   if (from_console) {
     status = m.console->read_keys(&bytes, timeout_ms);
     m.local_keys.feed(bytes, &m.keys);
+    keep_latest_keys(m.keys);
   } else if (!local_ && m.line != nullptr) {
     status = m.line->read(&bytes, timeout_ms);
     if (m.utf8) {
@@ -50,7 +56,19 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
       m.utf8_input.feed(bytes, &cp437);
       bytes.swap(cp437);
     }
-    m.caller_input.feed(bytes, &m.keys);
+    // A byte gives at most one key, so of a read far larger than the
+    // type-ahead only the latest bytes can give keys that stay: the rest is
+    // dropped undecoded. What is decoded goes in slices, so the queue never
+    // holds much more than its bound.
+    std::string_view fresh(bytes);
+    if (fresh.size() > 2 * kMaxTypeAhead) {
+      fresh.remove_prefix(fresh.size() - 2 * kMaxTypeAhead);
+      m.keys.clear();
+    }
+    for (size_t at = 0; at < fresh.size(); at += kMaxTypeAhead) {
+      m.caller_input.feed(fresh.substr(at, kMaxTypeAhead), &m.keys);
+      keep_latest_keys(m.keys);
+    }
   } else {
     // Nobody to listen to (the kit was not started): just let time pass.
     if (timeout_ms > 0) platform_.clock().sleep_ms(timeout_ms);
@@ -92,29 +110,40 @@ void Kit::end_session(std::string_view message) {
 }
 
 // A line that reported a hangup is given a second look a second later, so a
-// glitch on the line does not end the call; a line that took no write is
-// gone.
-void Kit::watch() {
+// glitch on the line does not end the call; a line that took no write (gone,
+// or a caller who took nothing for the write bound) is gone.
+void Kit::check_carrier() {
   Impl& m = *impl_;
-  if (over_) return;
-  if (m.hangup_seen || m.write_failed) {
-    platform_.clock().sleep_ms(kCarrierRecheckMs);
-    bool lost = m.write_failed || read_source(0) == LineStatus::kHangup;
-    m.hangup_seen = false;
-    if (lost) {
-      m.carrier_lost = true;
-      m.out.clear();
-      over_ = true;
-      end_ = SessionEnd::kCarrierLost;
-      screen_.feed("\r\n");
-      local_display_line("Carrier Lost ...");
-      return;
-    }
+  if (over_ || !(m.hangup_seen || m.write_failed)) return;
+  platform_.clock().sleep_ms(kCarrierRecheckMs);
+  bool lost = m.write_failed || read_source(0) == LineStatus::kHangup;
+  m.hangup_seen = false;
+  if (lost) {
+    m.carrier_lost = true;
+    m.out.clear();
+    over_ = true;
+    end_ = SessionEnd::kCarrierLost;
+    screen_.feed("\r\n");
+    local_display_line("Carrier Lost ...");
   }
-  if (m.limit_end_ms >= 0 && platform_.clock().now_ms() >= m.limit_end_ms) {
+}
+
+void Kit::watch() {
+  check_carrier();
+  if (over_) return;
+  if (impl_->limit_end_ms >= 0 && platform_.clock().now_ms() >= impl_->limit_end_ms) {
     end_ = SessionEnd::kTimeLimit;
     end_session("Time Limit Exceeded!");
   }
+}
+
+bool Kit::line_lost() {
+  Impl& m = *impl_;
+  if (m.started && !m.carrier_lost) {
+    read_input(0);
+    check_carrier();
+  }
+  return m.carrier_lost;
 }
 
 void Kit::detect_ansi() {

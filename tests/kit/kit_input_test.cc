@@ -232,6 +232,19 @@ TEST(Keys, PollSeesOnlyKeysAlreadyWaiting) {
   EXPECT_EQ(k.platform.clock.now_ms(), 0);
 }
 
+// A flood the door cannot keep up with: the kit keeps the latest keys up to
+// its type-ahead's bound, so the key after the flood comes soon and the
+// queue never grows with the flood.
+TEST(Keys, TypeAheadKeepsTheLatestKeysOfAFlood) {
+  StartedKit k;
+  k.caller().key("A" + std::string(20 << 20, 'x') + "B").type("C");
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'x');  // "A" was pushed out
+  int before_b = 1;
+  while (k.kit->get_key_timed(30000) == 'x') ++before_b;
+  EXPECT_EQ(before_b, 4095);
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'C');
+}
+
 TEST(Keys, DelayReadsNothing) {
   StartedKit k;
   k.caller().key("z");
@@ -339,6 +352,33 @@ TEST(SessionEnd, KeyboardTimeoutInsideGetKey) {
     EXPECT_TRUE(kit.session_over());
     EXPECT_EQ(s.platform.clock.now_ms(), 60000 + c.ms) << c.config;
     EXPECT_EQ(s.caller().screen().row(2), "Keyboard Time Expired!") << c.config;
+  }
+}
+
+// A caller whose terminal stopped taking output is gone once a write has
+// waited the keyboard time-out (or, without one, ten minutes) in vain.
+TEST(SessionEnd, ACallerWhoStopsReadingIsGoneAtTheWriteBound) {
+  struct Case {
+    std::string config;
+    int64_t ms;
+  } cases[] = {
+      {"", 10 * 60000},
+      {"keyboard_timeout = 2\n", 2 * 60000},
+      {"keyboard_timeout = 0\n", 10 * 60000},
+  };
+  for (const Case& c : cases) {
+    KitSession s;
+    s.write_kit_config(c.config);
+    Kit& kit = s.start();
+    s.caller().stop_reading();
+    kit.key_ready();  // the kit's look at the line reaches that point
+    kit.display("MENU");
+    EXPECT_EQ(kit.get_key_timed(30000), 227) << c.config;
+    EXPECT_TRUE(kit.session_over()) << c.config;
+    // The write's wait, then the second look at the line.
+    EXPECT_EQ(s.platform.clock.now_ms(), c.ms + 1000) << c.config;
+    EXPECT_EQ(s.caller().stalled_writes, 1) << c.config;
+    EXPECT_EQ(s.platform.diagnostics, std::vector<std::string>{"Carrier Lost ..."}) << c.config;
   }
 }
 
