@@ -7,8 +7,11 @@
 //   speed_report compact N   compaction of an ad file of N ads, one in ten
 //                            deleted or expired, against `cp` + `sync FILE`
 //                            (a copy made durable) of the same file
-//   speed_report search N    a keyword search through a whole category of N
-//                            ads, page by page, against `cat FILE`
+//   speed_report search N [C]  a keyword search through a whole category of
+//                            N ads, page by page, against `cat FILE`; with
+//                            C, through categories 1 to C of N ads each
+//                            (View Ads for all categories), against `cat`
+//                            of the C files
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
 //   speed_report flood MB    a caller on a real socket who sends MB megabytes
@@ -44,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -213,52 +217,78 @@ int compact_case(int64_t records) {
   return run_pairs("compaction", records, "cp + sync", p);
 }
 
-int search_case(int64_t records) {
+// Page by page through the whole category, as the browse list does; the
+// number of ads found, -1 when a search failed.
+int64_t search_category(const DoorDir& dir, int category) {
+  auto page = std::make_unique<AdPage>();
+  int32_t position = -1;
+  int count = 0;
+  int64_t found = 0;
+  do {
+    if (search_ads(dir, *page, "", "", "zebra", category, position, count) != DoorError::kNone) {
+      return -1;
+    }
+    found += count;
+  } while (count == kAdPageSize);
+  return found;
+}
+
+// categories = 1: AD01.dat alone. More: the walk over the categories 1 to
+// that number, as View Ads makes it for all categories; their files are
+// names of one file (hard links), so the page cache holds them all and the
+// disk needs room for one.
+int search_case(int64_t records, int categories) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
+  std::string files = scratch.file("AD01.dat");
+  for (int n = 2; n <= categories; ++n) {
+    const std::string name = ad_file_name(n);
+    fs::create_hard_link(scratch.file("AD01.dat"), scratch.file(name));
+    files += " " + scratch.file(name);
+  }
   const DoorDir dir(scratch.path());
-  const std::string ad_file = scratch.file("AD01.dat");
-  int64_t found = 0;
   Pairing p;
-  p.runs = runs_for(records);
+  p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
-    // Page by page through the whole category, as the browse list does.
-    auto page = std::make_unique<AdPage>();
-    int32_t position = -1;
-    int count = 0;
-    found = 0;
-    do {
-      if (search_ads(dir, *page, "", "", "zebra", 1, position, count) != DoorError::kNone) {
-        return false;
-      }
-      found += count;
-    } while (count == kAdPageSize);
-    return found > 0 || records < 10000;
+    for (int n = 1; n <= categories; ++n) {
+      const int64_t found = search_category(dir, n);
+      if (found < 0 || (found == 0 && records >= 10000)) return false;
+    }
+    return true;
   };
-  p.yardstick = [&] { return shell("cat " + ad_file + " > /dev/null"); };
-  return run_pairs("keyword search", records, "cat", p);
+  p.yardstick = [&] { return shell("cat " + files + " > /dev/null"); };
+  if (categories == 1) return run_pairs("keyword search", records, "cat", p);
+  return run_pairs("keyword search, " + std::to_string(categories) + " categories",
+                   records * categories, "cat", p);
 }
 
 int names_case(int64_t messages, int64_t recipients) {
   ScratchDir scratch;
   std::mt19937 random(3);
-  // Every recipient at least once, the rest at random, all in random order.
-  std::vector<int64_t> to(static_cast<size_t>(messages));
-  for (int64_t i = 0; i < messages; ++i) {
-    to[static_cast<size_t>(i)] = i < recipients ? i : static_cast<int64_t>(random() % recipients);
-  }
-  std::shuffle(to.begin(), to.end(), random);
+  // Every recipient at least once, the rest at random, all in random
+  // order: message i goes to the recipient of slot p(i) of a shuffle of
+  // the messages (p a bijection of 0..messages-1, so no table of them
+  // takes memory before the rebuild is measured); slots below the number
+  // of recipients name each once, the others one at random. The door
+  // stores recipients padded with blanks to 40.
+  const uint64_t size = static_cast<uint64_t>(messages);
+  uint64_t step = size / 2 + 7919;
+  while (std::gcd(step, size) != 1) ++step;
+  const uint64_t offset = random() % size;
   write_records(scratch.file("MESS.DAT"), messages, [&](int64_t i) {
+    const uint64_t slot = (static_cast<uint64_t>(i) * step + offset) % size;
+    const int64_t to = slot < static_cast<uint64_t>(recipients)
+                           ? static_cast<int64_t>(slot)
+                           : static_cast<int64_t>(std::hash<uint64_t>{}(slot * 2654435761u) %
+                                                  static_cast<uint64_t>(recipients));
     MessageRecord m;
-    m.recipient = "CALLER " + std::to_string(to[static_cast<size_t>(i)]);
+    m.recipient = "CALLER " + std::to_string(to);
     m.sender = "SENDER";
     m.date = "20261220";
     m.title = "BIKE";
-    return encode_message(m);
+    return encode_message(m, /*pad=*/true);
   });
-  to = {};
-  to.shrink_to_fit();
   const DoorDir dir(scratch.path());
   QuietPlatform platform;
   UtilityConsole console(platform);
@@ -540,7 +570,12 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
-  if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "search" && n > 0) {
+    const int categories = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (categories >= 1 && categories <= zobek::kCategoryCount) {
+      return zobek::search_case(n, categories);
+    }
+  }
   if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
@@ -549,7 +584,7 @@ int main(int argc, char** argv) {
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   std::fprintf(stderr,
-               "usage: speed_report compact N | search N | names N RECIPIENTS | web N |"
-               " net-export N | net-import N | flood MB\n");
+               "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+               "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }

@@ -14,6 +14,7 @@
 #include "door/kit/colour_codes.h"
 #include "door/kit/kit.h"
 #include "door/kit/kit_config.h"
+#include "door/kit/local_keys.h"
 #include "platform/platform.h"
 
 namespace zobek {
@@ -35,6 +36,10 @@ struct Kit::Impl {
 
   ColourTranslator colours;
   CallerInput caller_input;
+  LocalKeys local_keys;
+  // When an ESC that came last stops waiting for its sequence and becomes
+  // the Escape key; -1 while none waits.
+  int64_t escape_deadline_ms = -1;
   // The caller's terminal takes and sends UTF-8.
   bool utf8 = false;
   Utf8Input utf8_input;
