@@ -3,7 +3,8 @@
 //
 // Properties: the decoder gives the same bytes however its input is split,
 // down to one byte a read; it never loses or invents an ASCII byte (a
-// malformed sequence is dropped, the byte that cut it short is kept); every
+// malformed sequence is dropped, the byte that cut it short is kept; the
+// C1 CSI and SS3 become ESC "[" and ESC "O" for the key decoder); every
 // CP437 text goes out as valid UTF-8 and comes back as it was.
 #include <cstdint>
 #include <string>
@@ -25,6 +26,17 @@ std::string ascii_of(std::string_view bytes) {
   return out;
 }
 
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t at = 0;
+  for (size_t hit; (hit = text.find(from, at)) != std::string_view::npos; at = hit + from.size()) {
+    out.append(text.substr(at, hit - at));
+    out.append(to);
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
 }  // namespace
 }  // namespace zobek::fuzz
 
@@ -42,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(cut == whole, "cut: " + shown(cut) + " / whole: " + shown(whole));
   FUZZ_CHECK(bytewise == whole,
              "one byte a read: " + shown(bytewise) + " / whole: " + shown(whole));
-  FUZZ_CHECK(ascii_of(whole) == ascii_of(in.stream),
+  // The C1 CSI and SS3 characters come out as their 7-bit forms.
+  std::string with_c1 = replaced(replaced(in.stream, "\xc2\x9b", "\x1b["), "\xc2\x8f", "\x1bO");
+  FUZZ_CHECK(ascii_of(whole) == ascii_of(with_c1),
              "ASCII " + shown(ascii_of(whole)) + " of " + shown(in.stream));
 
   // The input as CP437 text: out as UTF-8 and back.

@@ -198,14 +198,16 @@ def seeds_streams():
           cuts + b"\x1b[2J\x1b[1;33;44mHi\x1b[s\x1b[25;80HX\x1b[u\x1b[7mR\x1b[0m\x1b[?25l\t|\b\x1b[K")
     write("colour_codes", "memory", cuts + b"@X0EYellow@X00@X1Fblue@XFFback@x0fnot@X0Gnot@@X07")
     write("colour_codes", "sample-categories", bytes([2, 30, 40]) + sample("CATEGORY.DAT"))
-    keys = b"Oak\r\nT\x7f\x08\x1b[A\x1bOB\x1b[3~\x1b[1;5CX\r\x00Y\nZ\xffQ\r"
-    write("caller_input", "terminal-keys", bytes([4, 2, 3, 1, 6]) + keys)
-    write("caller_input", "pasted-text", bytes([2, 40, 9]) + b"Solid oak, seats six.\r\nCall after 6pm.\r\n")
-    # local_keys: plain bytes; 0xF0 CSI (count, parameters, final), 0xF1 SS3,
-    # 0xF2 console F-key, 0xF3 a sequence cut short, 27 the Escape key
+    # caller_input and local_keys: key scripts (fuzz/key_script.h); the
+    # caller's target also reads the same bytes as a split stream
+    keys = (b"Oak\r\nT\x7f\x08" + bytes([0xF0, 3, 0x11, 0x1B, 0x15, 0x03]) + bytes([0xF1, 2]) +
+            bytes([0xF7, 11, 39]) + b"\xf3X\r\x00Y\nZ\xffQ\r\xf4" + bytes([0xF5, 0]) + b"\n\xf6\xf2\x01")
+    write("caller_input", "terminal-keys", keys)
+    write("caller_input", "pasted-text", b"Solid oak, seats six.\r\nCall after 6pm.\r\n\xf8Q")
+    write("caller_input", "raw-sequences-split", bytes([4, 2, 3, 1, 6]) + b"\x1b[A\x1bOB\x1b[3~\x1b[1;5C\x1b")
     write("local_keys", "cursor-and-function-keys",
-          b"ab\xf0\x00\x01\xf2\x00\xf1\x10\xf0\x02\x01\x05\x3e\x7f\xe3\x1b")
-    write("local_keys", "cut-short", b"Q\xf3")
+          b"ab" + bytes([0xF0, 0, 1, 0xF2, 0, 0xF1, 0x10, 0xF0, 2, 0x11, 0x15, 0x3e]) + b"\x7f\xe3\xf4")
+    write("local_keys", "cut-short", b"Q" + bytes([0xF5, 4, 0xF6, 0xF3]))
 
 
 def seeds_door():

@@ -184,16 +184,18 @@ void check_markup(const std::string& name, std::string_view page) {
   FUZZ_CHECK(valid_utf8(page), name + ": not UTF-8");
   for (size_t i = 0; i < page.size(); ++i) {
     const auto c = static_cast<uint8_t>(page[i]);
-    const std::string around = name + " at " + std::to_string(i) + ": \"" +
-                               shown(page.substr(i < 30 ? 0 : i - 30, 60)) + "\"";
-    FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n' || c == '\r', "a control byte in " + around);
-    FUZZ_CHECK(c != 0x7F, "DEL in " + around);
+    auto around = [&] {
+      return name + " at " + std::to_string(i) + ": \"" +
+             shown(page.substr(i < 30 ? 0 : i - 30, 60)) + "\"";
+    };
+    FUZZ_CHECK(c >= 0x20 || c == '\t' || c == '\n' || c == '\r', "a control byte in " + around());
+    FUZZ_CHECK(c != 0x7F, "DEL in " + around());
     if (c == '<') {
       const char next = i + 1 < page.size() ? page[i + 1] : '\0';
       FUZZ_CHECK(letter(next) || next == '/' || next == '!' || next == '?',
-                 "a bare < in " + around);
+                 "a bare < in " + around());
     } else if (c == '&') {
-      FUZZ_CHECK(reference_at(page, i) > 0, "a bare & in " + around);
+      FUZZ_CHECK(reference_at(page, i) > 0, "a bare & in " + around());
     }
   }
 }

@@ -41,7 +41,14 @@ constexpr const char* kFooter =
     "compaction or another export was running), nothing changed; 2 a bad\n"
     "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed;\n"
     "4 a file could not be read or written (the message names it; --web leaves the\n"
-    "last site whole), or for --report the next run would stop on an error.\n";
+    "last site whole), or for --report the next run would stop on an error.\n"
+    "\n"
+    "--net exports the ads and messages for other boards to the mailer's outbound\n"
+    "and imports what the mailer received, while callers use the door. Exit status:\n"
+    "0 both went through; 1 a compaction, another --net run or the mailer (the\n"
+    "uplink's .bsy flag) kept a step back, run again later; 2 ZOBEKNET.CFG missing\n"
+    "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
+    "reason on standard error).\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
@@ -81,6 +88,11 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->type_name("URL")
       ->needs(web)
       ->check([](const std::string& url) { return board_url_problem(url); });
+  CLI::Option* net = app->add_flag_callback(
+      "--net", [options] { options->job = UtilityJob::kNet; },
+      "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
+  net->excludes(report);
+  net->excludes(web);
   return app;
 }
 
