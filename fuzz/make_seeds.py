@@ -284,6 +284,46 @@ def seeds_utility():
     write("web_text", "placed-ad-title", b"Oak table, 6 chairs - $100")
 
 
+def seeds_net():
+    # A packet: the 58-byte type 2+ header, one packed message, the end.
+    def le(n):
+        return n.to_bytes(2, "little")
+    header = bytearray(58)
+    header[0:2] = le(1)
+    header[2:4] = le(0)
+    header[4:6] = le(2026)
+    header[6:8] = le(11)
+    header[8:10] = le(21)
+    header[18:20] = le(2)
+    header[20:22] = le(250)
+    header[22:24] = le(250)
+    header[26:34] = b"secret\0\0"
+    header[34:36] = le(2)
+    header[36:38] = le(2)
+    header[40:42] = le(0x0100)
+    header[44:46] = le(0x0001)
+    header[46:48] = le(2)
+    header[48:50] = le(2)
+    text = (b"AREA:ZOBEK_ADS\r\x01MSGID: 2:250/0 0000abcd\r\x01ZOBEK: AD 2:250/0 0000abcd "
+            b"20261221 FOR SALE - COMPUTERS\rCategory: FOR SALE - COMPUTERS\rPrice:    $100\r"
+            b"Extra:    X1\rPhone:    555-1234\rPlaced:   12/21/2026\r\rSolid oak\r\r\r\r\r\r\r"
+            b"--- ZOBEK\r * Origin: Demo BBS (2:250/0)\rSEEN-BY: 250/0 1\r\x01PATH: 250/0\r")
+    message = (le(2) + le(0) + le(1) + le(250) + le(250) + le(0) + le(0) +
+               b"21 Dec 26  09:30:00\0" + b"All\0" + b"JOHN DOE\0" + b"Oak table\0" + text + b"\0")
+    write("net_packet", "one-ad", bytes(header) + message + le(0))
+    write("net_packet", "cut-short", bytes(header) + message[:60])
+    plain = bytearray(header)
+    plain[44:46] = le(0)
+    write("net_packet", "type-2-header", bytes(plain) + le(0))
+    write("net_note", "ad", b"Oak table\0" + text)
+    write("net_note", "netmail", b"Re: Oak table\0\x01INTL 2:250/1 2:250/0\r\x01ZOBEK: MESSAGE 20261221\r"
+          b"Price:    $100\rPhone:    555-9876\r\rStill for sale?\r\r\r\r\r\r")
+    write("net_note", "withdraw", b"Oak table\0\x01ZOBEK: WITHDRAW 2:250/0 0000abcd\r"
+          b"This ad has been withdrawn by its seller.\r")
+    write("net_note", "own-ad-with-odd-lines",
+          b"\x00Oak\ttable  \nFURNITURE\n$100\nX1\n\nSEEN-BY: 1/1\n---\n * Origin: x\n\x01PATH\n\n\n")
+
+
 def main():
     seeds_records()
     seeds_record_file()
@@ -292,6 +332,7 @@ def main():
     seeds_streams()
     seeds_door()
     seeds_utility()
+    seeds_net()
 
 
 if __name__ == "__main__":
