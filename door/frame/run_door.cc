@@ -6,6 +6,7 @@
 #include "door/ads/ad_files.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
+#include "door/frame/door_command_line.h"
 #include "door/frame/main_menu.h"
 #include "door/frame/session_events.h"
 #include "door/frame/start_up.h"
@@ -97,6 +98,23 @@ void close_session(DoorSession& s) {
 }  // namespace
 
 int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
+  // Answered before the door directory is looked at, so that they work
+  // anywhere and a line too short for a session is not reported as a
+  // missing ZOBEK.CNF.
+  switch (door_command(args)) {
+    case DoorCommand::kVersion:
+      platform.print(door_version_line() + "\n");
+      return 0;
+    case DoorCommand::kHelp:
+      for (const std::string& line : door_usage_lines()) platform.print(line + "\n");
+      return 0;
+    case DoorCommand::kBadUsage:
+      for (const std::string& line : door_usage_lines()) platform.diagnostic(line);
+      return kDoorBadUsage;
+    case DoorCommand::kSession:
+      break;
+  }
+
   Kit kit(platform, door_dir, args);
   if (!door_dir.file_exists(kConfigFile)) {
     report_missing_config(kit);
