@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -292,6 +293,14 @@ class PosixFileSystem : public FileSystem {
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
     return synced;
+  }
+
+  std::string real_path(const std::string& path) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return "";
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
   }
 
   bool append(const std::string& path, std::string_view bytes, std::string* reason) override {

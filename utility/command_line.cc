@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "shared/version.h"
 #include "utility/common/exit_status.h"
 #include "utility/web/board_url.h"
 
@@ -32,6 +33,10 @@ constexpr const char* kFooter =
     "their recipients, whether MESSNAME.DAT agrees with MESS.DAT, the deletion\n"
     "flags, and what the next compaction would remove.\n"
     "\n"
+    "--new-door DIR makes a new door directory: it copies the sample door directory\n"
+    "installed with the programs (share/zobek/sample beside their bin/) into DIR,\n"
+    "which must be missing or empty, and says what to do next.\n"
+    "\n"
     "Every run writes its events (start, what each file held before and after,\n"
     "errors, end) to the log, one line each. Without a terminal (from cron) the\n"
     "run's summary goes to standard output and its errors to standard error.\n"
@@ -39,9 +44,10 @@ constexpr const char* kFooter =
     "Exit status: 0 the run took place (errors of the passes are shown on the\n"
     "screen, as always); 1 callers stayed in the door (for --web and --report: a\n"
     "compaction or another export was running), nothing changed; 2 a bad\n"
-    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed;\n"
-    "4 a file could not be read or written (the message names it; --web leaves the\n"
-    "last site whole), or for --report the next run would stop on an error.\n";
+    "command line, or a --new-door DIR that is not empty; 3 ZOBEK.LCK cannot be\n"
+    "created or locked, nothing changed; 4 a file could not be read or written\n"
+    "(the message names it; --web leaves the last site whole, --new-door leaves\n"
+    "DIR as it was), or for --report the next run would stop on an error.\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
@@ -81,6 +87,15 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->type_name("URL")
       ->needs(web)
       ->check([](const std::string& url) { return board_url_problem(url); });
+  app->add_option("--new-door", options->new_door_dir,
+                  "make DIR a new door directory, a copy of the sample one, and exit")
+      ->type_name("DIR")
+      ->excludes(report)
+      ->excludes(web)
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("the new door directory needs a folder") : "";
+      });
+  app->set_version_flag("--version", utility_version_line(), "print the version and exit");
   return app;
 }
 
@@ -98,14 +113,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args, UtilityOpti
     return CommandLine::kHelp;
   } catch (const CLI::CallForAllHelp&) {
     return CommandLine::kHelp;
+  } catch (const CLI::CallForVersion&) {
+    return CommandLine::kVersion;
   } catch (const CLI::ParseError& e) {
     *error = e.what();
     return CommandLine::kBad;
   }
   if (!parsed.web_dir.empty()) parsed.job = UtilityJob::kWeb;
+  if (!parsed.new_door_dir.empty()) parsed.job = UtilityJob::kNewDoor;
   *options = parsed;
   return CommandLine::kRun;
 }
+
+std::string utility_version_line() { return std::string("zobekutl ") + zobek_version(); }
 
 std::string utility_usage() {
   UtilityOptions unused;

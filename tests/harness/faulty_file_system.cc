@@ -189,4 +189,9 @@ bool FaultyFileSystem::sync_file_system(const std::string& path) {
   return base_.sync_file_system(path);
 }
 
+std::string FaultyFileSystem::real_path(const std::string& path) {
+  if (should_fail(FsCall::kStat, "real path " + path)) return "";
+  return base_.real_path(path);
+}
+
 }  // namespace zobek::test

@@ -20,6 +20,7 @@ enum class UtilityJob {
   kCompact,  // the nightly compaction and names rebuild (no job option given)
   kWeb,      // the static web site of the live ads (--web DIR)
   kReport,   // --report: what the files hold and what the next run would do
+  kNewDoor,  // --new-door DIR: a new door directory made from the sample one
 };
 
 struct UtilityOptions {
@@ -39,6 +40,9 @@ struct UtilityOptions {
   bool show_seller = false;
   bool show_phone = false;
   std::string board_url;
+
+  // --new-door: the folder to make into a door directory.
+  std::string new_door_dir;
 };
 
 }  // namespace zobek
