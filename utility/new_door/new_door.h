@@ -6,10 +6,11 @@
 // Each regular file of the sample is copied whole and synced. Every copy is
 // a file created afresh, so it belongs to the user who runs the utility
 // and he may write it, whatever the mode of the installed original (the
-// door takes a file it cannot write for a missing one): no mode is copied. A missing DIR is created with
-// any missing folders above it; DIR itself only its owner can enter, as
-// it will hold the callers' messages. When anything fails, what the run
-// made is removed again, so DIR is left as it was found: missing or empty.
+// door takes a file it cannot write for a missing one): no mode is copied.
+// A missing DIR is created with any missing folders above it; DIR itself
+// only its owner can enter, as it will hold the callers' messages. When
+// anything fails, what the run made is removed again, so DIR is left as it
+// was found: missing or empty.
 //
 // On success the three next steps go to standard output: the sysop's
 // files to edit, the command line for the BBS and the cron line.
