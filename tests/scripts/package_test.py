@@ -164,6 +164,13 @@ class PackageTest(unittest.TestCase):
         self.assertIn("zobekutl", extended)
         self.assertGreater(len(extended.splitlines()), 5)
 
+    def test_changelog_names_this_version(self):
+        path = os.path.join(self.root, "usr/share/doc/zobek/changelog.gz")
+        with open(path, "rb") as f:
+            first = gzip.decompress(f.read()).decode().splitlines()[0]
+        self.assertTrue(first.startswith("zobek (%s) " % self.version),
+                        "packaging/changelog needs an entry for %s: %s" % (self.version, first))
+
     def test_lintian_reports_no_error(self):
         result = run(["lintian", "--no-tag-display-limit", self.deb])
         tags = [line for line in result.stdout.splitlines() if re.match(r"^[EW]: ", line)]
