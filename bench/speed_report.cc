@@ -7,19 +7,38 @@
 //   speed_report compact N   compaction of an ad file of N ads, one in ten
 //                            deleted or expired, against `cp` + `sync FILE`
 //                            (a copy made durable) of the same file
-//   speed_report search N    a keyword search through a whole category of N
-//                            ads, page by page, against `cat FILE`
+//   speed_report search N [C]  a keyword search through a whole category of
+//                            N ads, page by page, against `cat FILE`; with
+//                            C, through categories 1 to C of N ads each
+//                            (View Ads for all categories), against `cat`
+//                            of the C files
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report flood MB    a caller on a real socket who sends MB megabytes
+//                            at once and then Q: the time until the kit
+//                            answers the Q, against reading the same bytes
+//                            straight from the socket
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
+//   speed_report net-export N  `zobekutl --net` on a board with N new ads:
+//                            one packet of N messages to the outbound, against
+//                            `cat` of that packet plus the N rows of the
+//                            state it stores, inserted alone
+//   speed_report net-import N  `zobekutl --net` on a packet of N far ads in the
+//                            inbound, against `cat` of the packet plus the
+//                            3 N rows it stores (ads, message ids seen,
+//                            writes), inserted alone
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
 // The page cache is warm: every file has just been written or read. The
 // files go to a scratch folder under $TMPDIR (or /tmp), removed at the end;
 // the largest ad file is 470 MB.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,23 +47,29 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
+#include "door/kit/kit.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
+#include "utility/common/utility_options.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
+#include "utility/net/net_job.h"
+#include "utility/net/net_state.h"
 #include "utility/web/web_export.h"
 
 namespace zobek {
@@ -192,52 +217,78 @@ int compact_case(int64_t records) {
   return run_pairs("compaction", records, "cp + sync", p);
 }
 
-int search_case(int64_t records) {
+// Page by page through the whole category, as the browse list does; the
+// number of ads found, -1 when a search failed.
+int64_t search_category(const DoorDir& dir, int category) {
+  auto page = std::make_unique<AdPage>();
+  int32_t position = -1;
+  int count = 0;
+  int64_t found = 0;
+  do {
+    if (search_ads(dir, *page, "", "", "zebra", category, position, count) != DoorError::kNone) {
+      return -1;
+    }
+    found += count;
+  } while (count == kAdPageSize);
+  return found;
+}
+
+// categories = 1: AD01.dat alone. More: the walk over the categories 1 to
+// that number, as View Ads makes it for all categories; their files are
+// names of one file (hard links), so the page cache holds them all and the
+// disk needs room for one.
+int search_case(int64_t records, int categories) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
+  std::string files = scratch.file("AD01.dat");
+  for (int n = 2; n <= categories; ++n) {
+    const std::string name = ad_file_name(n);
+    fs::create_hard_link(scratch.file("AD01.dat"), scratch.file(name));
+    files += " " + scratch.file(name);
+  }
   const DoorDir dir(scratch.path());
-  const std::string ad_file = scratch.file("AD01.dat");
-  int64_t found = 0;
   Pairing p;
-  p.runs = runs_for(records);
+  p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
-    // Page by page through the whole category, as the browse list does.
-    auto page = std::make_unique<AdPage>();
-    int32_t position = -1;
-    int count = 0;
-    found = 0;
-    do {
-      if (search_ads(dir, *page, "", "", "zebra", 1, position, count) != DoorError::kNone) {
-        return false;
-      }
-      found += count;
-    } while (count == kAdPageSize);
-    return found > 0 || records < 10000;
+    for (int n = 1; n <= categories; ++n) {
+      const int64_t found = search_category(dir, n);
+      if (found < 0 || (found == 0 && records >= 10000)) return false;
+    }
+    return true;
   };
-  p.yardstick = [&] { return shell("cat " + ad_file + " > /dev/null"); };
-  return run_pairs("keyword search", records, "cat", p);
+  p.yardstick = [&] { return shell("cat " + files + " > /dev/null"); };
+  if (categories == 1) return run_pairs("keyword search", records, "cat", p);
+  return run_pairs("keyword search, " + std::to_string(categories) + " categories",
+                   records * categories, "cat", p);
 }
 
 int names_case(int64_t messages, int64_t recipients) {
   ScratchDir scratch;
   std::mt19937 random(3);
-  // Every recipient at least once, the rest at random, all in random order.
-  std::vector<int64_t> to(static_cast<size_t>(messages));
-  for (int64_t i = 0; i < messages; ++i) {
-    to[static_cast<size_t>(i)] = i < recipients ? i : static_cast<int64_t>(random() % recipients);
-  }
-  std::shuffle(to.begin(), to.end(), random);
+  // Every recipient at least once, the rest at random, all in random
+  // order: message i goes to the recipient of slot p(i) of a shuffle of
+  // the messages (p a bijection of 0..messages-1, so no table of them
+  // takes memory before the rebuild is measured); slots below the number
+  // of recipients name each once, the others one at random. The door
+  // stores recipients padded with blanks to 40.
+  const uint64_t size = static_cast<uint64_t>(messages);
+  uint64_t step = size / 2 + 7919;
+  while (std::gcd(step, size) != 1) ++step;
+  const uint64_t offset = random() % size;
   write_records(scratch.file("MESS.DAT"), messages, [&](int64_t i) {
+    const uint64_t slot = (static_cast<uint64_t>(i) * step + offset) % size;
+    const int64_t to = slot < static_cast<uint64_t>(recipients)
+                           ? static_cast<int64_t>(slot)
+                           : static_cast<int64_t>(std::hash<uint64_t>{}(slot * 2654435761u) %
+                                                  static_cast<uint64_t>(recipients));
     MessageRecord m;
-    m.recipient = "CALLER " + std::to_string(to[static_cast<size_t>(i)]);
+    m.recipient = "CALLER " + std::to_string(to);
     m.sender = "SENDER";
     m.date = "20261220";
     m.title = "BIKE";
-    return encode_message(m);
+    return encode_message(m, /*pad=*/true);
   });
-  to = {};
-  to.shrink_to_fit();
   const DoorDir dir(scratch.path());
   QuietPlatform platform;
   UtilityConsole console(platform);
@@ -254,6 +305,77 @@ int names_case(int64_t messages, int64_t recipients) {
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
   return run_pairs("names rebuild, " + std::to_string(recipients) + " recipients", messages, "cat",
+                   p);
+}
+
+// The caller: a process that sends the flood and the Q as fast as the
+// socket takes them, then waits for the door to hang up.
+int start_flood(int fd, int64_t megabytes) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return static_cast<int>(pid);
+  const std::string chunk(1 << 20, 'x');
+  bool ok = true;
+  for (int64_t i = 0; i < megabytes && ok; ++i) {
+    ok = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size());
+  }
+  ok = ok && ::send(fd, "Q", 1, MSG_NOSIGNAL) == 1;
+  char byte;
+  while (ok && ::recv(fd, &byte, 1, 0) > 0) {
+  }
+  ::_exit(ok ? 0 : 1);
+}
+
+int flood_case(int64_t megabytes) {
+  ScratchDir scratch;
+  // A PCBOARD.SYS of 128 blanks but the caller's name, ANSI and 60 minutes.
+  std::string pcboard(128, ' ');
+  pcboard.replace(0, 2, "-1");
+  pcboard.replace(84, 8, "FLOODING");
+  pcboard[11] = 'Y';
+  pcboard[109] = 60;
+  pcboard[110] = 0;
+  scratch.write("PCBOARD.SYS", pcboard);
+  const std::unique_ptr<Platform> platform = make_posix_platform();
+  int fds[2] = {-1, -1};
+  int writer = -1;
+  Pairing p;
+  p.runs = 5;
+  p.before_each = [&] {
+    if (fds[0] >= 0) ::close(fds[0]);
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) fds[0] = fds[1] = -1;
+    scratch.write("zobek.cfg", "caller = socket\nsocket = " + std::to_string(fds[0]) + "\n");
+  };
+  // Starts the caller and ends him once the Q arrived.
+  const auto with_caller = [&](const std::function<bool()>& until_q) {
+    writer = start_flood(fds[1], megabytes);
+    ::close(fds[1]);
+    const bool got_q = until_q();
+    ::shutdown(fds[0], SHUT_RDWR);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    return got_q && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  p.job = [&] {
+    Kit kit(*platform, DoorDir(scratch.path()), {scratch.file("zobek.cfg"), scratch.path()});
+    if (!kit.kit_startup()) return false;
+    return with_caller([&] {
+      while (!kit.session_over()) {
+        if (kit.get_key() == 'Q') return true;
+      }
+      return false;
+    });
+  };
+  p.yardstick = [&] {
+    return with_caller([&] {
+      std::vector<char> buf(64 * 1024);
+      for (;;) {
+        const ssize_t n = ::read(fds[0], buf.data(), buf.size());
+        if (n <= 0) return false;
+        if (buf[static_cast<size_t>(n) - 1] == 'Q') return true;
+      }
+    });
+  };
+  return run_pairs("a key after a flood of " + std::to_string(megabytes) + " MB", megabytes, "read",
                    p);
 }
 
@@ -304,6 +426,143 @@ int web_case(int64_t ads) {
   return run_pairs("web export", ads, "cat + cp -r", p);
 }
 
+// A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
+// ZOBEKNET.CFG and the mailer's folders.
+void lay_out_board(const ScratchDir& scratch, const std::string& address,
+                   const std::string& uplink) {
+  std::string categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories +=
+        (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+  }
+  scratch.write("CATEGORY.DAT", categories);
+  scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
+  fs::create_directories(scratch.file("out"));
+  fs::create_directories(scratch.file("in"));
+  scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
+                                    "\npassword = BENCH\noutbound = " + scratch.file("out") +
+                                    "\ninbound = " + scratch.file("in") + "\n");
+}
+
+// The yardstick's database part: the rows the job stores for n ads, inserted
+// alone in one transaction into a database made afresh: the ad's row, and
+// for an import also the message id seen and the write recorded before it
+// is made.
+bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  fs::remove(path + "-wal", ec);
+  std::unique_ptr<NetState> state;
+  std::string error;
+  if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
+  if (!state->begin()) return false;
+  AdRow row;
+  row.home = true;
+  row.category = 1;
+  row.seller = "CALLER 1";
+  row.date = "20261201";
+  for (int64_t i = 0; i < n; ++i) {
+    row.net_id = "2:250/1 " + std::to_string(i);
+    row.record_no = i;
+    row.digest = static_cast<uint64_t>(i) * 2654435761u;
+    if (!state->put_ad(row)) return false;
+    if (!import) continue;
+    bool added = false;
+    AdWrite write;
+    write.net_id = row.net_id;
+    write.category = 1;
+    write.bytes.assign(kAdRecordSize, 'x');
+    if (!state->add_seen("2:250/1 m" + std::to_string(i), &added) || !state->add_write(write)) {
+      return false;
+    }
+  }
+  return state->commit();
+}
+
+int net_run_once(const ScratchDir& scratch) {
+  QuietPlatform platform;
+  NullEventLog log;
+  UtilityOptions options;
+  options.job = UtilityJob::kNet;
+  return run_net(platform, DoorDir(scratch.path()), options, log);
+}
+
+void clear_state(const ScratchDir& scratch) {
+  std::error_code ec;
+  for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
+    fs::remove(scratch.file(name), ec);
+  }
+  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) fs::remove(e.path(), ec);
+}
+
+// The packet of the board's one export, as the mailer would take it.
+std::string only_packet(const ScratchDir& scratch) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) {
+    if (e.path().extension() == ".pkt") return e.path().string();
+  }
+  return "";
+}
+
+int net_export_case(int64_t records) {
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/1", "2:250/2");
+  std::mt19937 random(4);
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  clear_state(scratch);
+  if (net_run_once(scratch) != 0) return 1;
+  const std::string packet = scratch.file("PACKET.pkt");
+  fs::copy_file(only_packet(scratch), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] { clear_state(scratch); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+  };
+  return run_pairs("net export, new ads", records, "cat + inserts", p);
+}
+
+int net_import_case(int64_t records) {
+  // The packet: one export of a board of that many ads.
+  ScratchDir source;
+  lay_out_board(source, "2:250/1", "2:250/2");
+  std::mt19937 random(5);
+  write_records(source.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  if (net_run_once(source) != 0) return 1;
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/2", "2:250/1");
+  const std::string packet = scratch.file("PACKET.pkt");
+  fs::copy_file(only_packet(source), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] {
+    clear_state(scratch);
+    std::error_code ec;
+    fs::remove(scratch.file("AD01.dat"), ec);
+    fs::copy_file(packet, scratch.file("in/00000001.pkt"), fs::copy_options::overwrite_existing,
+                  ec);
+  };
+  p.job = [&] {
+    return net_run_once(scratch) == 0 && fs::file_size(scratch.file("AD01.dat")) ==
+                                             static_cast<uintmax_t>(records) * kAdRecordSize;
+  };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, true);
+  };
+  return run_pairs("net import, far ads", records, "cat + inserts", p);
+}
+
 }  // namespace
 }  // namespace zobek
 
@@ -311,11 +570,21 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
-  if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "search" && n > 0) {
+    const int categories = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (categories >= 1 && categories <= zobek::kCategoryCount) {
+      return zobek::search_case(n, categories);
+    }
+  }
   if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
-  std::fprintf(stderr, "usage: speed_report compact N | search N | names N RECIPIENTS | web N\n");
+  if (what == "flood" && n > 0) return zobek::flood_case(n);
+  if (what == "net-export" && n > 0) return zobek::net_export_case(n);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  std::fprintf(stderr,
+               "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+               "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }

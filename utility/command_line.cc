@@ -47,7 +47,14 @@ constexpr const char* kFooter =
     "command line, or a --new-door DIR that is not empty; 3 ZOBEK.LCK cannot be\n"
     "created or locked, nothing changed; 4 a file could not be read or written\n"
     "(the message names it; --web leaves the last site whole, --new-door leaves\n"
-    "DIR as it was), or for --report the next run would stop on an error.\n";
+    "DIR as it was), or for --report the next run would stop on an error.\n"
+    "\n"
+    "--net exports the ads and messages for other boards to the mailer's outbound\n"
+    "and imports what the mailer received, while callers use the door. Exit status:\n"
+    "0 both went through; 1 a compaction, another --net run or the mailer (the\n"
+    "uplink's .bsy flag) kept a step back, run again later; 2 ZOBEKNET.CFG missing\n"
+    "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
+    "reason on standard error).\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
@@ -87,11 +94,17 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->type_name("URL")
       ->needs(web)
       ->check([](const std::string& url) { return board_url_problem(url); });
+  CLI::Option* net = app->add_flag_callback(
+      "--net", [options] { options->job = UtilityJob::kNet; },
+      "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
+  net->excludes(report);
+  net->excludes(web);
   app->add_option("--new-door", options->new_door_dir,
                   "make DIR a new door directory, a copy of the sample one, and exit")
       ->type_name("DIR")
       ->excludes(report)
       ->excludes(web)
+      ->excludes(net)
       ->check([](const std::string& dir) {
         return dir.empty() ? std::string("the new door directory needs a folder") : "";
       });

@@ -5,6 +5,7 @@
 #include "shared/text.h"
 #include "utility/common/run_summary.h"
 #include "utility/compact/run_utility.h"
+#include "utility/net/net_job.h"
 #include "utility/new_door/new_door.h"
 #include "utility/report/run_report.h"
 #include "utility/web/web_export.h"
@@ -24,6 +25,8 @@ std::string job_text(const UtilityOptions& options) {
       return "compaction (--wait " + text_of_number(options.wait_seconds) + ")";
     case UtilityJob::kReport:
       return options.json ? "--report --json" : "--report";
+    case UtilityJob::kNet:
+      return "--net";
     case UtilityJob::kWeb:
       return "--web " + options.web_dir;
     case UtilityJob::kNewDoor:
@@ -61,6 +64,9 @@ int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       break;
     case UtilityJob::kWeb:
       status = export_web(platform, dir, options, summary);
+      break;
+    case UtilityJob::kNet:
+      status = run_net(platform, dir, options, summary);
       break;
     case UtilityJob::kReport:
     case UtilityJob::kNewDoor:

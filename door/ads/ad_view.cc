@@ -106,7 +106,7 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   s.deletion_flags[ad.category] = 1;
   // Only a failure is recorded: a message that failed to store from the same
   // view keeps its error, so the session still ends with it.
-  const DoorError e = write_ad(s.dir, ad);
+  const DoorError e = write_ad(s.data_files(), ad);
   if (e == DoorError::kNone) {
     log_ad_deleted(s, ad);
     return;

@@ -17,7 +17,7 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
       const bool placed = ad.record_no < 0;
-      s.error_number = write_ad(s.dir, ad);
+      s.error_number = write_ad(s.data_files(), ad);
       if (s.error_number != DoorError::kNone) {
         s.error_category = ad.category;
       } else {

@@ -19,7 +19,7 @@ bool going_on(const DoorSession& s) {
 DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdPage& page,
                  int32_t& position, int& count) {
   const DoorError e =
-      search_ads(s.dir, page, "", criteria.since_date, criteria.keyword, category, position, count);
+      search_ads(s.data_files(), page, "", criteria.since_date, criteria.keyword, category, position, count);
   if (e != DoorError::kNone) {
     s.error_number = e;
     s.error_category = static_cast<int16_t>(category);

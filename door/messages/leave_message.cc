@@ -90,7 +90,7 @@ void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) 
     }
   }
   if (answer != 'S') return;
-  s.error_number = store_message(s.dir, message);
+  s.error_number = store_message(s.data_files(), message);
   if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
 }
 

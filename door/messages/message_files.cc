@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shared/door_lock.h"
+#include "shared/message_name_index.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
@@ -53,44 +54,6 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
   return file.close();
 }
 
-// Makes sure a live entry for the name exists; false on any failure.
-bool ensure_name(const DoorDir& dir, const std::string& name) {
-  const std::string wanted = padded_name(name);
-  // The look and the append under one lock: two nodes adding the same name
-  // at once must not both find it missing.
-  FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold)) return false;
-  if (dir.exists(kMessageNameFile)) {
-    // Never created afresh when it is there but cannot be opened: the other
-    // names' entries would be lost.
-    RecordFile file;
-    if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
-      return false;
-    }
-    const int64_t end = file.count();
-    if (end < 0) {
-      file.close();
-      return false;
-    }
-    NameBytes bytes;
-    for (int64_t n = 0; n < end; ++n) {
-      if (!file.read(n, bytes.data())) {
-        file.close();
-        return false;
-      }
-      // Both names padded: the stored text exactly as it stands, blanks
-      // added up to 40.
-      if (bytes[kNameDeletedOffset] == 0 &&
-          padded_name(raw_text_field(bytes.data(), kNameWidth)) == wanted) {
-        return file.close();
-      }
-    }
-    if (!file.close()) return false;
-  }
-  const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
-  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data());
-}
-
 // Writes the stored form of the message; false on any failure.
 bool write_message(const DoorDir& dir, const MessageRecord& message) {
   const MessageBytes bytes = encode_message(message, /*pad=*/true);
@@ -134,9 +97,9 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
   name_position = -1;
   // A MESS.DAT that is there but cannot be opened still has its messages:
   // only when none exists is the index meaningless. The look and the erase
-  // under the index's lock: a node storing the first message writes
-  // MESS.DAT before it takes that lock to list the name, so its entry is
-  // never erased.
+  // under the index's lock: a node storing the first message holds that
+  // lock while it writes MESS.DAT and lists the name, so its entry is never
+  // erased.
   if (!dir.exists(kMessageFile)) {
     FileHold hold;
     if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
@@ -154,7 +117,7 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
 }
 
 DoorError add_message_name(const DoorDir& dir, const std::string& name) {
-  return ensure_name(dir, name) ? DoorError::kNone : DoorError::kMessageNameFile;
+  return add_live_message_name(dir, name) ? DoorError::kNone : DoorError::kMessageNameFile;
 }
 
 DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
@@ -172,6 +135,11 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
 }
 
 DoorError store_message(const DoorDir& dir, const MessageRecord& message) {
+  // The index's lock first, held to the end: a wait for it that reaches its
+  // bound then leaves both files as they were, never a message that its
+  // recipient's entry does not announce.
+  FileHold hold;
+  if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
   if (!write_message(dir, message)) return DoorError::kMessageFile;
   return add_message_name(dir, padded_name(message.recipient));
 }

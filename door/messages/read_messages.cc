@@ -101,11 +101,11 @@ void read_messages(DoorSession& s) {
 
   MessageRecord current;
   bool found = false;
-  s.error_number = next_message(s.dir, caller, s.janitor_mode, current, position, found);
+  s.error_number = next_message(s.data_files(), caller, s.janitor_mode, current, position, found);
   if (!found || s.error_number != DoorError::kNone) {
     // The name entry promised mail that is not there (or MESS.DAT failed):
     // the entry goes, also for the janitor, so that the marker stops lying.
-    const DoorError cleared = clear_message_name(s.dir, caller, s.name_position);
+    const DoorError cleared = clear_message_name(s.data_files(), caller, s.name_position);
     if (s.error_number == DoorError::kNone) s.error_number = cleared;
     s.messages_waiting = false;
   } else {
@@ -118,7 +118,7 @@ void read_messages(DoorSession& s) {
            !kit.session_over()) {
       MessageRecord following;
       bool next_found = false;
-      s.error_number = next_message(s.dir, caller, s.janitor_mode, following, position, next_found);
+      s.error_number = next_message(s.data_files(), caller, s.janitor_mode, following, position, next_found);
       if (!next_found) more = false;
       if (kit.session_over() || s.error_number != DoorError::kNone) break;
       if (!first) erase_message(kit, previous);
@@ -127,7 +127,7 @@ void read_messages(DoorSession& s) {
         // Read the moment it is on the screen, also if the line drops now.
         current.deleted = 1;
         s.deletion_flags[kMessFlag] = 1;
-        s.error_number = store_message(s.dir, current);
+        s.error_number = store_message(s.data_files(), current);
         if (s.error_number != DoorError::kNone) break;
       }
       log_message_read(s, current);
@@ -141,7 +141,7 @@ void read_messages(DoorSession& s) {
       }
     }
     if (!more && s.error_number == DoorError::kNone && !s.janitor_mode) {
-      s.error_number = clear_message_name(s.dir, caller, s.name_position);
+      s.error_number = clear_message_name(s.data_files(), caller, s.name_position);
       s.deletion_flags[kMessNameFlag] = 1;
       s.messages_waiting = false;
     }

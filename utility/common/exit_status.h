@@ -5,12 +5,13 @@
 namespace zobek {
 
 inline constexpr int kUtilityDone = 0;      // the run took place (a pass may have failed)
-inline constexpr int kUtilityBusy = 1;      // callers kept the door: nothing changed
+inline constexpr int kUtilityBusy = 1;      // callers (--net: a compaction, the mailer) kept it back
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
 // A file the job needed failed (the message names it and the reason), or,
 // for --report, the next run would stop on one: the web export leaves the
-// last site whole, the report says which file.
+// last site whole, the report says which file, --net finishes the rest at
+// its next run.
 inline constexpr int kUtilityFileError = 4;
 
 }  // namespace zobek

@@ -20,6 +20,7 @@ enum class UtilityJob {
   kCompact,  // the nightly compaction and names rebuild (no job option given)
   kWeb,      // the static web site of the live ads (--web DIR)
   kReport,   // --report: what the files hold and what the next run would do
+  kNet,      // --net: the exchange of ads and messages with the boards of a network
   kNewDoor,  // --new-door DIR: a new door directory made from the sample one
 };
 
