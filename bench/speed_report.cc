@@ -34,12 +34,12 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
-#include "utility/compact/compact_ads.h"
 #include "utility/common/input_files.h"
+#include "utility/common/utility_error.h"
+#include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek {
 namespace {
@@ -159,7 +159,7 @@ int compact_case(int64_t records) {
   ScratchDir scratch;
   std::mt19937 random(1);
   write_records(scratch.file("SOURCE.dat"), records, [&](int64_t i) { return make_ad(i, random); });
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   const std::string source = scratch.file("SOURCE.dat");
@@ -190,7 +190,7 @@ int search_case(int64_t records) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   const std::string ad_file = scratch.file("AD01.dat");
   int64_t found = 0;
   Pairing p;
@@ -232,7 +232,7 @@ int names_case(int64_t messages, int64_t recipients) {
   });
   to = {};
   to.shrink_to_fit();
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   const std::string mess = scratch.file("MESS.DAT");

@@ -33,10 +33,14 @@ void FileHold::release() {
   byte_ = -1;
 }
 
-std::unique_ptr<DoorLock> DoorLock::open(const DoorDir& dir) {
-  std::unique_ptr<File> file = dir.fs().open_or_create(dir.path_of(kLockFile));
-  if (file == nullptr) return nullptr;
-  return std::unique_ptr<DoorLock>(new DoorLock(std::move(file)));
+std::unique_ptr<DoorLock> DoorLock::open(const DoorDir& dir, FileFailure* failure) {
+  std::string path = dir.path_of(kLockFile);
+  std::unique_ptr<File> file = dir.fs().open_or_create(path);
+  if (file == nullptr) {
+    fail(failure, path, FileStep::kOpen, dir.fs().last_error());
+    return nullptr;
+  }
+  return std::unique_ptr<DoorLock>(new DoorLock(std::move(file), std::move(path)));
 }
 
 DoorLock::~DoorLock() { file_->close(); }
@@ -80,9 +84,11 @@ int DoorLock::byte_of(std::string_view name) {
   return -1;
 }
 
-bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold) {
+bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold,
+                    FileFailure* failure) {
   if (dir.lock() == nullptr || DoorLock::byte_of(name) < 0) return true;
-  return dir.lock()->hold_file(name, hold);
+  if (dir.lock()->hold_file(name, hold)) return true;
+  return fail(failure, dir.lock()->path(), FileStep::kLock, dir.lock()->last_error());
 }
 
 }  // namespace zobek

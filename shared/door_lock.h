@@ -22,10 +22,12 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -55,8 +57,8 @@ class FileHold {
 class DoorLock {
  public:
   // Opens the directory's ZOBEK.LCK, creating it when missing; nullptr when
-  // it can be neither opened for writing nor created.
-  static std::unique_ptr<DoorLock> open(const DoorDir& dir);
+  // it can be neither opened for writing nor created (*failure says why).
+  static std::unique_ptr<DoorLock> open(const DoorDir& dir, FileFailure* failure = nullptr);
 
   ~DoorLock();  // closes the file, which drops every lock of the process
   DoorLock(const DoorLock&) = delete;
@@ -76,21 +78,29 @@ class DoorLock {
   // matched ignoring letter case, as DoorDir reaches them.
   static int byte_of(std::string_view name);
 
+  // The lock file's path, and why its last failing call failed.
+  const std::string& path() const { return path_; }
+  IoError last_error() const { return file_->last_error(); }
+
  private:
   friend class FileHold;
   static constexpr int kSessionByte = 0;
   static constexpr int kBytes = 24;
 
-  explicit DoorLock(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  DoorLock(std::unique_ptr<File> file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
   void release(int byte);
 
   std::unique_ptr<File> file_;
+  std::string path_;
   std::array<int, kBytes> holds_{};
 };
 
 // Holds the file's byte when dir carries a lock and the file is one of the
 // data files; true, holding nothing, when there is nothing to hold. False
-// when the lock cannot be had.
-bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold);
+// when the lock cannot be had, with *failure (when given) naming the lock
+// file and the reason.
+bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold,
+                    FileFailure* failure = nullptr);
 
 }  // namespace zobek

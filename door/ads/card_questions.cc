@@ -15,7 +15,9 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
   for (;;) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
-      s.error_number = write_ad(s.dir, ad);
+      FileFailure failure;
+      s.error_number = write_ad(s.dir, ad, &failure);
+      s.error_detail = failure.text();
       if (s.error_number != DoorError::kNone) s.error_category = ad.category;
       return;
     }

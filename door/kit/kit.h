@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -40,6 +41,17 @@ class Kit {
   // must end at once: the kit has shown its message and restored the
   // terminal (the program then exits with 0).
   bool kit_startup();
+
+  // Why kit_startup returned false, for the door's exit status.
+  enum class StartupFailure {
+    kNone,
+    kUsage,       // too few arguments
+    kKitConfig,   // the kit configuration cannot be read or is wrong
+    kDropFile,    // the system folder or the drop file cannot be read, or
+                  // the drop file names no caller
+    kCallerLine,  // the caller's line (or LOCAL mode's terminal) is not there
+  };
+  StartupFailure startup_failure() const { return startup_failure_; }
 
   // Asks the caller's terminal for its cursor position (at most 6000 ms)
   // unless the drop file already says ANSI; in LOCAL mode follows the kit
@@ -129,12 +141,15 @@ class Kit {
   bool read_drop_file(const std::string& system_dir);
   bool read_session_record(const DoorDir& dir);
   bool read_text_drop_file(const DoorDir& dir);
+  // Ends the start-up on a drop file that cannot be read, naming the file
+  // or, when that is what is missing, the system folder.
+  bool drop_file_unreadable(const DoorDir& dir, std::string_view name, const FileFailure& failure);
   // The two questions of detect_ansi; end_ms ends the answers of both.
   void ask_for_ansi(int64_t end_ms);
   void detect_utf8(int64_t end_ms);
   bool open_caller_line();
   void start_time_limit();
-  bool fail_startup(std::string_view message);
+  bool fail_startup(std::string_view message, StartupFailure why);
   void release_terminal();
   std::string resolve(const std::string& path) const;
   // The bytes of the screen file the caller gets for `name`; false when
@@ -155,6 +170,7 @@ class Kit {
   bool local_ = false;
   bool ansi_ = false;
   bool over_ = false;
+  StartupFailure startup_failure_ = StartupFailure::kNone;
 };
 
 }  // namespace zobek

@@ -89,7 +89,11 @@ void confirm_message(DoorSession& s, MessageRecord& message) {
       answer = 0;
     }
   }
-  if (answer == 'S') s.error_number = store_message(s.dir, message);
+  if (answer == 'S') {
+    FileFailure failure;
+    s.error_number = store_message(s.dir, message, &failure);
+    s.error_detail = failure.text();
+  }
 }
 
 void edit_message(DoorSession& s, MessageRecord& message) {

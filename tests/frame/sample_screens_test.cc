@@ -20,7 +20,7 @@
 namespace zobek::test {
 namespace {
 
-const DoorDir kSample(ZOBEK_SAMPLE_DIR);
+const DoorDir kSample(ZOBEK_SAMPLE_DIR, &posix_file_system());
 
 struct Region {
   int x, y, width;

@@ -2,7 +2,9 @@
 // repeated with each of its file calls failing in turn (writes both with
 // nothing and with half written). Whatever the failure, every data file must
 // hold exactly its old bytes or exactly its compacted ones, DELTRK.DAT must be
-// whole, and a clean run afterwards must reach the compacted result.
+// whole, the exit status must be 0 only when the run did all its work (and
+// otherwise come with the sysop's line), and a clean run afterwards must
+// reach the compacted result.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -66,10 +68,12 @@ Files data_files(const TempDir& dir) {
   return files;
 }
 
-int run_on(const TempDir& dir, FileSystem* fs) {
+int run_on(const TempDir& dir, FileSystem* fs, std::vector<std::string>* told = nullptr) {
   FakePlatform platform;
   platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
-  return run_utility(platform, DoorDir(dir.path(), fs));
+  const int status = run_utility(platform, DoorDir(dir.path(), fs));
+  if (told != nullptr) *told = platform.diagnostics;
+  return status;
 }
 
 // Each flag either as it was or as the clean run left it, and still set
@@ -128,7 +132,8 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       lay_out(dir);
       FaultyFileSystem fs(posix_file_system());
       fs.fail_call(FsCall::kAny, i, fault);
-      const int exit_code = run_on(dir, &fs);
+      std::vector<std::string> told;
+      const int exit_code = run_on(dir, &fs, &told);
       std::string failed_call;
       for (const std::string& line : fs.log()) {
         if (line.find("<- FAILS") != std::string::npos) failed_call = line;
@@ -138,11 +143,25 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       const bool lock_failed = failed_call.find(kLockFile) != std::string::npos &&
                                (failed_call.find(" create ") != std::string::npos ||
                                 failed_call.find(" lock ") != std::string::npos);
-      EXPECT_EQ(exit_code, lock_failed ? kUtilityNoLock : kUtilityDone) << failed_call;
       SCOPED_TRACE("call " + failed_call + " of " + std::to_string(total) +
                    (fault == Fault::kShortWrite ? " (short write)" : ""));
-
       const Files after = data_files(dir);
+      if (lock_failed) {
+        EXPECT_EQ(exit_code, kUtilityNoLock);
+      } else if (exit_code == kUtilityDone) {
+        // A failure the run could shrug off (a look it repeated, a close
+        // of a file it only read): the work was done all the same.
+        EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
+      } else {
+        EXPECT_TRUE(exit_code == kUtilityBadInput || exit_code == kUtilityPassFailed) << exit_code;
+        bool named = false;
+        for (const std::string& line : told) {
+          named = named || (line.rfind("zobekutl: error ", 0) == 0 &&
+                            line.find(dir.path()) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "no line names the file";
+      }
+
       std::set<std::string> names;
       for (const Files* files : std::vector<const Files*>{&old_files, &new_files, &after}) {
         for (const auto& [name, bytes] : *files) names.insert(name);

@@ -24,26 +24,48 @@ int day_limit_of_text(std::string_view text) {
   return days;
 }
 
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days) {
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+                                 FileFailure* failure) {
+  constexpr int kLinesNeeded = 4;
   TextReader reader;
-  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
-  std::string line;
-  for (int n = 1; n <= 4; ++n) {
-    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
+  if (!reader.open(dir, kConfigFile)) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
   }
-  if (!reader.close()) return UtilityError::kConfig;
+  std::string line;
+  for (int n = 1; n <= kLinesNeeded; ++n) {
+    const TextReader::Result got = reader.read_line(&line);
+    if (got == TextReader::Result::kError) {
+      fail(failure, reader.failure());
+      return UtilityError::kConfig;
+    }
+    if (got == TextReader::Result::kEnd) {
+      fail(failure, reader.path(), FileStep::kRead, too_few_lines(n - 1, kLinesNeeded));
+      return UtilityError::kConfig;
+    }
+  }
+  if (!reader.close()) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
+  }
   *message_expiry_days = day_limit_of_text(line);
   return UtilityError::kNone;
 }
 
-UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
   expiry_days->fill(0);
   TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return UtilityError::kCategory;
+  if (!reader.open(dir, kCategoryFile)) {
+    fail(failure, reader.failure());
+    return UtilityError::kCategory;
+  }
   std::string line;
   for (int n = 1; n <= kCategoryCount; ++n) {
     const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) return UtilityError::kCategory;
+    if (got == TextReader::Result::kError) {
+      fail(failure, reader.failure());
+      return UtilityError::kCategory;
+    }
     if (got == TextReader::Result::kEnd) break;
     // Two characters of the sysop's own and a blank, then the days up to and
     // including the first comma; the colour and name follow for the door.
@@ -54,7 +76,10 @@ UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
     const std::string days = comma == std::string::npos ? "" : line.substr(0, comma + 1);
     (*expiry_days)[static_cast<size_t>(n)] = day_limit_of_text(days);
   }
-  if (!reader.close()) return UtilityError::kCategory;
+  if (!reader.close()) {
+    fail(failure, reader.failure());
+    return UtilityError::kCategory;
+  }
   return UtilityError::kNone;
 }
 

@@ -24,11 +24,13 @@ int day_limit_of_text(std::string_view text);
 
 // Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
 // kConfig when the file is missing, has fewer than four lines or a read
-// fails.
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days);
+// fails; *failure then says which and why.
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+                                 FileFailure* failure = nullptr);
 
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
 // Returns kNone, or kCategory when the file is missing or a read fails.
-UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days);
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days,
+                              FileFailure* failure = nullptr);
 
 }  // namespace zobek
