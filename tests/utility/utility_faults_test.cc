@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shared/door_lock.h"
+#include "tests/harness/crash_points.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
@@ -21,8 +22,6 @@
 
 namespace zobek::test {
 namespace {
-
-using Files = std::map<std::string, std::string>;
 
 // What a run may leave behind besides the data files: the next run
 // creates each of these afresh.
@@ -92,6 +91,31 @@ void expect_flags_sound(const Files& after, const Files& old_files, const Files&
         data->second == old_data->second) {
       EXPECT_EQ(flags[at], was[at]) << "flag " << n << " changed while " << file << " was not";
     }
+  }
+}
+
+// Whatever a failed or cut run left, the next run reaches the compacted
+// result. Only the flag of a file the failed run erased may stay set: no
+// file, no pass.
+void expect_next_run_finishes(const TempDir& dir, const Files& new_files) {
+  EXPECT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+  Files second = data_files(dir);
+  const std::string flags = second["DELTRK.DAT"];
+  second.erase("DELTRK.DAT");
+  Files expected = new_files;
+  const std::string clean_flags = expected["DELTRK.DAT"];
+  expected.erase("DELTRK.DAT");
+  for (const auto& [name, bytes] : expected) {
+    EXPECT_TRUE(second.count(name) && second[name] == bytes) << name << " is not compacted";
+  }
+  for (const auto& [name, bytes] : second) {
+    EXPECT_TRUE(expected.count(name)) << name << " should be gone";
+  }
+  ASSERT_EQ(flags.size(), kDeletionFlagsSize);
+  for (size_t at = 0; at < kDeletionFlagsSize; ++at) {
+    if (flags[at] == clean_flags[at]) continue;
+    const int n = static_cast<int>(at) + 1;
+    EXPECT_TRUE(n <= kCategoryCount && !dir.exists(ad_file_name(n))) << "flag " << n;
   }
 }
 
@@ -183,25 +207,45 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       ASSERT_EQ(dir.size("DELTRK.DAT"), static_cast<int64_t>(kDeletionFlagsSize));
       expect_flags_sound(after, old_files, new_files);
 
-      // Whatever the failure left, the next run finishes the work. Only the
-      // flag of a file the failed run erased may stay set: no file, no pass.
-      EXPECT_EQ(run_on(dir, &posix_file_system()), 0);
-      Files second = data_files(dir);
-      const std::string flags = second["DELTRK.DAT"];
-      second.erase("DELTRK.DAT");
-      Files expected = new_files;
-      const std::string clean_flags = expected["DELTRK.DAT"];
-      expected.erase("DELTRK.DAT");
-      EXPECT_EQ(second, expected);
-      ASSERT_EQ(flags.size(), kDeletionFlagsSize);
-      for (size_t at = 0; at < kDeletionFlagsSize; ++at) {
-        if (flags[at] == clean_flags[at]) continue;
-        const int n = static_cast<int>(at) + 1;
-        EXPECT_TRUE(n <= kCategoryCount && !dir.exists(ad_file_name(n))) << "flag " << n;
-      }
+      // Whatever the failure left, the next run finishes the work.
+      expect_next_run_finishes(dir, new_files);
       for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
     }
   }
+}
+
+// The same run through a power cut at every step: whatever was written but
+// not synced is lost. Each file is then its old bytes or its compacted ones;
+// a flag is down on disk only where its file was compacted; a run that
+// reported success has all of its work on the disk; and the next run
+// finishes what the cut one began.
+TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
+  Files old_files, new_files;
+  {
+    TempDir dir;
+    lay_out(dir);
+    old_files = data_files(dir);
+    ASSERT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+    new_files = data_files(dir);
+  }
+  const auto run = [](const DoorDir& dir) {
+    FakePlatform platform;
+    platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
+    return run_utility(platform, dir) == kUtilityDone;
+  };
+  crash_at_every_call(lay_out, run, [&](const TempDir& dir, const CrashPoint& point) {
+    const Files after = data_files(dir);
+    expect_old_or_new(after, old_files, new_files, point.succeeded, point);
+    const auto flags = after.find("DELTRK.DAT");
+    ASSERT_NE(flags, after.end());
+    if (flags->second == new_files.at("DELTRK.DAT")) {
+      for (const auto& [name, bytes] : new_files) {
+        EXPECT_TRUE(after.count(name) && after.at(name) == bytes)
+            << "the flags were cleared before " << name << " was compacted";
+      }
+    }
+    expect_next_run_finishes(dir, new_files);
+  });
 }
 
 }  // namespace

@@ -213,11 +213,10 @@ bool Compactor::replace() {
   // The copy must be on the disk before its name can stand for the file.
   if (!temp_.sync() || !temp_.close()) return failed(temp_.failure());
   FileFailure why;
+  // An erasure reaches the disk at the latest with the rename of DELTRK.DAT,
+  // which syncs the same folder before any flag is cleared on disk.
   const bool replaced = kept_any_ ? dir.rename(plan_.temp_file, plan_.file, &why)
-                                  // The erasures must reach the disk before the file's flag
-                                  // is cleared.
-                                  : dir.erase(plan_.file, &why) &&
-                                        dir.erase(plan_.temp_file, &why) && dir.sync_entries(&why);
+                                  : dir.erase(plan_.file, &why) && dir.erase(plan_.temp_file, &why);
   if (!replaced) return failed(why);
   if (torn_bytes_ > 0) {
     context_.notes.push_back(file_.path() + ": cut a torn last record of " +

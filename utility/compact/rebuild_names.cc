@@ -89,8 +89,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   // A read-only MESS.DAT still holds messages: only a missing one takes the
   // index with it.
   if (!dir.exists(kMessageFile)) {
-    if (dir.exists(kMessageNameFile) &&
-        !(dir.erase(kMessageNameFile, &why) && dir.sync_entries(&why))) {
+    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile, &why)) {
       return failed(why);
     }
     return UtilityError::kNone;
@@ -149,8 +148,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   if (temp.is_open()) {
     if (!temp.sync() || !temp.close()) return failed(temp.failure());
     if (!dir.rename(kNamesTempFile, kMessageNameFile, &why)) return failed(why);
-  } else if (dir.exists(kMessageNameFile) &&
-             !(dir.erase(kMessageNameFile, &why) && dir.sync_entries(&why))) {
+  } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile, &why)) {
     return failed(why);
   }
   return UtilityError::kNone;
