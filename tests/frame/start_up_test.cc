@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/frame/run_door.h"
+#include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/faulty_file_system.h"
@@ -174,6 +175,21 @@ TEST(StartUpTest, LocalSessionRunsForTheSysopOnTheLocalScreen) {
   EXPECT_TRUE(console.restored);
   EXPECT_EQ(run.platform.callers_opened, 0);
   EXPECT_EQ(run.system.read("PCBOARD.SYS"), pcboard_sys);
+}
+
+// What a node that crashed left: its flags' temp file goes at the next
+// start; that of a running process (process 1 always runs) stays.
+TEST(StartUpTest, TheFlagsTempFileOfADeadNodeIsRemovedAndALiveOnesKept) {
+  DoorRun run;
+  const std::string dead = deletion_flags_merge_file(999999999);
+  const std::string live = deletion_flags_merge_file(1);
+  run.door.write(dead, "left by a crash");
+  run.door.write(live, "being written");
+  run.caller().type("Q");
+  EXPECT_EQ(run.run(), kDoorDone);
+  EXPECT_FALSE(run.door.exists(dead));
+  EXPECT_EQ(run.door.read(live), "being written");
+  EXPECT_SCREEN(run.closing_screen(), 26, 12, "Returning you to... TEST BOARD");
 }
 
 // ---- ZOBEK.CNF absent -------------------------------------------------------
