@@ -1,10 +1,15 @@
 // What the benchmarks share: a platform with no terminal, a clock that never
-// waits and room on the disk, and a scratch folder that removes itself.
+// waits and room on the disk, a scratch folder that removes itself, and the
+// few calls of the machine's own that a benchmark makes (its clock, its
+// files, its output), which stand here as the platform's do in platform/.
 #pragma once
 
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,5 +67,61 @@ class ScratchDir {
  private:
   std::string path_;
 };
+
+// A file written from the start in pieces.
+class FileWriter {
+ public:
+  explicit FileWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  void write(const std::string& bytes) { out_ << bytes; }
+
+ private:
+  std::ofstream out_;
+};
+
+inline void copy_file(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+inline void remove_file(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+// -1 when the file cannot be looked at.
+inline int64_t file_size(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
+// Monotonic seconds, for timing a job.
+inline double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The process's peak resident memory (VmHWM) in KB; -1 when unknown.
+inline int64_t peak_rss_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// printf to standard output and to standard error.
+__attribute__((format(printf, 1, 2))) inline void print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+}
+__attribute__((format(printf, 1, 2))) inline void print_error(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+}
 
 }  // namespace zobek::bench

@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,8 +22,6 @@
 
 namespace zobek {
 namespace {
-
-namespace fs = std::filesystem;
 
 using bench::QuietPlatform;
 using bench::ScratchDir;

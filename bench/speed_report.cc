@@ -18,11 +18,7 @@
 // files go to a scratch folder under $TMPDIR (or /tmp), removed at the end;
 // the largest ad file is 470 MB.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -44,8 +40,6 @@
 namespace zobek {
 namespace {
 
-namespace fs = std::filesystem;
-
 using bench::QuietPlatform;
 using bench::ScratchDir;
 
@@ -53,17 +47,17 @@ using bench::ScratchDir;
 // so that making the file takes little memory itself.
 template <typename Make>
 void write_records(const std::string& path, int64_t count, Make make) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  bench::FileWriter out(path);
   std::string chunk;
   for (int64_t i = 0; i < count; ++i) {
     const auto bytes = make(i);
     chunk.append(bytes.begin(), bytes.end());
     if (chunk.size() >= 1000 * bytes.size()) {
-      out << chunk;
+      out.write(chunk);
       chunk.clear();
     }
   }
-  out << chunk;
+  out.write(chunk);
 }
 
 const char* const kWords[] = {"BIKE",  "CHAIR", "TABLE",  "RED",   "BLUE",  "GOOD",  "USED",
@@ -95,19 +89,10 @@ AdBytes make_ad(int64_t i, std::mt19937& random) {
   return encode_ad(ad);
 }
 
-int64_t peak_rss_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
-  }
-  return -1;
-}
-
 double seconds_of(const std::function<bool()>& job, bool* ok) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = bench::seconds_now();
   *ok = job() && *ok;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::seconds_now() - start;
 }
 
 bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -143,13 +128,13 @@ int run_pairs(const std::string& name, int64_t records, const std::string& yards
     }
   }
   if (!ok) {
-    std::fprintf(stderr, "%s: a run failed\n", name.c_str());
+    bench::print_error("%s: a run failed\n", name.c_str());
     return 1;
   }
   const double j = median(job), y = median(yard);
-  std::printf("| %s | %lld | %.3f s | %s %.3f s | %.2f | %.1f MB |\n", name.c_str(),
-              static_cast<long long>(records), j, yardstick_name.c_str(), y, j / y,
-              static_cast<double>(peak_rss_kb()) / 1024);
+  bench::print("| %s | %lld | %.3f s | %s %.3f s | %.2f | %.1f MB |\n", name.c_str(),
+               static_cast<long long>(records), j, yardstick_name.c_str(), y, j / y,
+               static_cast<double>(bench::peak_rss_kb()) / 1024);
   return 0;
 }
 
@@ -168,9 +153,8 @@ int compact_case(int64_t records) {
   Pairing p;
   p.runs = runs_for(records);
   p.before_each = [&] {
-    std::error_code ec;
-    fs::copy_file(source, ad_file, fs::copy_options::overwrite_existing, ec);
-    fs::remove(copy, ec);
+    bench::copy_file(source, ad_file);
+    bench::remove_file(copy);
   };
   p.job = [&] {
     ExpiryDays expiry{};
@@ -243,8 +227,8 @@ int names_case(int64_t messages, int64_t recipients) {
     flags.bytes.fill(1);
     PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
     return rebuild_names(context, flags) == UtilityError::kNone &&
-           fs::file_size(scratch.file("MESSNAME.DAT")) ==
-               static_cast<uintmax_t>(recipients) * kNameRecordSize;
+           bench::file_size(scratch.file("MESSNAME.DAT")) ==
+               recipients * static_cast<int64_t>(kNameRecordSize);
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
   return run_pairs("names rebuild, " + std::to_string(recipients) + " recipients", messages, "cat",
@@ -262,6 +246,6 @@ int main(int argc, char** argv) {
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
-  std::fprintf(stderr, "usage: speed_report compact N | search N | names N RECIPIENTS\n");
+  zobek::bench::print_error("usage: speed_report compact N | search N | names N RECIPIENTS\n");
   return 2;
 }
