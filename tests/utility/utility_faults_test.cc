@@ -180,8 +180,10 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
         EXPECT_TRUE(exit_code == kUtilityBadInput || exit_code == kUtilityPassFailed) << exit_code;
         bool named = false;
         for (const std::string& line : told) {
-          named = named || (line.rfind("zobekutl: error ", 0) == 0 &&
-                            line.find(dir.path()) != std::string::npos);
+          if (line.rfind("zobekutl: error ", 0) != 0) continue;
+          named = named || line.find(dir.path()) != std::string::npos;
+          EXPECT_EQ(line.find("reason unknown"), std::string::npos) << line;
+          EXPECT_EQ(line.find("no more is known"), std::string::npos) << line;
         }
         EXPECT_TRUE(named) << "no line names the file";
       }
