@@ -21,9 +21,21 @@ constexpr const char* kFooter =
     "while a door session holds it, it waits (--wait); when the callers have not\n"
     "left by then, nothing is changed.\n"
     "\n"
-    "Exit status: 0 the run took place (errors of the passes are shown on the\n"
-    "screen, as always); 1 callers stayed in the door, nothing changed; 2 a bad\n"
-    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed.\n";
+    "Every error also goes to standard error as one line naming the file, the\n"
+    "step that failed and the system's reason, for cron's mail.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every pass succeeded\n"
+    "  1  callers stayed in the door: nothing changed\n"
+    "  2  a bad command line\n"
+    "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
+    "  4  ZOBEK.CNF, CATEGORY.DAT or DELTRK.DAT is missing, bad or unreadable: no\n"
+    "     pass ran\n"
+    "  5  a pass failed on a file: the run stopped there, DELTRK.DAT was not\n"
+    "     written back, and the next run repeats the work\n"
+    "  6  every pass ran, but standard error tells of something to look at: a\n"
+    "     torn last record cut from a file, a file left for too little disk\n"
+    "     space, or a damaged DELTRK.DAT replaced with every flag raised\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.

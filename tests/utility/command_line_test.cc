@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "utility/common/exit_status.h"
+
 namespace zobek::test {
 namespace {
 
@@ -39,6 +41,14 @@ TEST(CommandLineTest, CommandLines) {
     EXPECT_EQ(error.empty(), c.result != CommandLine::kBad) << line;
   }
   EXPECT_NE(utility_usage().find("--wait SECONDS"), std::string::npos);
+}
+
+TEST(CommandLineTest, TheHelpListsEveryExitStatus) {
+  const std::string usage = utility_usage();
+  for (const int status : {kUtilityDone, kUtilityBusy, kUtilityBadUsage, kUtilityNoLock,
+                           kUtilityBadInput, kUtilityPassFailed, kUtilityNotice}) {
+    EXPECT_NE(usage.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+  }
 }
 
 }  // namespace
