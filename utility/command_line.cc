@@ -31,8 +31,9 @@ constexpr const char* kFooter =
     "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
     "  4  ZOBEK.CNF, CATEGORY.DAT or DELTRK.DAT is missing, bad or unreadable: no\n"
     "     pass ran\n"
-    "  5  a pass failed on a file: the run stopped there, DELTRK.DAT was not\n"
-    "     written back, and the next run repeats the work\n"
+    "  5  a pass (or the save of DELTRK.DAT) failed on a file: the run stopped\n"
+    "     there, DELTRK.DAT was not written back, and the next run repeats the\n"
+    "     work\n"
     "  6  every pass ran, but standard error tells of something to look at: a\n"
     "     torn last record cut from a file, a file left for too little disk\n"
     "     space, or a damaged DELTRK.DAT replaced with every flag raised\n";

@@ -76,6 +76,17 @@ const LineCase kCases[] = {
      },
      place_ad_in(3), 17, "ADS DATABASE # 03 ERROR! PLEASE NOTIFY SYSOP!",
      "zobek: error 3: $DOOR/AD03.dat: write: No space left on device"},
+    {"ad_file_unreadable",
+     [](DoorRun& r, FaultyFileSystem& fs) {
+       AdRecord ad;
+       ad.seller = "JOHN DOE";
+       ad.title = "OAK TABLE";
+       const AdBytes bytes = encode_ad(ad);
+       r.door.write("AD02.dat", std::string(bytes.begin(), bytes.end()));
+       fs.fail_call_on("AD02.dat", FsCall::kRead, 1);
+     },
+     "E2\r", 17, "ADS DATABASE # 02 ERROR! PLEASE NOTIFY SYSOP!",
+     "zobek: error 3: $DOOR/AD02.dat: read: Input/output error"},
     {"category_missing", [](DoorRun& r, FaultyFileSystem&) { r.door.remove("CATEGORY.DAT"); }, "",
      17, "CATEGORY FILE ERROR!! PLEASE NOTIFY THE SYSOP!",
      "zobek: error 4: $DOOR/CATEGORY.DAT: open: No such file or directory"},
