@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -86,6 +87,22 @@ inline void copy_file(const std::string& from, const std::string& to) {
 inline void remove_file(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+// Creates the folder and those above it that are missing.
+inline void make_folders(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+}
+
+// The paths of the folder's entries, in no order.
+inline std::vector<std::string> list_folder(const std::string& path) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(path, ec)) {
+    paths.push_back(e.path().string());
+  }
+  return paths;
 }
 
 // -1 when the file cannot be looked at.

@@ -14,3 +14,6 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 "$report" search 1000000
 "$report" names 100000 10000
 "$report" names 100000 50000
+for n in 1000 100000 1000000; do "$report" web "$n"; done
+"$report" net-export 10000
+"$report" net-import 10000

@@ -11,6 +11,17 @@
 //                            ads, page by page, against `cat FILE`
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report web N       the web export of N live ads in 20 categories,
+//                            against `cat` of the ad files followed by
+//                            `cp -r` of the finished site
+//   speed_report net-export N  `zobekutl --net` on a board with N new ads:
+//                            one packet of N messages to the outbound, against
+//                            `cat` of that packet plus the N rows of the
+//                            state it stores, inserted alone
+//   speed_report net-import N  `zobekutl --net` on a packet of N far ads in the
+//                            inbound, against `cat` of the packet plus the
+//                            3 N rows it stores (ads, message ids seen,
+//                            writes), inserted alone
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -29,13 +40,20 @@
 #include "door/ads/ad_files.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "shared/records.h"
+#include "shared/text.h"
+#include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
+#include "utility/common/utility_options.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
+#include "utility/net/net_job.h"
+#include "utility/net/net_state.h"
+#include "utility/web/web_export.h"
 
 namespace zobek {
 namespace {
@@ -235,6 +253,185 @@ int names_case(int64_t messages, int64_t recipients) {
                    p);
 }
 
+// N live ads, spread evenly over the twenty categories, placed on the
+// days of the last two months.
+int web_case(int64_t ads) {
+  ScratchDir scratch;
+  std::mt19937 random(4);
+  scratch.write("ZOBEK.CNF", "free\r\nZOBEK Bench BBS\r\nreserved\r\n30\r\n");
+  std::string categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories += two_digits(n) + " 90,@X0" + std::string(1, "9ABCDE"[n % 6]) + "CATEGORY " +
+                  std::to_string(n) + "\r\n";
+  }
+  scratch.write("CATEGORY.DAT", categories);
+  std::string files;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const int64_t count = ads / kCategoryCount + (n <= ads % kCategoryCount ? 1 : 0);
+    write_records(scratch.file(ad_file_name(n)), count, [&](int64_t i) {
+      AdBytes bytes = make_ad(i, random);
+      bytes[kAdDeletedOffset] = 0;
+      const std::string date = i * 60 / std::max<int64_t>(count, 1) < 30 ? "20261101" : "20261201";
+      std::copy(date.begin(), date.end(), bytes.begin() + kAdDateOffset + 1);
+      return bytes;
+    });
+    files += " " + scratch.file(ad_file_name(n));
+  }
+  const DoorDir dir(scratch.path(), &posix_file_system());
+  QuietPlatform platform;
+  NullEventLog log;
+  UtilityOptions options;
+  options.job = UtilityJob::kWeb;
+  options.web_dir = scratch.file("site");
+  options.board_url = "telnet://bbs.example.org";
+  const std::string copy = scratch.file("copy");
+  Pairing p;
+  p.runs = runs_for(ads);
+  p.before_each = [&] { shell("rm -rf " + copy); };
+  p.job = [&] { return export_web(platform, dir, options, log) == kUtilityDone; };
+  p.yardstick = [&] {
+    return shell("cat" + files + " > /dev/null && cp -r " + options.web_dir + " " + copy);
+  };
+  // The yardstick copies the finished site: make it once first.
+  if (!p.job()) {
+    bench::print_error("web: the first export failed\n");
+    return 1;
+  }
+  return run_pairs("web export", ads, "cat + cp -r", p);
+}
+
+// A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
+// ZOBEKNET.CFG and the mailer's folders.
+void lay_out_board(const ScratchDir& scratch, const std::string& address,
+                   const std::string& uplink) {
+  std::string categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories +=
+        (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+  }
+  scratch.write("CATEGORY.DAT", categories);
+  scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
+  bench::make_folders(scratch.file("out"));
+  bench::make_folders(scratch.file("in"));
+  scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
+                                    "\npassword = BENCH\noutbound = " + scratch.file("out") +
+                                    "\ninbound = " + scratch.file("in") + "\n");
+}
+
+// The yardstick's database part: the rows the job stores for n ads, inserted
+// alone in one transaction into a database made afresh: the ad's row, and
+// for an import also the message id seen and the write recorded before it
+// is made.
+bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
+  bench::remove_file(path);
+  bench::remove_file(path + "-wal");
+  std::unique_ptr<NetState> state;
+  std::string error;
+  if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
+  if (!state->begin()) return false;
+  AdRow row;
+  row.home = true;
+  row.category = 1;
+  row.seller = "CALLER 1";
+  row.date = "20261201";
+  for (int64_t i = 0; i < n; ++i) {
+    row.net_id = "2:250/1 " + std::to_string(i);
+    row.record_no = i;
+    row.digest = static_cast<uint64_t>(i) * 2654435761u;
+    if (!state->put_ad(row)) return false;
+    if (!import) continue;
+    bool added = false;
+    AdWrite write;
+    write.net_id = row.net_id;
+    write.category = 1;
+    write.bytes.assign(kAdRecordSize, 'x');
+    if (!state->add_seen("2:250/1 m" + std::to_string(i), &added) || !state->add_write(write)) {
+      return false;
+    }
+  }
+  return state->commit();
+}
+
+int net_run_once(const ScratchDir& scratch) {
+  QuietPlatform platform;
+  NullEventLog log;
+  UtilityOptions options;
+  options.job = UtilityJob::kNet;
+  return run_net(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
+}
+
+void clear_state(const ScratchDir& scratch) {
+  for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
+    bench::remove_file(scratch.file(name));
+  }
+  for (const std::string& file : bench::list_folder(scratch.file("out"))) bench::remove_file(file);
+}
+
+// The packet of the board's one export, as the mailer would take it.
+std::string only_packet(const ScratchDir& scratch) {
+  for (const std::string& file : bench::list_folder(scratch.file("out"))) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) return file;
+  }
+  return "";
+}
+
+int net_export_case(int64_t records) {
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/1", "2:250/2");
+  std::mt19937 random(4);
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  clear_state(scratch);
+  if (net_run_once(scratch) != 0) return 1;
+  const std::string packet = scratch.file("PACKET.pkt");
+  bench::copy_file(only_packet(scratch), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] { clear_state(scratch); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+  };
+  return run_pairs("net export, new ads", records, "cat + inserts", p);
+}
+
+int net_import_case(int64_t records) {
+  // The packet: one export of a board of that many ads.
+  ScratchDir source;
+  lay_out_board(source, "2:250/1", "2:250/2");
+  std::mt19937 random(5);
+  write_records(source.file("AD01.dat"), records, [&](int64_t i) {
+    AdBytes b = make_ad(i, random);
+    b[kAdDeletedOffset] = 0;
+    return b;
+  });
+  if (net_run_once(source) != 0) return 1;
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/2", "2:250/1");
+  const std::string packet = scratch.file("PACKET.pkt");
+  bench::copy_file(only_packet(source), packet);
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] {
+    clear_state(scratch);
+    bench::remove_file(scratch.file("AD01.dat"));
+    bench::copy_file(packet, scratch.file("in/00000001.pkt"));
+  };
+  p.job = [&] {
+    return net_run_once(scratch) == 0 && bench::file_size(scratch.file("AD01.dat")) ==
+                                             records * static_cast<int64_t>(kAdRecordSize);
+  };
+  p.yardstick = [&] {
+    return shell("cat " + packet + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records, true);
+  };
+  return run_pairs("net import, far ads", records, "cat + inserts", p);
+}
+
 }  // namespace
 }  // namespace zobek
 
@@ -243,9 +440,14 @@ int main(int argc, char** argv) {
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
   if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
-  zobek::bench::print_error("usage: speed_report compact N | search N | names N RECIPIENTS\n");
+  if (what == "net-export" && n > 0) return zobek::net_export_case(n);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  zobek::bench::print_error(
+      "usage: speed_report compact N | search N | names N RECIPIENTS | web N |"
+      " net-export N | net-import N\n");
   return 2;
 }

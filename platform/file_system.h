@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,77 @@ class FileSystem {
   virtual bool process_running(int64_t process_id) {
     (void)process_id;
     return true;
+  }
+
+  // Folders, for a job that writes a tree of its own (the web export). A
+  // file system without them answers false to every call.
+  //
+  // The entry at path is a folder itself (lstat): a link to one is not.
+  virtual bool is_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Creates a folder that only its owner can enter (see share_folder);
+  // false when anything stands at path already.
+  virtual bool make_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Lets everyone read the folder (shared) or only its owner: a folder
+  // being written, or kept aside, is not for a web server's eyes.
+  virtual bool share_folder(const std::string& path, bool shared) {
+    (void)path;
+    (void)shared;
+    return false;
+  }
+  // Removes an empty folder.
+  virtual bool remove_folder(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Gives the folder from the name to, which nothing may hold, and syncs the
+  // folder that holds to.
+  virtual bool rename_folder(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
+  // Swaps two folders in one step: whoever opens either path meanwhile
+  // finds the old folder or the new one there, never none. Syncs the
+  // folders that hold them.
+  virtual bool exchange_folders(const std::string& a, const std::string& b) {
+    (void)a;
+    (void)b;
+    return false;
+  }
+  // Forces every file of the file system that holds path to the disk: one
+  // call for a whole tree just written, where a sync per file would cost a
+  // wait per file.
+  virtual bool sync_file_system(const std::string& path) {
+    (void)path;
+    return false;
+  }
+
+  // Adds bytes at the end of the regular writable file at path, creating it
+  // when nothing is there, in one write at the end as the file stands at
+  // that moment (O_APPEND): what several processes append at once lands
+  // whole, one after another, never mixed, as long as each is a few
+  // kilobytes at most. Opened and closed within the call, so a file renamed
+  // away meanwhile (a log rotated) is created afresh. False with *reason
+  // set (the system's words) when nothing or not all of it was written.
+  //
+  // By default it is built from the calls above, without that guarantee,
+  // so a test's file system works unchanged; the real one overrides it.
+  virtual bool append(const std::string& path, std::string_view bytes, std::string* reason) {
+    std::unique_ptr<File> file = open_or_create(path);
+    const int64_t end = file == nullptr ? -1 : file->size();
+    const bool written =
+        end >= 0 &&
+        file->write_at(end, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const bool closed = file != nullptr && file->close();
+    if (written && closed) return true;
+    *reason = file == nullptr ? "cannot be opened or created" : "cannot be written";
+    return false;
   }
 };
 

@@ -34,6 +34,7 @@ class PosixClock : public Clock {
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
+    t.utc_offset_minutes = static_cast<int>(local.tm_gmtoff / 60);
     return t;
   }
 };

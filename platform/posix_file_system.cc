@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,23 @@ int open_checked(const std::string& path, int flags, bool for_write, IoError* wh
     return -1;
   }
   return fd;
+}
+
+// The folder that holds path, for syncing after a rename.
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A new name is durable only once the folder that holds it is on the disk.
+void sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 struct flock range(int64_t offset, int64_t length, short type) {
@@ -330,6 +348,97 @@ class PosixFileSystem : public FileSystem {
     if (id <= 0 || id > INT_MAX) return false;
     // Signal 0 only asks: EPERM means the process is there, another user's.
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+  }
+
+  bool is_folder(const std::string& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  bool make_folder(const std::string& path) override { return ::mkdir(path.c_str(), 0700) == 0; }
+
+  bool share_folder(const std::string& path, bool shared) override {
+    if (!is_folder(path)) return false;
+    return ::chmod(path.c_str(), shared ? 0755 : 0700) == 0;
+  }
+
+  bool remove_folder(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
+
+  bool rename_folder(const std::string& from, const std::string& to) override {
+    if (!is_folder(from)) return false;
+    // RENAME_NOREPLACE: a folder that appeared at `to` meanwhile is never
+    // replaced.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      return false;
+    }
+    sync_folder(folder_of(to));
+    return true;
+  }
+
+  bool exchange_folders(const std::string& a, const std::string& b) override {
+    if (!is_folder(a) || !is_folder(b)) return false;
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+    sync_folder(folder_of(a));
+    if (folder_of(b) != folder_of(a)) sync_folder(folder_of(b));
+    return true;
+  }
+
+  bool sync_file_system(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+  }
+
+  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+    // Nothing but a missing or regular writable file: a FIFO would block
+    // the open, a device is no log.
+    const FileKind kind = kind_of(path);
+    if (kind == FileKind::kReadOnly) {
+      *reason = "the file is read-only";
+      return false;
+    }
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+      *reason = "not a regular file";
+      return false;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+    IoError why;
+    if (!descriptor_fits(fd, true, &why)) {
+      ::close(fd);
+      *reason = "not a regular writable file";
+      return false;
+    }
+    // One write, never continued: a second write could land behind another
+    // process's line.
+    ssize_t put;
+    do {
+      put = ::write(fd, bytes.data(), bytes.size());
+    } while (put < 0 && errno == EINTR);
+    const int write_errno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (put < 0) {
+      *reason = std::strerror(write_errno);
+      return false;
+    }
+    if (static_cast<size_t>(put) != bytes.size()) {
+      *reason = "only part of it was written (the disk may be full)";
+      return false;
+    }
+    if (!closed) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+    return true;
   }
 
  private:

@@ -14,6 +14,9 @@ struct WallTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  // Minutes east of UTC at that moment (60 for 21:04 in Paris in winter),
+  // so that a log line can name the moment without ambiguity.
+  int utc_offset_minutes = 0;
 };
 
 }  // namespace zobek

@@ -12,10 +12,27 @@ command -v python3 >/dev/null || need+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+# The web export's pages are tested in a real browser.
+command -v chromium >/dev/null || need+=(chromium)
+[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+# The real mailer of the network tests (two of them on loopback).
+[ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
+  # binkd's package would start a mailer service: the tests start their own.
+  # A policy-rc.d that refuses keeps every service down during the install.
+  policy=/usr/sbin/policy-rc.d
+  made_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod +x "$policy"
+    made_policy=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}" ||
+    { [ -z "$made_policy" ] || $SUDO rm -f "$policy"; exit 1; }
+  [ -z "$made_policy" ] || $SUDO rm -f "$policy"
 fi
 
 cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -52,16 +52,6 @@ int64_t RecordFile::count() {
   return size / static_cast<int64_t>(record_size_);
 }
 
-int64_t RecordFile::tail_bytes() {
-  if (file_ == nullptr) return -1;
-  const int64_t size = file_->size();
-  if (size < 0) {
-    failed(FileStep::kSize);
-    return -1;
-  }
-  return size % static_cast<int64_t>(record_size_);
-}
-
 bool RecordFile::read(int64_t n, uint8_t* buf) {
   const int64_t got = read_run(n, 1, buf);
   if (got == 0) {

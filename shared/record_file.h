@@ -49,8 +49,6 @@ class RecordFile {
 
   // Whole records in the file now; -1 on failure.
   int64_t count();
-  // The bytes behind the last whole record (a torn tail), -1 on failure.
-  int64_t tail_bytes();
   // Reads record n (0-based) into buf; false on failure or when n is not a
   // whole record of the file.
   bool read(int64_t n, uint8_t* buf);

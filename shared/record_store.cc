@@ -90,4 +90,33 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
   return file->close() || fail(failure, path, FileStep::kClose, file->last_error());
 }
 
+bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,
+                    const uint8_t* bytes, size_t count, int64_t* first_record_no) {
+  if (record_size == 0) return false;
+  if (count == 0) return true;
+  FileHold hold;
+  if (!hold_for_write(dir, name, &hold)) return false;
+  const bool created = !dir.exists(name);
+  const std::unique_ptr<File> file =
+      created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
+  if (file == nullptr) return false;
+  const int64_t size = file->size();
+  const int64_t first = size < 0 ? -1 : size / static_cast<int64_t>(record_size);
+  const int64_t offset = first * static_cast<int64_t>(record_size);
+  bool ok = size >= 0 && file->write_at(offset, bytes, count * record_size) && file->sync();
+  if (!ok && size >= 0) {
+    // Cut back over what was written: a torn tail the append went over
+    // was no record, so nothing of value is lost.
+    file->truncate(size);
+    file->sync();
+  }
+  if (!ok) {
+    file->close();
+    if (created) dir.erase(name);
+    return false;
+  }
+  if (first_record_no != nullptr) *first_record_no = first;
+  return file->close();
+}
+
 }  // namespace zobek

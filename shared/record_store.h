@@ -37,4 +37,13 @@ namespace zobek {
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
                   const uint8_t* bytes, int deleted_offset = -1, FileFailure* failure = nullptr);
 
+// Appends count records (count * record_size bytes) at the file's true end
+// in one write and one sync, under the file's lock when dir carries one: a
+// batch of ads or messages that arrived together. The same guarantee as
+// store_record: on failure the file is cut back to its old size (a file
+// created for them is erased). *first_record_no, when given, receives the
+// record number of the first of them.
+bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,
+                    const uint8_t* bytes, size_t count, int64_t* first_record_no = nullptr);
+
 }  // namespace zobek

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "utility/common/exit_status.h"
+#include "utility/web/board_url.h"
 
 namespace zobek {
 namespace {
@@ -21,22 +22,43 @@ constexpr const char* kFooter =
     "while a door session holds it, it waits (--wait); when the callers have not\n"
     "left by then, nothing is changed.\n"
     "\n"
-    "Every error also goes to standard error as one line naming the file, the\n"
-    "step that failed and the system's reason, for cron's mail.\n"
+    "--web DIR writes the live ads as a static web site into DIR instead (index.html,\n"
+    "a page set per category, feed.xml): callers keep using the door meanwhile. The\n"
+    "site is written beside DIR and swapped in whole; sellers' names and phones\n"
+    "appear only with --show-seller and --show-phone.\n"
+    "\n"
+    "--report reads the same files as a door does, beside the callers, and changes\n"
+    "nothing: per category the live, deleted and expired ads, the messages and\n"
+    "their recipients, whether MESSNAME.DAT agrees with MESS.DAT, the deletion\n"
+    "flags, and what the next compaction would remove.\n"
+    "\n"
+    "Every run writes its events (start, what each file held before and after,\n"
+    "errors, end) to the log, one line each. Without a terminal (from cron) the\n"
+    "run's summary goes to standard output and its errors to standard error, one\n"
+    "line each naming the file, the step that failed and the system's reason.\n"
     "\n"
     "Exit status:\n"
-    "  0  every pass succeeded\n"
-    "  1  callers stayed in the door: nothing changed\n"
+    "  0  the job did all its work (the compaction: every pass succeeded)\n"
+    "  1  callers stayed in the door (for --web and --report: a compaction or\n"
+    "     another export was running): nothing changed\n"
     "  2  a bad command line\n"
     "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
-    "  4  ZOBEK.CNF, CATEGORY.DAT or DELTRK.DAT is missing, bad or unreadable: no\n"
-    "     pass ran\n"
-    "  5  a pass (or the save of DELTRK.DAT) failed on a file: the run stopped\n"
-    "     there, DELTRK.DAT was not written back, and the next run repeats the\n"
-    "     work\n"
-    "  6  every pass ran, but standard error tells of something to look at: a\n"
-    "     torn last record cut from a file, a file left for too little disk\n"
-    "     space, or a damaged DELTRK.DAT replaced with every flag raised\n";
+    "  4  a file could not be read or written (the message names it and the\n"
+    "     reason): the compaction stopped there (a missing or bad ZOBEK.CNF,\n"
+    "     CATEGORY.DAT or DELTRK.DAT before any pass) and the next run repeats\n"
+    "     the work; --web leaves the last site whole; for --report the next run\n"
+    "     would stop on an error\n"
+    "  5  the compaction did all its work, but standard error tells of something\n"
+    "     to look at: a torn last record cut from a file (with its size), a file\n"
+    "     left for too little disk space, or a damaged DELTRK.DAT replaced with\n"
+    "     every flag raised\n"
+    "\n"
+    "--net exports the ads and messages for other boards to the mailer's outbound\n"
+    "and imports what the mailer received, while callers use the door. Exit status:\n"
+    "0 both went through; 1 a compaction, another --net run or the mailer (the\n"
+    "uplink's .bsy flag) kept a step back, run again later; 2 ZOBEKNET.CFG missing\n"
+    "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
+    "reason on standard error).\n";
 
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
@@ -48,6 +70,39 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
                   "how long to wait for callers to leave the door (default 180, 0: not at all)")
       ->type_name("SECONDS")
       ->check(CLI::Range(int64_t{0}, kMaxWaitSeconds));
+  app->add_option("--log", options->log_file,
+                  "the log file (default ZOBEK.LOG in the door directory; none: no log)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            return value.empty() ? std::string("the log needs a file name, or none") : "";
+          },
+          ""));
+  CLI::Option* report = app->add_flag_callback(
+      "--report", [options] { options->job = UtilityJob::kReport; },
+      "tell what the files hold and what the next run would remove; change nothing");
+  app->add_flag("--json", options->json, "with --report: the report as one JSON object")
+      ->needs(report);
+  CLI::Option* web = app->add_option("--web", options->web_dir,
+                                     "write the live ads as a web site into DIR and exit")
+                         ->type_name("DIR")
+                         ->check([](const std::string& dir) {
+                           return dir.empty() ? std::string("the site needs a folder") : "";
+                         });
+  web->excludes(report);
+  app->add_flag("--show-seller", options->show_seller, "web pages name each ad's seller")
+      ->needs(web);
+  app->add_flag("--show-phone", options->show_phone, "web pages show each ad's phone")->needs(web);
+  app->add_option("--board-url", options->board_url,
+                  "put \"Answer this ad\" links to URL (telnet://...) on the web pages")
+      ->type_name("URL")
+      ->needs(web)
+      ->check([](const std::string& url) { return board_url_problem(url); });
+  CLI::Option* net = app->add_flag_callback(
+      "--net", [options] { options->job = UtilityJob::kNet; },
+      "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
+  net->excludes(report);
+  net->excludes(web);
   return app;
 }
 
@@ -69,6 +124,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, UtilityOpti
     *error = e.what();
     return CommandLine::kBad;
   }
+  if (!parsed.web_dir.empty()) parsed.job = UtilityJob::kWeb;
   *options = parsed;
   return CommandLine::kRun;
 }

@@ -1,16 +1,72 @@
 #include "utility/run_job.h"
 
+#include <string>
+
+#include "shared/text.h"
+#include "utility/common/run_summary.h"
 #include "utility/compact/run_utility.h"
+#include "utility/net/net_job.h"
+#include "utility/report/run_report.h"
+#include "utility/web/web_export.h"
 
 namespace zobek {
+namespace {
 
-int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log) {
-  (void)log;  // the compaction does not log yet
+// "4.2 s": tenths are enough to tell a slow night.
+std::string seconds_text(int64_t ms) {
+  if (ms < 0) ms = 0;
+  return text_of_number(ms / 1000) + "." + text_of_number(ms / 100 % 10) + " s";
+}
+
+std::string job_text(const UtilityOptions& options) {
   switch (options.job) {
     case UtilityJob::kCompact:
-      return run_utility(platform, dir, options);
+      return "compaction (--wait " + text_of_number(options.wait_seconds) + ")";
+    case UtilityJob::kReport:
+      return options.json ? "--report --json" : "--report";
+    case UtilityJob::kNet:
+      return "--net";
+    case UtilityJob::kWeb:
+      return "--web " + options.web_dir;
   }
-  return kUtilityBadUsage;
+  return "";
+}
+
+}  // namespace
+
+int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log) {
+  Clock& clock = platform.clock();
+  const int64_t started_ms = clock.now_ms();
+  // The report is the output of its own run: no summary follows it.
+  if (options.job == UtilityJob::kReport) {
+    log.event("run started: " + job_text(options));
+    const int status = run_report(platform, dir, options, log);
+    log.event("run ended with status " + text_of_number(status) + " after " +
+              seconds_text(clock.now_ms() - started_ms));
+    return status;
+  }
+
+  RunSummary summary(log, clock);
+  summary.event("run started: " + job_text(options));
+  int status = kUtilityBadUsage;
+  switch (options.job) {
+    case UtilityJob::kCompact:
+      status = run_utility(platform, dir, options, summary);
+      break;
+    case UtilityJob::kWeb:
+      status = export_web(platform, dir, options, summary);
+      break;
+    case UtilityJob::kNet:
+      status = run_net(platform, dir, options, summary);
+      break;
+    case UtilityJob::kReport:
+      break;
+  }
+  summary.event("run ended with status " + text_of_number(status) + " after " +
+                seconds_text(clock.now_ms() - started_ms));
+  // A sysop at the terminal has watched the run; cron gets the summary.
+  if (platform.local_console() == nullptr) platform.print(summary.text());
+  return status;
 }
 
 }  // namespace zobek

@@ -1,7 +1,12 @@
 // The utility's one job per run, handed to the folder that does it:
-// utility/compact/ for the nightly compaction. main() parses the command
-// line and calls run_job; every job returns an exit status of
+// utility/compact/ for the nightly compaction, utility/report/ for
+// --report, utility/web/ for the web site. main() parses the command line
+// and calls run_job; every job returns an exit status of
 // utility/common/exit_status.h.
+//
+// The log gets the run's start and its end with the status and the time
+// taken. Without a terminal (cron) every job but the report prints its
+// events at the end, as the run's summary, on standard output.
 #pragma once
 
 #include "platform/platform.h"

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_event_log.h"
 #include "utility/command_line.h"
 #include "utility/common/exit_status.h"
 #include "utility/run_job.h"
@@ -29,11 +30,16 @@ int main(int argc, char** argv) {
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  zobek::NullEventLog log;
   // The absolute path, so that every message names a file in full; "."
   // when the directory cannot tell its own path.
   std::error_code ec;
   std::string root = std::filesystem::current_path(ec).string();
   if (ec || root.empty()) root = ".";
-  return zobek::run_job(*platform, zobek::DoorDir(root, &zobek::posix_file_system()), options, log);
+  const zobek::DoorDir dir(root, &zobek::posix_file_system());
+  if (options.log_file == zobek::kNoLogFile) {
+    zobek::NullEventLog no_log;
+    return zobek::run_job(*platform, dir, options, no_log);
+  }
+  zobek::FileEventLog log(*platform, dir.fs(), options.log_file, "zobekutl");
+  return zobek::run_job(*platform, dir, options, log);
 }

@@ -10,6 +10,7 @@
 #include "door/messages/leave_message.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
+#include "door/session/session_log.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -107,7 +108,10 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   // view keeps its error, so the session still ends with it.
   FileFailure failure;
   const DoorError e = write_ad(s.dir, ad, &failure);
-  if (e == DoorError::kNone) return;
+  if (e == DoorError::kNone) {
+    log_ad_deleted(s, ad);
+    return;
+  }
   s.error_number = e;
   s.error_detail = failure.text();
   s.error_category = ad.category;

@@ -4,6 +4,7 @@
 #include "door/ads/ad_files.h"
 #include "door/ads/card_layout.h"
 #include "door/session/prompt_keys.h"
+#include "door/session/session_log.h"
 
 namespace zobek {
 
@@ -15,10 +16,15 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
   for (;;) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
+      const bool placed = ad.record_no < 0;
       FileFailure failure;
       s.error_number = write_ad(s.dir, ad, &failure);
       s.error_detail = failure.text();
-      if (s.error_number != DoorError::kNone) s.error_category = ad.category;
+      if (s.error_number != DoorError::kNone) {
+        s.error_category = ad.category;
+      } else {
+        log_ad_stored(s, ad, placed);
+      }
       return;
     }
     if (answer != 'E') return;  // A, silence, or the session is over

@@ -1,5 +1,8 @@
 #include "door/frame/config_files.h"
 
+#include <utility>
+
+#include "shared/category_line.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "shared/text_reader.h"
@@ -12,22 +15,14 @@ constexpr size_t kMaxBbsName = 80;
 constexpr size_t kMaxJanitorName = 80;
 constexpr int kConfigLinesNeeded = 3;
 constexpr int kJanitorLines = 10;
-constexpr size_t kColourLength = 4;
-constexpr size_t kMaxCategoryName = 33;
 
 // One CATEGORY.DAT line as the door sees it: the three characters and the
 // day count before the first comma are the utility's.
-Category parse_category_line(std::string line) {
-  trim_left(line);
-  const size_t comma = line.find(',');
-  if (comma != std::string::npos) line.erase(0, comma + 1);
-  trim_left(line);
+Category category_of_line(const std::string& line) {
+  CategoryLine parsed = parse_category_line(line);
   Category entry;
-  entry.colour = line.substr(0, kColourLength);
-  line.erase(0, entry.colour.size());
-  trim_right(line);
-  trim_left(line);
-  entry.name = line.substr(0, kMaxCategoryName);
+  entry.colour = std::move(parsed.colour);
+  entry.name = std::move(parsed.name);
   return entry;
 }
 
@@ -107,7 +102,7 @@ DoorError read_categories(const DoorDir& dir, CategoryTable& categories, FileFai
       break;
     }
     if (result == TextReader::Result::kEnd) break;
-    categories[i] = parse_category_line(line);
+    categories[i] = category_of_line(line);
   }
   reader.close();
   return error;

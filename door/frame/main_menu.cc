@@ -53,18 +53,20 @@ void run_menu_key(DoorSession& s, uint8_t key) {
 
 }  // namespace
 
-void main_menu(DoorSession& s) {
+MenuEnd main_menu(DoorSession& s) {
   Kit& kit = s.kit;
   s.error_number = DoorError::kNone;
   drop_type_ahead(kit);
   draw_main_menu(s, true);
   uint8_t last = ' ';
+  bool silence = false;
   int idle_count = 1;
   while (!kit.session_over() && last != 'Q' && s.error_number == DoorError::kNone) {
     const KeyWait wait = next_key(kit, idle_count, kPromptWaits);
     if (wait.kind == KeyWait::kSilence) {
       // Three minutes without a key end the menu as Q does.
       last = 'Q';
+      silence = true;
     } else if (wait.kind == KeyWait::kKey && wait.key == 0) {
       // A NUL from the caller comes with one more character; it does
       // nothing but take part in the test for Q.
@@ -78,6 +80,8 @@ void main_menu(DoorSession& s) {
     while (!kit.session_over() && kit.key_ready()) last = kit.get_key();
   }
   kit.display_macros("@X0B");
+  if (kit.session_over() || s.error_number != DoorError::kNone) return MenuEnd::kOther;
+  return silence ? MenuEnd::kSilence : MenuEnd::kQuit;
 }
 
 void show_instructions(DoorSession& s) {

@@ -6,9 +6,13 @@
 
 namespace zobek {
 
+// How the menu loop ended, for the log. The end of the session and an
+// error are told by the kit and s.error_number.
+enum class MenuEnd { kQuit, kSilence, kOther };
+
 // The menu loop; runs the features until Q, three idle minutes, the end of
 // the session or an error.
-void main_menu(DoorSession& s);
+MenuEnd main_menu(DoorSession& s);
 void show_instructions(DoorSession& s);
 
 }  // namespace zobek

@@ -12,6 +12,7 @@
 #include "door/frame/config_files.h"
 #include "door/frame/door_exit_status.h"
 #include "door/frame/main_menu.h"
+#include "door/frame/session_events.h"
 #include "door/frame/start_up.h"
 #include "door/kit/kit.h"
 #include "door/messages/message_files.h"
@@ -59,9 +60,11 @@ void report_missing_config(Kit& kit) {
 }
 
 // A damaged DELTRK.DAT the door replaced: the caller notices nothing, the
-// sysop gets the line. (The sysop's log takes it too, once there is one.)
-void report_repair(Platform& platform, const FileFailure& repaired) {
-  if (repaired.failed()) platform.diagnostic("zobek: " + repaired.text());
+// sysop gets the line on standard error and in the log.
+void report_repair(Platform& platform, DoorSession& s, const FileFailure& repaired) {
+  if (!repaired.failed()) return;
+  platform.diagnostic("zobek: " + repaired.text());
+  s.log->event("DELTRK.DAT replaced: " + repaired.text());
 }
 
 // The start-up chain after the caller's settings are switched off; each
@@ -77,7 +80,7 @@ void start_session(Platform& platform, DoorSession& s) {
     FileFailure repaired;
     s.error_number = load_deletion_flags(dir, s.deletion_flags, &failure, &repaired);
     s.loaded_deletion_flags = s.deletion_flags;
-    report_repair(platform, repaired);
+    report_repair(platform, s, repaired);
   }
   if (s.error_number == DoorError::kNone) {
     s.error_number = check_janitor_list(dir, kit.caller_name(), s.janitor_listed, &failure);
@@ -103,9 +106,10 @@ void close_session(Platform& platform, DoorSession& s) {
     s.error_number =
         save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags, &failure, &repaired);
     s.error_detail = failure.text();
-    report_repair(platform, repaired);
+    report_repair(platform, s, repaired);
   }
   if (s.error_number != DoorError::kNone) {
+    s.log->event(error_screen_text(s));
     show_error_screen(s, s.error_number);
   } else {
     kit.clear_screen();
@@ -145,7 +149,14 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
     platform.diagnostic("zobek: the door cannot start: " + config.text());
     return kDoorNoDoorDir;
   }
-  if (!kit.kit_startup()) return exit_status_of(kit.startup_failure());
+  const bool started = kit.kit_startup();
+  // Known once the kit configuration has been read, with the node and the
+  // caller of the drop file.
+  const std::unique_ptr<EventLog> log = open_session_log(platform, door_dir, kit);
+  if (!started) {
+    log->event("the door did not start: " + kit.startup_failure());
+    return exit_status_of(kit.startup_failure_kind());
+  }
   kit.set_door_name("ZOBEK");
 
   // Held from here to the end of the program, before any file is read, so
@@ -155,12 +166,17 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   const std::unique_ptr<DoorLock> lock = DoorLock::open(door_dir, &lock_failure);
   const LockResult locked = lock == nullptr ? LockResult::kFailed : take_session_lock(kit, *lock);
   if (locked != LockResult::kTaken) {
+    if (locked == LockResult::kFailed && lock != nullptr) {
+      lock_failure = FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
+    }
+    log->event(locked == LockResult::kBusy
+                   ? "caller sent back: ZOBEKUTL holds the door (\"being tidied up\" shown)"
+                   : std::string("caller sent back: ") + kLockFile +
+                         " cannot be locked: " + lock_failure.text());
     show_unavailable(kit,
                      locked == LockResult::kBusy ? Unavailable::kTidyingUp : Unavailable::kNoLock);
     kit.kit_shutdown(false);
     if (locked == LockResult::kBusy) return kDoorDone;
-    if (lock != nullptr)
-      lock_failure = FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
     platform.diagnostic(std::string(kLockFile) + " cannot be locked in " + door_dir.root() +
                         ": the door was not entered: " + lock_failure.text());
     return kDoorNoDoorDir;
@@ -172,13 +188,16 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
 
   const DoorDir dir = door_dir.with_lock(lock.get());
   DoorSession s(kit, dir);
+  s.log = log.get();
 
   kit.detect_ansi();
+  log->event(session_start_text(kit));
   if (!kit.caller_has_ansi()) {
+    log->event("session end: no ANSI");
     kit.display_macros("YOU MUST HAVE ANSI TO PROCEED.... SORRY!! ");
     kit.delay_ms(kClosingPauseMs);
     kit.kit_shutdown(false);
-    return 0;
+    return kDoorDone;
   }
 
   // Off for the session, so that no text of the door rings the caller's
@@ -190,15 +209,17 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   record.set_page_bell(kBellOff);
 
   start_session(platform, s);
-  if (s.error_number == DoorError::kNone) main_menu(s);
+  MenuEnd end = MenuEnd::kOther;
+  if (s.error_number == DoorError::kNone) end = main_menu(s);
   close_session(platform, s);
+  log->event(session_end_text(s, end));
 
   record.set_caller_alarm(s.saved_caller_alarm);
   record.set_page_bell(s.saved_page_bell);
   kit.kit_shutdown(false);
   // After the close-down, so that in LOCAL mode the line comes below the
-  // terminal given back rather than over the door's screen. (The sysop's
-  // log takes the same line, once there is one.)
+  // terminal given back rather than over the door's screen. The log has
+  // the same detail in its error screen's line.
   if (s.error_number != DoorError::kNone) platform.diagnostic(door_error_line(s));
   return kDoorDone;
 }

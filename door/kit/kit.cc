@@ -263,7 +263,8 @@ void Kit::start_time_limit() {
 }
 
 bool Kit::fail_startup(std::string_view message, StartupFailure why) {
-  startup_failure_ = why;
+  startup_failure_ = message;
+  startup_failure_kind_ = why;
   local_display_line(message);
   release_terminal();
   return false;
@@ -306,6 +307,27 @@ void Kit::set_door_name(std::string_view name) {
 bool Kit::caller_utf8() const { return impl_->utf8; }
 
 int Kit::node() const { return impl_->node; }
+
+std::string Kit::log_path() const {
+  const std::string& file = impl_->config.log_file;
+  return file == kNoDoorLog ? "" : resolve(file);
+}
+
+std::string Kit::drop_file_name() const {
+  if (local_) return "none";
+  switch (impl_->drop_file) {
+    case DropFileKind::kDoor32:
+      return "DOOR32.SYS";
+    case DropFileKind::kDoorSys:
+      return "DOOR.SYS";
+    case DropFileKind::kPcboard:
+    case DropFileKind::kAuto:
+      break;
+  }
+  return "PCBOARD.SYS";
+}
+
+std::string Kit::line_kind() const { return local_ ? "local" : impl_->config.caller; }
 
 WallTime Kit::wall_time() { return platform_.clock().wall_time(); }
 

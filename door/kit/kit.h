@@ -39,7 +39,7 @@ class Kit {
   // (PCBOARD.SYS, DOOR32.SYS or DOOR.SYS); opens the caller's line and
   // starts the time-limit and carrier watch. False when the program
   // must end at once: the kit has shown its message and restored the
-  // terminal (the program then exits with 0).
+  // terminal; startup_failure_kind() says why, for the exit status.
   bool kit_startup();
 
   // Why kit_startup returned false, for the door's exit status.
@@ -51,7 +51,7 @@ class Kit {
                   // the drop file names no caller
     kCallerLine,  // the caller's line (or LOCAL mode's terminal) is not there
   };
-  StartupFailure startup_failure() const { return startup_failure_; }
+  StartupFailure startup_failure_kind() const { return startup_failure_kind_; }
 
   // Asks the caller's terminal for its cursor position (at most 6000 ms)
   // unless the drop file already says ANSI; in LOCAL mode follows the kit
@@ -99,6 +99,21 @@ class Kit {
   void local_display_line(std::string_view text);
   int local_where_x() const { return screen_.where_x(); }
   int local_where_y() const { return screen_.where_y(); }
+
+  // Why session_over() became true.
+  enum class SessionEnd { kNotOver, kCarrierLost, kTimeLimit, kKeyboardTimeout };
+  SessionEnd session_end() const { return end_; }
+  // The message of a kit_startup that returned false; "" otherwise.
+  const std::string& startup_failure() const { return startup_failure_; }
+  // Where the session's events go (the kit configuration's log_file, a
+  // relative path taken in the door directory); "" for none. Before the
+  // configuration is read, and when it cannot be, the default ZOBEK.LOG.
+  std::string log_path() const;
+  // For the log: the drop file read ("PCBOARD.SYS", "DOOR32.SYS",
+  // "DOOR.SYS", "none" in LOCAL mode) and the caller's line ("stdio",
+  // "socket", "local").
+  std::string drop_file_name() const;
+  std::string line_kind() const;
 
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
@@ -167,10 +182,12 @@ class Kit {
   SessionRecord record_;
   std::string caller_name_;
   std::string door_name_;
+  std::string startup_failure_;
+  SessionEnd end_ = SessionEnd::kNotOver;
   bool local_ = false;
   bool ansi_ = false;
   bool over_ = false;
-  StartupFailure startup_failure_ = StartupFailure::kNone;
+  StartupFailure startup_failure_kind_ = StartupFailure::kNone;
 };
 
 }  // namespace zobek

@@ -150,6 +150,9 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
       if (!parse_number(value, kMaxKeyboardTimeout, &config->keyboard_timeout)) {
         return fail("keyboard_timeout must be minutes from 0 to 1440, not " + quoted(value));
       }
+    } else if (name == "log_file") {
+      if (value.empty()) return fail("log_file needs a file name, or none");
+      config->log_file = lower(value) == kNoDoorLog ? kNoDoorLog : value;
     } else {
       return fail("unknown key " + quoted(typed_name));
     }

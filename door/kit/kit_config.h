@@ -9,6 +9,9 @@
 
 namespace zobek {
 
+inline constexpr const char* kDefaultDoorLog = "ZOBEK.LOG";
+inline constexpr const char* kNoDoorLog = "none";
+
 // Which file tells the kit who the caller is.
 enum class DropFileKind { kPcboard, kDoor32, kDoorSys, kAuto };
 // Which name of DOOR32.SYS or DOOR.SYS becomes the caller's name.
@@ -30,6 +33,9 @@ struct KitConfig {
   bool local_graphics = true;
   // Minutes without a key inside get_key before the session ends; 0: never.
   int keyboard_timeout = 10;
+  // The sysop's log: a path (a relative one in the door directory), or
+  // kNoDoorLog for none.
+  std::string log_file = kDefaultDoorLog;
 };
 
 // Parses the file's text. False with *error naming the file, the line and

@@ -78,12 +78,14 @@ void Kit::watch() {
       m.carrier_lost = true;
       m.out.clear();
       over_ = true;
+      end_ = SessionEnd::kCarrierLost;
       screen_.feed("\r\n");
       local_display_line("Carrier Lost ...");
       return;
     }
   }
   if (m.limit_end_ms >= 0 && platform_.clock().now_ms() >= m.limit_end_ms) {
+    end_ = SessionEnd::kTimeLimit;
     end_session("Time Limit Exceeded!");
   }
 }
@@ -202,6 +204,7 @@ uint8_t Kit::get_key() {
     if (idle_ms > 0) {
       const int64_t now = clock.now_ms();
       if (now >= idle_end) {
+        end_ = SessionEnd::kKeyboardTimeout;
         end_session("Keyboard Time Expired!");
         return kSessionOverKey;
       }

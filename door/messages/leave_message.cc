@@ -46,7 +46,7 @@ bool stopped(const DoorSession& s) { return s.input_timed_out || s.kit.session_o
 
 }  // namespace
 
-void leave_message(DoorSession& s, const AdRecord& ad) {
+void leave_message(DoorSession& s, const AdRecord& ad, MessageEvent kind) {
   Kit& kit = s.kit;
   MessageRecord m = new_message(s, ad);
   kit.display_file(kMessageCardScreen);
@@ -62,10 +62,10 @@ void leave_message(DoorSession& s, const AdRecord& ad) {
     edit_text_lines(s, m.lines, TextLinesMode::kNewText, kMessageLines);
     blank_prompt(kit, kLinesHint);
   }
-  confirm_message(s, m);
+  confirm_message(s, m, kind);
 }
 
-void confirm_message(DoorSession& s, MessageRecord& message) {
+void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
   s.error_number = DoorError::kNone;
@@ -89,11 +89,11 @@ void confirm_message(DoorSession& s, MessageRecord& message) {
       answer = 0;
     }
   }
-  if (answer == 'S') {
-    FileFailure failure;
-    s.error_number = store_message(s.dir, message, &failure);
-    s.error_detail = failure.text();
-  }
+  if (answer != 'S') return;
+  FileFailure failure;
+  s.error_number = store_message(s.dir, message, &failure);
+  s.error_detail = failure.text();
+  if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
 }
 
 void edit_message(DoorSession& s, MessageRecord& message) {

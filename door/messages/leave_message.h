@@ -6,6 +6,7 @@
 #pragma once
 
 #include "door/session/door_session.h"
+#include "door/session/session_log.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -15,12 +16,14 @@ namespace zobek {
 // of the ad are read. Sets s.error_number (kMessageFile or kMessageNameFile)
 // when storing fails and s.input_timed_out when the caller let an input or
 // the last prompt time out. Leaves ADCRDM.SCR on the screen.
-void leave_message(DoorSession& s, const AdRecord& ad);
+// kind says which it is, for the log.
+void leave_message(DoorSession& s, const AdRecord& ad, MessageEvent kind = MessageEvent::kLeft);
 
 // The S ave / E dit / A bort prompt under a written message: E edits it
 // again, S stores it, A and three silent minutes store nothing (the latter
 // set s.input_timed_out).
-void confirm_message(DoorSession& s, MessageRecord& message);
+void confirm_message(DoorSession& s, MessageRecord& message,
+                     MessageEvent kind = MessageEvent::kLeft);
 
 // The E answer: the phone edited behind its present text, then the lines
 // (written anew, edited or skipped when line 1 has text).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shared/door_lock.h"
+#include "shared/message_name_index.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
@@ -56,46 +57,6 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
     }
   }
   return file.close() || fail(failure, file.failure());
-}
-
-// Makes sure a live entry for the name exists; false on any failure.
-bool ensure_name(const DoorDir& dir, const std::string& name, FileFailure* failure) {
-  const std::string wanted = padded_name(name);
-  // The look and the append under one lock: two nodes adding the same name
-  // at once must not both find it missing.
-  FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return false;
-  if (dir.exists(kMessageNameFile)) {
-    // Never created afresh when it is there but cannot be opened: the other
-    // names' entries would be lost.
-    RecordFile file;
-    if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
-      return fail(failure, file.failure());
-    }
-    const int64_t end = file.count();
-    if (end < 0) {
-      fail(failure, file.failure());
-      file.close();
-      return false;
-    }
-    NameBytes bytes;
-    for (int64_t n = 0; n < end; ++n) {
-      if (!file.read(n, bytes.data())) {
-        fail(failure, file.failure());
-        file.close();
-        return false;
-      }
-      // Both names padded: the stored text exactly as it stands, blanks
-      // added up to 40.
-      if (bytes[kNameDeletedOffset] == 0 &&
-          padded_name(raw_text_field(bytes.data(), kNameWidth)) == wanted) {
-        return file.close() || fail(failure, file.failure());
-      }
-    }
-    if (!file.close()) return fail(failure, file.failure());
-  }
-  const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
-  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data(), -1, failure);
 }
 
 // Writes the stored form of the message; false on any failure.
@@ -180,7 +141,7 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
 }
 
 DoorError add_message_name(const DoorDir& dir, const std::string& name, FileFailure* failure) {
-  return ensure_name(dir, name, failure) ? DoorError::kNone : DoorError::kMessageNameFile;
+  return add_live_message_name(dir, name, failure) ? DoorError::kNone : DoorError::kMessageNameFile;
 }
 
 DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,

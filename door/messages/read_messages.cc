@@ -56,7 +56,7 @@ uint8_t answer_message(DoorSession& s, const MessageRecord& current, bool more) 
     if (key == 'Q') return 'Q';
     if (key == 'C' && more) return 'C';
     if (key == 'L') {
-      leave_message(s, reply_ad(current));
+      leave_message(s, reply_ad(current), MessageEvent::kAnswered);
       if (s.error_number != DoorError::kNone || s.input_timed_out) return 'Q';
       kit.display_file(kMessageReaderScreen);
       show_with_prompt(kit, current, more);
@@ -139,6 +139,7 @@ void read_messages(DoorSession& s) {
         s.error_detail = failure.text();
         if (s.error_number != DoorError::kNone) break;
       }
+      log_message_read(s, current);
       show_with_prompt(kit, current, more);
       if (answer_message(s, current, more) == 'Q') {
         quit = true;

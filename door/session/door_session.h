@@ -10,6 +10,7 @@
 #include "door/kit/kit.h"
 #include "door/session/door_error.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -52,6 +53,12 @@ struct DoorSession {
   // Set by field_input when the caller let the input time out; every flow
   // that reads input tests it with session_over.
   bool input_timed_out = false;
+
+  // The sysop's log: run_door points it at the session's log; a session
+  // made without one (a test of one feature) logs nothing. The features
+  // hand it one line per thing that happened (session_log.h).
+  NullEventLog no_log;
+  EventLog* log = &no_log;
 };
 
 }  // namespace zobek

@@ -39,6 +39,9 @@ class AppendingFileSystem : public FileSystem {
     return base_.create_exclusive(path);
   }
   int64_t process_id() override { return base_.process_id(); }
+  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+    return base_.append(path, bytes, reason);
+  }
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
     return base_.list_dir(dir, names);
   }

@@ -21,6 +21,10 @@ int start_child(const std::function<int()>& body);
 // Waits for the child; its exit status, or 128 + the signal that ended it.
 int wait_child(int id);
 
+// In a child: ends the process at once with that status, as a crash or a
+// kill would, nothing cleaned up.
+[[noreturn]] void end_child_now(int status);
+
 // A meeting point made of two pipes. Each child calls arrive_and_wait; the
 // parent waits until n children have arrived and then lets them all go at
 // once. A gate's children must all be started before the parent calls

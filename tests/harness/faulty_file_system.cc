@@ -141,9 +141,9 @@ class FaultyFile : public File {
 }  // namespace
 
 const char* fs_call_name(FsCall call) {
-  static constexpr const char* kNames[] = {"stat",  "list",   "open",   "create",  "read",
-                                           "write", "size",   "sync",   "syncdir", "truncate",
-                                           "close", "rename", "unlink", "lock",    "any"};
+  static constexpr const char* kNames[] = {
+      "stat",    "list",     "open",  "create", "read",   "write", "size",   "sync",
+      "syncdir", "truncate", "close", "rename", "unlink", "lock",  "folder", "any"};
   return kNames[static_cast<size_t>(call)];
 }
 
@@ -353,6 +353,41 @@ void FaultyFileSystem::synced(int node, File& file) {
       bytes.empty() ? 0 : file.read_at(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   bytes.resize(static_cast<size_t>(got > 0 ? got : 0));
   crash_.durable[static_cast<size_t>(node)] = std::move(bytes);
+}
+
+bool FaultyFileSystem::is_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "is_folder " + path, &error_)) return false;
+  return base_.is_folder(path);
+}
+
+bool FaultyFileSystem::make_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "make " + path, &error_)) return false;
+  return base_.make_folder(path);
+}
+
+bool FaultyFileSystem::share_folder(const std::string& path, bool shared) {
+  if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path, &error_)) return false;
+  return base_.share_folder(path, shared);
+}
+
+bool FaultyFileSystem::remove_folder(const std::string& path) {
+  if (should_fail(FsCall::kFolder, "remove " + path, &error_)) return false;
+  return base_.remove_folder(path);
+}
+
+bool FaultyFileSystem::rename_folder(const std::string& from, const std::string& to) {
+  if (should_fail(FsCall::kFolder, "rename " + from + " -> " + to, &error_)) return false;
+  return base_.rename_folder(from, to);
+}
+
+bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string& b) {
+  if (should_fail(FsCall::kFolder, "exchange " + a + " <-> " + b, &error_)) return false;
+  return base_.exchange_folders(a, b);
+}
+
+bool FaultyFileSystem::sync_file_system(const std::string& path) {
+  if (should_fail(FsCall::kSync, "file system of " + path, &error_)) return false;
+  return base_.sync_file_system(path);
 }
 
 }  // namespace zobek::test

@@ -40,8 +40,9 @@ enum class FsCall {
   kClose,
   kRename,
   kUnlink,
-  kLock,  // lock, unlock and lock_holder
-  kAny,   // for fail_call: count every call
+  kLock,    // lock, unlock and lock_holder
+  kFolder,  // is_folder, make, share, remove, rename and exchange of folders
+  kAny,     // for fail_call: count every call
 };
 constexpr size_t kFsCallKinds = static_cast<size_t>(FsCall::kAny);
 
@@ -98,6 +99,19 @@ class FaultyFileSystem : public FileSystem {
   IoError last_error() const override { return error_; }
   int64_t process_id() override { return base_.process_id(); }
   bool process_running(int64_t id) override { return base_.process_running(id); }
+  // A failed is_folder answers false; sync_file_system counts as kSync.
+  bool is_folder(const std::string& path) override;
+  bool make_folder(const std::string& path) override;
+  bool share_folder(const std::string& path, bool shared) override;
+  bool remove_folder(const std::string& path) override;
+  bool rename_folder(const std::string& from, const std::string& to) override;
+  bool exchange_folders(const std::string& a, const std::string& b) override;
+  bool sync_file_system(const std::string& path) override;
+  // The log's appends pass uncounted and never fail, so that adding a log
+  // line changes no count a test relies on.
+  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+    return base_.append(path, bytes, reason);
+  }
 
   // Counts the call and tells whether it is the one to fail; when it is,
   // *error gets the reason to leave.

@@ -90,6 +90,27 @@ bool TempDir::is_folder(std::string_view name) const {
   return fs::is_directory(file(name), ec);
 }
 
+bool TempDir::owner_only(std::string_view name) const {
+  std::error_code ec;
+  const fs::perms p = fs::status(file(name), ec).permissions();
+  return !ec && (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+}
+
+std::map<std::string, std::string> folder_snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory()) {
+      files[name] = "<folder>";
+      continue;
+    }
+    std::ifstream in(it->path(), std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
 std::map<std::string, std::string> TempDir::snapshot() const {
   std::map<std::string, std::string> files;
   std::error_code ec;

@@ -35,6 +35,8 @@ class TempDir {
   // A folder of that name, where a file is expected.
   void make_folder(std::string_view name) const;
   bool is_folder(std::string_view name) const;
+  // The folder of that name lets nobody but its owner in.
+  bool owner_only(std::string_view name) const;
   // Every regular file of the folder by name, with its bytes.
   std::map<std::string, std::string> snapshot() const;
   // Copies every file of a folder (the sample door directory) into this one.
@@ -43,5 +45,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Every entry of a folder by name, with the bytes of each file ("<folder>"
+// for a folder inside); empty when the folder is missing.
+std::map<std::string, std::string> folder_snapshot(const std::string& folder);
 
 }  // namespace zobek::test

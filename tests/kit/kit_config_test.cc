@@ -12,6 +12,24 @@ TEST(KitConfig, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(c.caller, "stdio");
   EXPECT_TRUE(c.local_graphics);
   EXPECT_EQ(c.keyboard_timeout, 10);
+  EXPECT_EQ(c.log_file, "ZOBEK.LOG");
+}
+
+TEST(KitConfig, LogFileKeepsItsPathAsTypedAndNoneInAnyCase) {
+  const struct {
+    const char* text;
+    const char* log_file;
+  } cases[] = {
+      {"log_file = /var/log/Zobek Node.log", "/var/log/Zobek Node.log"},
+      {"LOG_FILE = logs/zobek.log", "logs/zobek.log"},
+      {"log_file = None", "none"},
+  };
+  for (const auto& c : cases) {
+    KitConfig config;
+    std::string error;
+    ASSERT_TRUE(parse_kit_config(c.text, "zobek.cfg", &config, &error)) << error;
+    EXPECT_EQ(config.log_file, c.log_file);
+  }
 }
 
 TEST(KitConfig, EveryKeyWithCommentsAndLineEnds) {
@@ -49,6 +67,7 @@ TEST(KitConfig, ErrorsNameFileLineAndFault) {
       {"# ok\nlocal_graphics = maybe",
        "Kit configuration k.cfg, line 2: local_graphics must be yes or no, not \"maybe\""},
       {"caller =", "Kit configuration k.cfg, line 1: caller needs a value, such as stdio"},
+      {"log_file =", "Kit configuration k.cfg, line 1: log_file needs a file name, or none"},
       {"stdio", "Kit configuration k.cfg, line 1: expected \"name = value\", found \"stdio\""},
       {"socket = -3",
        "Kit configuration k.cfg, line 1: socket must be a handle number, not \"-3\""},

@@ -70,7 +70,7 @@ TEST(KitStartup, NoCallerInPcboardSys) {
     const size_t dir_at = message.find("$DIR");
     if (dir_at != std::string::npos) message.replace(dir_at, 4, s.system.path());
     EXPECT_EQ(s.platform.diagnostics, Lines{message}) << c.what;
-    EXPECT_EQ(kit.startup_failure(), Kit::StartupFailure::kDropFile) << c.what;
+    EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kDropFile) << c.what;
     EXPECT_EQ(s.platform.callers_opened, 0) << c.what;
     EXPECT_EQ(s.caller().sent, "") << c.what;
   }
@@ -101,7 +101,7 @@ TEST(KitStartup, UnreadableKitConfiguration) {
   EXPECT_EQ(s.platform.diagnostics, Lines{"Kit configuration " + s.door.file("missing.cfg") +
                                           " cannot be read: " + s.door.file("missing.cfg") +
                                           ": open: No such file or directory"});
-  EXPECT_EQ(kit.startup_failure(), Kit::StartupFailure::kKitConfig);
+  EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kKitConfig);
 }
 
 TEST(KitStartup, AFolderThatIsNotThereIsNamedRatherThanItsDropFile) {
@@ -114,7 +114,7 @@ TEST(KitStartup, AFolderThatIsNotThereIsNamedRatherThanItsDropFile) {
     EXPECT_EQ(s.platform.diagnostics, Lines{"The system folder cannot be read: " + nowhere +
                                             ": list: No such file or directory"})
         << kind;
-    EXPECT_EQ(kit.startup_failure(), Kit::StartupFailure::kDropFile);
+    EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kDropFile);
   }
 }
 

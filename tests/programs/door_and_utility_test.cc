@@ -125,7 +125,13 @@ TEST(DoorAndUtilityTest, CallerWhoComesWhileTheUtilityWorksIsSentBackAndNothingI
   // Four more looks a second apart, then the message's pause.
   EXPECT_EQ(run.platform.clock.slept_ms, 4 * 1000 + 5000);
   EXPECT_EQ(run.caller().sent.find("MAIN  MENU"), std::string::npos);
-  EXPECT_EQ(run.door.snapshot(), before);
+  // Only the sysop's log has a line more.
+  std::map<std::string, std::string> after = run.door.snapshot();
+  EXPECT_EQ(after["ZOBEK.LOG"].substr(26),
+            "zobek/1 [JOHN DOE] caller sent back: ZOBEKUTL holds the door (\"being tidied up\" "
+            "shown)\n");
+  after.erase("ZOBEK.LOG");
+  EXPECT_EQ(after, before);
   EXPECT_EQ(run.system.read("PCBOARD.SYS"), session_record);
 
   working.open();
@@ -181,7 +187,12 @@ TEST(DoorAndUtilityTest, AnUnusableLockFileKeepsBothProgramsOutOfTheFiles) {
                 "ZOBEK.LCK cannot be created or locked: nothing was changed.", "@X0C");
   EXPECT_TRUE(said(
       sysop, "zobekutl: " + run.door.file(kLockFile) + ": open: read-only (no write permission)"));
-  EXPECT_EQ(run.door.snapshot(), before);
+  std::map<std::string, std::string> after = run.door.snapshot();
+  EXPECT_EQ(after["ZOBEK.LOG"].substr(26),
+            "zobek/1 [JOHN DOE] caller sent back: ZOBEK.LCK cannot be locked: " +
+                run.door.file(kLockFile) + ": open: read-only (no write permission)\n");
+  after.erase("ZOBEK.LOG");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -12,6 +12,45 @@
 namespace zobek::test {
 namespace {
 
+TEST(CommandLineTest, TheLogAndTheReport) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    UtilityJob job;
+    bool json;
+    const char* log_file;
+  } cases[] = {
+      {{}, CommandLine::kRun, UtilityJob::kCompact, false, "ZOBEK.LOG"},
+      {{"--log", "/var/log/zobek.log"},
+       CommandLine::kRun,
+       UtilityJob::kCompact,
+       false,
+       "/var/log/zobek.log"},
+      {{"--log=none", "--wait", "5"}, CommandLine::kRun, UtilityJob::kCompact, false, "none"},
+      {{"--log", ""}, CommandLine::kBad, UtilityJob::kCompact, false, "ZOBEK.LOG"},
+      {{"--log"}, CommandLine::kBad, UtilityJob::kCompact, false, "ZOBEK.LOG"},
+      {{"--report"}, CommandLine::kRun, UtilityJob::kReport, false, "ZOBEK.LOG"},
+      {{"--json", "--report"}, CommandLine::kRun, UtilityJob::kReport, true, "ZOBEK.LOG"},
+      {{"--json"}, CommandLine::kBad, UtilityJob::kCompact, false, "ZOBEK.LOG"},
+      {{"--report", "--log", "none"}, CommandLine::kRun, UtilityJob::kReport, false, "none"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line;
+    EXPECT_EQ(options.job, c.job) << line;
+    EXPECT_EQ(options.json, c.json) << line;
+    EXPECT_EQ(options.log_file, c.log_file) << line;
+    EXPECT_EQ(error.empty(), c.result != CommandLine::kBad) << line << ": " << error;
+  }
+  const std::string help = utility_usage();
+  for (const char* option : {"--wait SECONDS", "--log FILE", "--report", "--json", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
+  }
+}
+
 TEST(CommandLineTest, CommandLines) {
   const struct {
     std::vector<std::string> args;
@@ -46,9 +85,71 @@ TEST(CommandLineTest, CommandLines) {
 TEST(CommandLineTest, TheHelpListsEveryExitStatus) {
   const std::string usage = utility_usage();
   for (const int status : {kUtilityDone, kUtilityBusy, kUtilityBadUsage, kUtilityNoLock,
-                           kUtilityBadInput, kUtilityPassFailed, kUtilityNotice}) {
+                           kUtilityFileError, kUtilityNotice}) {
     EXPECT_NE(usage.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
   }
+}
+
+TEST(CommandLineTest, WebExport) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    UtilityJob job;
+    bool seller, phone;
+    std::string url;
+  } cases[] = {
+      {{"--web", "/srv/www/ads"}, CommandLine::kRun, UtilityJob::kWeb, false, false, ""},
+      {{"--web=site", "--show-seller"}, CommandLine::kRun, UtilityJob::kWeb, true, false, ""},
+      {{"--web", "site", "--show-phone", "--board-url", "telnet://bbs.example.org"},
+       CommandLine::kRun,
+       UtilityJob::kWeb,
+       false,
+       true,
+       "telnet://bbs.example.org"},
+      {{"--web", ""}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--web"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--show-seller"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--board-url", "telnet://x"}, CommandLine::kBad, UtilityJob::kCompact, false, false, ""},
+      {{"--web", "site", "--board-url", "javascript:alert(1)"},
+       CommandLine::kBad,
+       UtilityJob::kCompact,
+       false,
+       false,
+       ""},
+      {{"--web", "site", "--board-url", "telnet://a\"b"},
+       CommandLine::kBad,
+       UtilityJob::kCompact,
+       false,
+       false,
+       ""},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
+    EXPECT_EQ(options.job, c.job) << line;
+    EXPECT_EQ(options.show_seller, c.seller) << line;
+    EXPECT_EQ(options.show_phone, c.phone) << line;
+    EXPECT_EQ(options.board_url, c.url) << line;
+  }
+  const std::string help = utility_usage();
+  for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.find("  4  a file could not be read or written"), std::string::npos);
+}
+
+TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
+  UtilityOptions options;
+  std::string error;
+  ASSERT_EQ(parse_command_line({"--net"}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kNet);
+  ASSERT_EQ(parse_command_line({}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kCompact);
+  EXPECT_NE(utility_usage().find("--net"), std::string::npos);
+  EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
 }
 
 }  // namespace

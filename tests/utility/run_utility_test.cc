@@ -168,7 +168,7 @@ TEST_P(RunUtilityInputErrorTest, ShowsTheErrorAndChangesNothing) {
   }
   const std::string deltrk = dir.read("DELTRK.DAT");
 
-  EXPECT_EQ(run(), kUtilityBadInput);
+  EXPECT_EQ(run(), kUtilityFileError);
 
   EXPECT_EQ(dir.read("AD01.dat"), ads);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
@@ -207,14 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunUtilityTest, AConfigErrorComesBeforeTheFlagsFileIsMade) {
   dir.remove("ZOBEK.CNF");
-  EXPECT_EQ(run(), kUtilityBadInput);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_FALSE(dir.exists("DELTRK.DAT"));
 }
 
 TEST_F(RunUtilityTest, TheFlagsFileIsMadeBeforeTheCategoriesAreRead) {
   // The only change a run stopped by its input files may leave.
   dir.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), kUtilityBadInput);
+  EXPECT_EQ(run(), kUtilityFileError);
   const DeletionFlags flags = flags_on_disk();
   for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
 }
@@ -228,7 +228,7 @@ TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
   write_flags(1);
   dir.make_folder("ADPURG.TMP");
 
-  EXPECT_EQ(run(), kUtilityPassFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
             std::vector<std::string>{"zobekutl: error 2: " + dir.file("ADPURG.TMP") +
                                      ": create: Is a directory"});
@@ -255,7 +255,7 @@ TEST_F(RunUtilityTest, AFailedMessagePassStopsTheChain) {
   write_flags(1);
   dir.make_folder("MESSPURG.TMP");
 
-  EXPECT_EQ(run(), kUtilityPassFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
             std::vector<std::string>{"zobekutl: error 5: " + dir.file("MESSPURG.TMP") +
                                      ": create: Is a directory"});
@@ -277,7 +277,7 @@ TEST_F(RunUtilityTest, AFailedNamesRebuildStopsTheAdPass) {
   dir.write("AD01.dat", ads);
   write_flags(1);
 
-  EXPECT_EQ(run(), kUtilityPassFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
             std::vector<std::string>{"zobekutl: error 6: " + dir.file("NAMEPURG.TMP") + " -> " +
                                      dir.file("MESSNAME.DAT") +
@@ -299,7 +299,7 @@ TEST_F(RunUtilityTest, AFailedSaveOfTheFlagsIsErrorFourAfterThePasses) {
   const std::string deltrk = dir.read("DELTRK.DAT");
   dir.make_folder("DELTRK.TMP");
 
-  EXPECT_EQ(run(), kUtilityPassFailed);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
             std::vector<std::string>{"zobekutl: error 4: " + dir.file("DELTRK.TMP") +
                                      ": erase: Is a directory"});
@@ -400,9 +400,11 @@ TEST_F(RunUtilityTest, WithoutATerminalTheSysopGetsPlainLinesAndNoPauses) {
   dir.write("AD01.dat", ad_bytes("20261221", true));
   write_flags(1);
   EXPECT_EQ(run(), kUtilityNotice);
+  // The closing message is no error: it goes to the run's summary on
+  // standard output (run_job), not to standard error.
   EXPECT_EQ(platform.diagnostics,
             (std::vector<std::string>{
-                "ERROR! Not Enough Disk Space to Process AD01.DAT", kClosing,
+                "ERROR! Not Enough Disk Space to Process AD01.DAT",
                 "zobekutl: " + dir.file("AD01.dat") +
                     ": not compacted: too little disk space (more than 1494 bytes must be "
                     "free, 1494 were)"}));
@@ -411,7 +413,7 @@ TEST_F(RunUtilityTest, WithoutATerminalTheSysopGetsPlainLinesAndNoPauses) {
 
   platform.diagnostics.clear();
   dir.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), kUtilityBadInput);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
             (std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!",
                                       "zobekutl: error 3: " + dir.file("CATEGORY.DAT") +

@@ -7,19 +7,22 @@
 
 namespace zobek {
 
-inline constexpr int kUtilityDone = 0;      // every pass succeeded
-inline constexpr int kUtilityBusy = 1;      // callers kept the door: nothing changed
+inline constexpr int kUtilityDone = 0;  // every pass the run began succeeded
+inline constexpr int kUtilityBusy = 1;  // callers (--net: a compaction, the mailer) kept it back
 inline constexpr int kUtilityBadUsage = 2;  // a bad command line
 inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing changed
-// ZOBEK.CNF, CATEGORY.DAT or DELTRK.DAT missing, bad or unreadable: no
-// pass ran.
-inline constexpr int kUtilityBadInput = 4;
-// A pass failed on a file (or DELTRK.DAT could not be written back): the
-// run stopped there, and the next run repeats what this one did.
-inline constexpr int kUtilityPassFailed = 5;
-// Every pass ran, but something wants the sysop's eye: a torn last record
-// was cut from a file, a file was left as it was for too little disk
-// space, or a damaged DELTRK.DAT was replaced.
-inline constexpr int kUtilityNotice = 6;
+// A file the job needed failed (the message names it and the reason), or,
+// for --report, the next run would stop on one: the compaction stopped at
+// the file (a missing or bad ZOBEK.CNF, CATEGORY.DAT or DELTRK.DAT stops it
+// before any pass, a pass that failed on its file stops the chain and
+// leaves DELTRK.DAT as it was, so the next run repeats the work), the web
+// export leaves the last site whole, the report says which file, --net
+// finishes the rest at its next run.
+inline constexpr int kUtilityFileError = 4;
+// The compaction did all its work, but something wants the sysop's eye:
+// a torn last record was cut from a file (its size is told), a file was
+// left as it was for too little disk space, or a damaged DELTRK.DAT was
+// replaced with every flag raised.
+inline constexpr int kUtilityNotice = 5;
 
 }  // namespace zobek

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/category_line.h"
 #include "shared/text.h"
 #include "shared/text_reader.h"
 
@@ -9,6 +10,7 @@ namespace zobek {
 namespace {
 
 constexpr int kMaxDays = 365;
+constexpr size_t kMaxBoardName = 80;
 
 }  // namespace
 
@@ -54,6 +56,18 @@ UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
   expiry_days->fill(0);
+  CategoryList categories;
+  const UtilityError error = read_category_file(dir, &categories, failure);
+  if (error != UtilityError::kNone) return error;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    (*expiry_days)[static_cast<size_t>(n)] = categories[static_cast<size_t>(n)].expiry_days;
+  }
+  return UtilityError::kNone;
+}
+
+UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
+                                FileFailure* failure) {
+  categories->fill(CategorySettings{});
   TextReader reader;
   if (!reader.open(dir, kCategoryFile)) {
     fail(failure, reader.failure());
@@ -67,19 +81,29 @@ UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileF
       return UtilityError::kCategory;
     }
     if (got == TextReader::Result::kEnd) break;
-    // Two characters of the sysop's own and a blank, then the days up to and
-    // including the first comma; the colour and name follow for the door.
-    trim_left(line);
-    line.erase(0, 3);
-    trim_left(line);
-    const size_t comma = line.find(',');
-    const std::string days = comma == std::string::npos ? "" : line.substr(0, comma + 1);
-    (*expiry_days)[static_cast<size_t>(n)] = day_limit_of_text(days);
+    const CategoryLine parsed = parse_category_line(line);
+    CategorySettings& entry = (*categories)[static_cast<size_t>(n)];
+    entry.name = parsed.name;
+    entry.colour = parsed.colour;
+    entry.expiry_days = day_limit_of_text(parsed.days_text);
   }
   if (!reader.close()) {
     fail(failure, reader.failure());
     return UtilityError::kCategory;
   }
+  return UtilityError::kNone;
+}
+
+UtilityError read_board_name(const DoorDir& dir, std::string* bbs_name) {
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
+  std::string line, name;
+  for (int n = 1; n <= 3; ++n) {
+    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
+    if (n == 2) name = line.substr(0, kMaxBoardName);
+  }
+  if (!reader.close()) return UtilityError::kConfig;
+  *bbs_name = name;
   return UtilityError::kNone;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "shared/door_dir.h"
@@ -32,5 +33,25 @@ UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
 // Returns kNone, or kCategory when the file is missing or a read fails.
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days,
                               FileFailure* failure = nullptr);
+
+// A category as the web export shows it: the door's name and colour code
+// beside the utility's day limit.
+struct CategorySettings {
+  std::string name;  // empty: the category is not offered
+  std::string colour = "@X0F";
+  int expiry_days = 0;
+};
+// [n] for category n (1..20); [0] is unused.
+using CategoryList = std::array<CategorySettings, kCategoryCount + 1>;
+
+// Reads all of CATEGORY.DAT; categories without a line keep an empty name,
+// "@X0F" and 0 days. Returns kNone, or kCategory when the file is missing
+// or a read fails (*failure then says which and why).
+UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
+                                FileFailure* failure = nullptr);
+
+// Line 2 of ZOBEK.CNF, first 80 characters, as the door reads the board's
+// name (the file needs three lines). Returns kNone or kConfig.
+UtilityError read_board_name(const DoorDir& dir, std::string* bbs_name);
 
 }  // namespace zobek

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/record_file.h"
+#include "shared/text.h"
 #include "shared/text_field.h"
 #include "utility/common/dates.h"
 #include "utility/compact/progress.h"
@@ -26,6 +27,11 @@ constexpr size_t kWriteRunBytes = 512 * 1024;
 // Every this many bytes written, the copy starts writing them to the disk,
 // so the writing overlaps the copy and the final sync finds little left.
 constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
+
+// "1 record", "3 records": the log's counts.
+std::string count_of(int64_t n, const char* one, const char* many) {
+  return text_of_number(n) + " " + (n == 1 ? one : many);
+}
 
 class Compactor {
  public:
@@ -90,7 +96,6 @@ class Compactor {
   int64_t written_ = 0;
   int64_t sync_started_ = 0;  // records before this one are on their way to the disk
   bool kept_any_ = false;
-  int64_t torn_bytes_ = 0;  // behind the last whole record of the file
   ProgressState progress_;
   FileFailure failure_;
 };
@@ -112,6 +117,7 @@ CompactionOutcome Compactor::run() {
     failed(file_.failure());
     return CompactionOutcome::kFailed;
   }
+  const int64_t bytes_before = dir.size_of(plan_.file);
 
   if (!enough_space(total)) {
     note_no_space(total);
@@ -120,13 +126,41 @@ CompactionOutcome Compactor::run() {
     console_.write(plan_.no_space_message);
     console_.report(plan_.no_space_message);
     console_.delay_ms(5000);
+    context_.log_event(
+        plan_.file + " left as it is: not enough disk space (" +
+        text_of_number(total * static_cast<int64_t>(plan_.record_size) + kSpareBytes) +
+        " bytes needed, " + text_of_number(context_.free_at_start) + " free at the start)");
     return CompactionOutcome::kNoSpace;
   }
-  if (total == 0) return CompactionOutcome::kLeftAlone;
+  if (total == 0) {
+    context_.log_event(plan_.file + " left as it is: no records");
+    return CompactionOutcome::kLeftAlone;
+  }
   // New records go to the end of the file, so the first one is the oldest.
-  if (!plan_.flagged && !too_old(first.data())) return CompactionOutcome::kLeftAlone;
+  if (!plan_.flagged && !too_old(first.data())) {
+    context_.log_event(
+        plan_.file + " left as it is: " + count_of(total, "record", "records") + ", " +
+        text_of_number(bytes_before) + " bytes; no deletion flag and the first record is within " +
+        (plan_.age_limit == 0 ? std::string("no age limit")
+                              : "the age limit of " + text_of_number(plan_.age_limit) + " days"));
+    return CompactionOutcome::kLeftAlone;
+  }
 
   if (!copy() || !replace()) return CompactionOutcome::kFailed;
+  // What stood behind the last whole record was not copied: the
+  // replacement cut it, and the sysop hears of it.
+  const int64_t torn = bytes_before - total * static_cast<int64_t>(plan_.record_size);
+  if (torn > 0) {
+    context_.notes.push_back(file_.path() + ": cut a torn last record of " + std::to_string(torn) +
+                             " bytes");
+  }
+  context_.log_event(
+      plan_.file + " compacted: " + count_of(read_, "record", "records") + " read, " +
+      text_of_number(written_) + " kept, " + text_of_number(read_ - written_) + " removed; " +
+      text_of_number(bytes_before) + " bytes before, " +
+      (kept_any_ ? text_of_number(dir.size_of(plan_.file)) + " after"
+                 : std::string("the file erased")) +
+      (torn > 0 ? "; a torn tail of " + text_of_number(torn) + " bytes dropped" : std::string()));
   return CompactionOutcome::kProcessed;
 }
 
@@ -199,10 +233,6 @@ bool Compactor::copy() {
   }
   if (buffered_ % burst != 0) burst_complete(read_, buffered_ % burst);
   if (!write_out()) return false;
-  // What stands behind the last whole record is not copied: the
-  // replacement cuts it.
-  torn_bytes_ = file_.tail_bytes();
-  if (torn_bytes_ < 0) return failed(file_.failure());
   progress_finish(console_);
   return true;
 }
@@ -217,12 +247,7 @@ bool Compactor::replace() {
   // which syncs the same folder before any flag is cleared on disk.
   const bool replaced = kept_any_ ? dir.rename(plan_.temp_file, plan_.file, &why)
                                   : dir.erase(plan_.file, &why) && dir.erase(plan_.temp_file, &why);
-  if (!replaced) return failed(why);
-  if (torn_bytes_ > 0) {
-    context_.notes.push_back(file_.path() + ": cut a torn last record of " +
-                             std::to_string(torn_bytes_) + " bytes");
-  }
-  return true;
+  return replaced || failed(why);
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* fai
 void note_too_little_space(PassContext& context, const std::string& path, std::string_view what,
                            int64_t needed);
 
-// kFailed fills *failure (when given) with the file, the step and the
-// reason.
+// Tells the context's log what became of the file (processed with its
+// counts and sizes, left alone and why, or no room), except a failure,
+// which the run reports with its error; kFailed fills *failure (when
+// given) with the file, the step and the reason.
 CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan,
                                FileFailure* failure = nullptr);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/record_file.h"
+#include "shared/text.h"
 #include "utility/compact/compaction.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/panel_layout.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int kNamesSpinnerPeriod = 20;
 constexpr int64_t kSpareBytes = 1024;
+
+// "1 record", "3 records": the log's counts.
+std::string count_of(int64_t n, const char* one, const char* many) {
+  return text_of_number(n) + " " + (n == 1 ? one : many);
+}
 
 // The entry of a message's recipient, exactly as the door stored it.
 NameBytes entry_of_message(const uint8_t* message) {
@@ -59,6 +65,7 @@ class NewNames {
   }
 
   RecordFile& temp() { return temp_; }
+  int64_t written() const { return written_; }
 
  private:
   const DoorDir& dir_;
@@ -89,11 +96,13 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   // A read-only MESS.DAT still holds messages: only a missing one takes the
   // index with it.
   if (!dir.exists(kMessageFile)) {
-    if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile, &why)) {
-      return failed(why);
+    if (dir.exists(kMessageNameFile)) {
+      if (!dir.erase(kMessageNameFile, &why)) return failed(why);
+      context.log_event("MESSNAME.DAT erased: there is no MESS.DAT");
     }
     return UtilityError::kNone;
   }
+  const int64_t bytes_before = dir.size_of(kMessageNameFile);
 
   RecordFile messages;
   if (!messages.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
@@ -111,6 +120,10 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
     console.write(message);
     console.report(message);
     console.delay_ms(5000);
+    context.log_event("MESSNAME.DAT left as it is: not enough disk space (" +
+                      text_of_number(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes) +
+                      " bytes needed, " + text_of_number(context.free_at_start) +
+                      " free at the start)");
     return UtilityError::kNone;
   }
 
@@ -120,6 +133,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   progress_start(console, progress, total);
   NameSet seen;
   NewNames names(dir, console, progress);
+  int64_t seen_messages = 0;
   std::vector<uint8_t> run(kNameRunSize * kMessageRecordSize);
   // To the end of the file as it stands when the reading gets there: a
   // message stored meanwhile gets its name listed too.
@@ -127,6 +141,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
     const int64_t got = messages.read_run(n, kNameRunSize, run.data());
     if (got < 0) return failed(messages.failure());
     if (got == 0) break;
+    seen_messages += got;
     for (int64_t i = 0; i < got; ++i, ++n) {
       // Every message still in the file counts, read or not: when this
       // run's message pass went first the read ones are gone already.
@@ -151,6 +166,13 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile, &why)) {
     return failed(why);
   }
+  context.log_event(
+      "MESSNAME.DAT rebuilt: " + count_of(names.written(), "name", "names") + " from " +
+      count_of(seen_messages, "message", "messages") + "; " +
+      (bytes_before < 0 ? std::string("no file") : text_of_number(bytes_before) + " bytes") +
+      " before, " +
+      (names.written() > 0 ? text_of_number(dir.size_of(kMessageNameFile)) + " bytes after"
+                           : std::string("no file after")));
   return UtilityError::kNone;
 }
 

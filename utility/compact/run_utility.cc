@@ -10,6 +10,7 @@
 #include "shared/door_lock.h"
 #include "shared/file_failure.h"
 #include "shared/records.h"
+#include "shared/text.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
 #include "utility/compact/ansi_codes.h"
@@ -52,31 +53,75 @@ UtilityError run_passes(PassContext& context, int message_expiry_days,
 // the later ones are not read. A damaged DELTRK.DAT is replaced, and noted.
 UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, ExpiryDays* expiry_days,
                               DeletionFlags& flags, FileFailure* failure,
-                              std::vector<std::string>* notes) {
+                              std::vector<std::string>* notes, EventLog& log) {
   UtilityError error = read_utility_config(dir, message_expiry_days, failure);
   if (error == UtilityError::kNone) {
     FileFailure repaired;
     if (!load_deletion_flags_file(dir, flags, failure, &repaired)) {
       error = UtilityError::kDeletionFlags;
     }
-    // The sysop's log takes this note too, once there is one.
-    if (repaired.failed()) notes->push_back(repaired.text());
+    if (repaired.failed()) {
+      notes->push_back(repaired.text());
+      log.event("DELTRK.DAT replaced: " + repaired.text());
+    }
   }
   if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days, failure);
   return error;
 }
 
-// Says why the directory could not be had, when the lock file was the cause.
-void tell_lock_failure(UtilityConsole& console, const DoorDir& dir, const DoorLock* lock,
-                       const FileFailure& opening) {
-  const FileFailure failure =
-      lock == nullptr ? opening : FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
-  console.tell_sysop("zobekutl: " + (failure.failed() ? failure.text() : dir.root()));
+// The log's line for an error the panel shows: its number, its message and
+// the failure's detail (the file, the step and the reason).
+void log_error(EventLog& log, UtilityError error, int error_ad, const FileFailure& failure) {
+  std::string text = "error " + text_of_number(static_cast<int>(error)) + ": " +
+                     utility_error_message(error, error_ad).text;
+  if (failure.failed()) text += " (" + failure.text() + ")";
+  log.event(text);
+}
+
+// The log's line for a hold on the door directory that was not had, or
+// had only after a wait.
+void log_hold(EventLog& log, DirectoryHold hold, int64_t waited_ms, int64_t wait_seconds) {
+  switch (hold) {
+    case DirectoryHold::kHeld:
+      if (waited_ms > 0) {
+        log.event("the door was free after " + text_of_number((waited_ms + 999) / 1000) +
+                  " s of waiting");
+      }
+      break;
+    case DirectoryHold::kBusy:
+      log.event(wait_seconds == 0
+                    ? std::string("the door is in use and --wait is 0: nothing was changed")
+                    : "gave up waiting for the door after " + text_of_number(wait_seconds) +
+                          " s (--wait): nothing was changed");
+      break;
+    case DirectoryHold::kFailed:
+      log.event(std::string(kLockFile) + " cannot be created or locked: nothing was changed");
+      break;
+  }
+}
+
+// Why the directory could not be had, when the lock file was the cause.
+FileFailure lock_failure(const DoorLock* lock, const FileFailure& opening) {
+  return lock == nullptr ? opening : FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
+}
+
+// Tells the sysop of an error: its line on standard error, and the log.
+void tell_error(UtilityConsole& console, EventLog& log, UtilityError error, int error_ad,
+                const FileFailure& failure) {
+  log_error(log, error, error_ad, failure);
+  show_error(console, error, error_ad);
+  console.tell_sysop(utility_error_line(error, failure));
 }
 
 }  // namespace
 
 int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options) {
+  NullEventLog no_log;
+  return run_utility(platform, dir, options, no_log);
+}
+
+int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options,
+                EventLog& log) {
   UtilityConsole console(platform);
   console.hide_cursor();
   // Held to the end of the run, before any data file is touched: no door
@@ -84,9 +129,17 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   // descriptor of the lock file would drop the process's locks.
   FileFailure opening;
   const std::unique_ptr<DoorLock> lock = DoorLock::open(dir, &opening);
+  const int64_t hold_asked_ms = platform.clock().now_ms();
   const DirectoryHold hold = hold_directory(platform, console, lock.get(), options.wait_seconds);
+  log_hold(log, hold, platform.clock().now_ms() - hold_asked_ms, options.wait_seconds);
   if (hold != DirectoryHold::kHeld) {
-    if (hold == DirectoryHold::kFailed) tell_lock_failure(console, dir, lock.get(), opening);
+    if (hold == DirectoryHold::kFailed) {
+      const FileFailure failure = lock_failure(lock.get(), opening);
+      if (failure.failed()) {
+        log.event(failure.text());
+        console.tell_sysop("zobekutl: " + failure.text());
+      }
+    }
     console.restore_terminal();
     return hold == DirectoryHold::kBusy ? kUtilityBusy : kUtilityNoLock;
   }
@@ -96,7 +149,10 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   const int64_t free_at_start = platform.free_bytes(dir.root());
   // The directory is the run's alone now: what an interrupted run left
   // goes before anything else is read.
-  for (const std::string& line : remove_leftovers(dir)) console.tell_sysop(line);
+  for (const std::string& line : remove_leftovers(dir)) {
+    log.event(line.substr(line.find(' ') + 1));
+    console.tell_sysop(line);
+  }
 
   console.write(ansi::kReset);
   draw_splash(console);
@@ -109,30 +165,34 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   FileFailure failure;
   std::vector<std::string> notes;
   UtilityError error =
-      read_input_files(dir, &message_expiry_days, &expiry_days, flags, &failure, &notes);
+      read_input_files(dir, &message_expiry_days, &expiry_days, flags, &failure, &notes, log);
   // The day of the run, read once the input files are read.
   PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
+  context.log = &log;
   context.notes = std::move(notes);
   int status = kUtilityDone;
   if (error != UtilityError::kNone) {
     // Nothing has been changed: no pass and no closing message.
-    show_error(console, error, error_ad);
-    console.tell_sysop(utility_error_line(error, failure));
-    status = kUtilityBadInput;
+    tell_error(console, log, error, error_ad, failure);
+    status = kUtilityFileError;
   } else {
     error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad, &failure);
     if (error != UtilityError::kNone) {
-      show_error(console, error, error_ad);
-      console.tell_sysop(utility_error_line(error, failure));
-      status = kUtilityPassFailed;
+      tell_error(console, log, error, error_ad, failure);
+      status = kUtilityFileError;
     }
     clear_panel(console);
     console.write(kPanelClosingColour);
     console.move_to(kPanelMessage.x, kPanelMessage.y);
+    // Without a terminal the end of the run goes to the summary on standard
+    // output (run_job), not to standard error, where cron would mail it
+    // every night.
     console.write(kClosingMessage);
-    console.report(kClosingMessage);
     console.delay_ms(8000);
   }
+  // What the sysop must look at although the run went on (the log has it
+  // already, from the pass that met it): standard error, where cron mails
+  // it.
   for (const std::string& note : context.notes) console.tell_sysop("zobekutl: " + note);
   if (status == kUtilityDone && !context.notes.empty()) status = kUtilityNotice;
 

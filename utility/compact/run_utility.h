@@ -6,12 +6,18 @@
 
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/event_log.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/utility_options.h"
 
 namespace zobek {
 
-// Returns one of the exit statuses of utility/common/exit_status.h.
+// Returns one of the exit statuses of utility/common/exit_status.h. The log
+// is told what each pass did to each file, every error, and a wait given
+// up.
+int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options,
+                EventLog& log);
+// The same run without a log.
 int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options = {});
 
 }  // namespace zobek

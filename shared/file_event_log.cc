@@ -1,0 +1,22 @@
+#include "shared/file_event_log.h"
+
+#include "shared/log_line.h"
+#include "shared/sysop_text.h"
+
+namespace zobek {
+
+FileEventLog::FileEventLog(Platform& platform, FileSystem& fs, std::string path,
+                           std::string program)
+    : platform_(platform), fs_(fs), path_(std::move(path)), program_(std::move(program)) {}
+
+void FileEventLog::event(std::string_view text) {
+  const std::string line = log_line(platform_.clock().wall_time(), program_, caller_, text);
+  std::string reason;
+  if (fs_.append(path_, line, &reason) || failed_) return;
+  failed_ = true;
+  platform_.diagnostic(printable_text(program_) + ": the log " + printable_text(path_) +
+                       " cannot be written (" + printable_text(reason) +
+                       "); the work goes on without it");
+}
+
+}  // namespace zobek

@@ -1,0 +1,51 @@
+// The sysop's log as a file: each event becomes one line (log_line.h)
+// appended to the file in one write with O_APPEND (FileSystem::append), so
+// the doors of every node and the utility can write it at once and no line
+// is ever mixed with another. The file is opened for each event and closed
+// again: logrotate may rename it at any moment ("create" mode, the default)
+// and the next event starts the new file, and nothing of it stays open
+// between events.
+//
+// A log that cannot be written never stops the work: the first failure is
+// told once, on the platform's diagnostics (standard error, the BBS's log
+// or cron's mail); every later event is still tried, so the log picks up
+// again once the sysop mends it, but nothing more is said.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/platform.h"
+#include "shared/event_log.h"
+
+namespace zobek {
+
+class FileEventLog : public EventLog {
+ public:
+  // path: the log file; program: how lines name the writer ("zobek",
+  // "zobekutl"). The platform gives the time and takes the one note.
+  FileEventLog(Platform& platform, FileSystem& fs, std::string path, std::string program);
+
+  void event(std::string_view text) override;
+
+  // What lines name the writer from now on ("zobek/3" once the node is
+  // known).
+  void set_program(std::string program) { program_ = std::move(program); }
+  // The caller whose session it is; empty before he is known.
+  void set_caller(std::string_view name) { caller_ = name; }
+
+  const std::string& path() const { return path_; }
+  // An append has failed (and the note been given).
+  bool failed() const { return failed_; }
+
+ private:
+  Platform& platform_;
+  FileSystem& fs_;
+  std::string path_;
+  std::string program_;
+  std::string caller_;
+  bool failed_ = false;
+};
+
+}  // namespace zobek

@@ -1,0 +1,61 @@
+#include "shared/message_name_index.h"
+
+#include <string>
+
+#include "shared/door_lock.h"
+#include "shared/record_file.h"
+#include "shared/record_store.h"
+#include "shared/records.h"
+#include "shared/text_field.h"
+
+namespace zobek {
+namespace {
+
+std::string padded(std::string_view name) {
+  std::string out(name.substr(0, kNameWidth));
+  out.resize(kNameWidth, ' ');
+  return out;
+}
+
+}  // namespace
+
+bool add_live_message_name(const DoorDir& dir, std::string_view name, FileFailure* failure) {
+  const std::string wanted = padded(name);
+  // The look and the append under one lock: two nodes adding the same name
+  // at once must not both find it missing.
+  FileHold hold;
+  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return false;
+  if (dir.exists(kMessageNameFile)) {
+    // Never created afresh when it is there but cannot be opened: the other
+    // names' entries would be lost.
+    RecordFile file;
+    if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
+      return fail(failure, file.failure());
+    }
+    const int64_t end = file.count();
+    if (end < 0) {
+      fail(failure, file.failure());
+      file.close();
+      return false;
+    }
+    NameBytes bytes;
+    for (int64_t n = 0; n < end; ++n) {
+      if (!file.read(n, bytes.data())) {
+        fail(failure, file.failure());
+        file.close();
+        return false;
+      }
+      // Both names padded: the stored text exactly as it stands, blanks
+      // added up to 40.
+      if (bytes[kNameDeletedOffset] == 0 &&
+          padded(raw_text_field(bytes.data(), kNameWidth)) == wanted) {
+        return file.close() || fail(failure, file.failure());
+      }
+    }
+    if (!file.close()) return fail(failure, file.failure());
+  }
+  const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
+  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data(), -1, failure);
+}
+
+}  // namespace zobek

@@ -1,0 +1,153 @@
+// One board for the tests of the exchange that need no mailer: a door
+// directory (DoorRun's files), a folder with the mailer's inbound and
+// outbound, ZOBEKNET.CFG for 2:250/2 with uplink 2:250/1, a fake platform
+// for the utility, and packets made by hand as a far board would send them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "shared/event_log.h"
+#include "shared/records.h"
+#include "tests/harness/door_fixture.h"
+#include "utility/common/utility_options.h"
+#include "utility/net/message_text.h"
+#include "utility/net/net_job.h"
+#include "utility/net/outbound.h"
+#include "utility/net/packet.h"
+#include "utility/net/zobek_note.h"
+
+namespace zobek::test {
+
+class RecordingLog : public EventLog {
+ public:
+  void event(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+struct NetBoard {
+  NetBoard() {
+    ensure_folder(posix_file_system(), mail.file("in"));
+    ensure_folder(posix_file_system(), mail.file("out"));
+    write_settings({});
+  }
+
+  void write_settings(const std::vector<std::string>& more) {
+    std::vector<std::string> lines = {"# test board",
+                                      "address = 2:250/2",
+                                      "uplink = 2:250/1",
+                                      "password = Zobek1",
+                                      "outbound = " + mail.file("out"),
+                                      "inbound = " + mail.file("in")};
+    lines.insert(lines.end(), more.begin(), more.end());
+    home.door.write_lines("ZOBEKNET.CFG", lines);
+  }
+
+  int net(const NetHooks* hooks = nullptr) { return net_on(home.door.dir(), hooks); }
+  // The run on a door directory of another file system (one that fails).
+  int net_on(const DoorDir& dir, const NetHooks* hooks = nullptr) {
+    UtilityOptions options;
+    options.job = UtilityJob::kNet;
+    return run_net(platform, dir, options, log, hooks);
+  }
+
+  void drop(const std::string& name, const std::string& bytes) { mail.write("in/" + name, bytes); }
+
+  std::vector<AdRecord> ads(int category) const {
+    std::vector<AdRecord> out;
+    const std::string file = home.door.read(ad_file_name(category));
+    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
+      AdRecord ad = decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at));
+      ad.deleted = static_cast<uint8_t>(file[at + kAdDeletedOffset]);
+      out.push_back(ad);
+    }
+    return out;
+  }
+
+  std::vector<MessageRecord> messages() const {
+    std::vector<MessageRecord> out;
+    const std::string file = home.door.read(kMessageFile);
+    for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
+      out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
+    }
+    return out;
+  }
+
+  DoorRun home;
+  TempDir mail;
+  FakePlatform platform;
+  RecordingLog log;
+};
+
+inline const FtnAddress kHub{2, 250, 1, 0};
+inline const FtnAddress kBoard{2, 250, 2, 0};
+
+// A packet from the hub to the board holding the messages.
+inline std::string packet_of(const std::vector<PackedMessage>& messages,
+                             const std::string& password = "ZOBEK1", FtnAddress from = kHub,
+                             FtnAddress to = kBoard) {
+  PacketHeader h;
+  h.origin = from;
+  h.destination = to;
+  h.time.date = CivilDate{2026, 12, 21};
+  h.password = password;
+  std::string bytes = encode_packet_header(h);
+  for (const PackedMessage& m : messages) append_packed_message(&bytes, m);
+  bytes.append(2, '\0');
+  return bytes;
+}
+
+// An echomail message of the area with a ZOBEK note, as a far board writes it.
+inline PackedMessage far_ad(const std::string& msgid, const AdNote& note,
+                            const std::string& seller = "ANN LEE",
+                            const std::string& area = "ZOBEK_ADS") {
+  PackedMessage m;
+  m.origin = kHub;
+  m.destination = kBoard;
+  m.date_time = "21 Dec 26  09:30:00";
+  m.to = "All";
+  m.from = seller;
+  m.subject = note.title;
+  m.text = build_ftn_text(area, {"MSGID: " + msgid, note_kludge(note)}, note_body(note));
+  return m;
+}
+
+inline AdNote ad_note(const std::string& net_id, const std::string& title,
+                      const std::string& category = "CATEGORY 3", NoteKind kind = NoteKind::kAd) {
+  AdNote n;
+  n.kind = kind;
+  n.net_id = net_id;
+  n.date = "20261220";
+  n.category = category;
+  n.title = title;
+  n.price = "25";
+  n.extra = "X";
+  n.phone = "555-1234";
+  n.lines = {"line one", "", "", "", "", "line six"};
+  return n;
+}
+
+// Netmail from a far caller to `to` at the board `dest`.
+inline PackedMessage far_mail(const std::string& msgid, const std::string& to,
+                              const std::string& from, FtnAddress dest = kBoard) {
+  AdNote n;
+  n.kind = NoteKind::kMessage;
+  n.date = "20261220";
+  n.price = "25";
+  n.lines = {"Is it sold?", "", "", "", "", ""};
+  PackedMessage m;
+  m.origin = {2, 250, 5, 0};
+  m.destination = dest;
+  m.attribute = kAttributePrivate;
+  m.date_time = "21 Dec 26  09:30:00";
+  m.to = to;
+  m.from = from;
+  m.subject = "Red bike";
+  m.text = build_ftn_text(
+      "", {"INTL " + dest.node_text() + " 2:250/5", "MSGID: " + msgid, note_kludge(n)},
+      note_body(n));
+  return m;
+}
+
+}  // namespace zobek::test

@@ -1,0 +1,258 @@
+// The import of packets left in the inbound, on packets made by hand as far
+// boards (or broken ones) send them: what becomes an ad or a message, what
+// is skipped, counted or set aside in inbound/bad/, and what is never
+// imported twice.
+#include <gtest/gtest.h>
+
+#include "shared/records.h"
+#include "tests/harness/faulty_file_system.h"
+#include "tests/harness/screen_assert.h"
+#include "tests/net/net_board.h"
+#include "utility/common/exit_status.h"
+
+namespace zobek::test {
+namespace {
+
+bool has_line(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& l : lines) {
+    if (l.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(NetImportTest, AdsAndMessagesLandAndTheRestIsSkippedOrCounted) {
+  NetBoard b;
+  AdNote long_seller = ad_note("2:250/1 00000002", "Lamp");
+  AdNote own = ad_note("2:250/2 00000009", "Our own");
+  AdNote damaged = ad_note("2:250/1 00000003", "Broken");
+  damaged.date = "2026";
+  b.drop("00000001.pkt",
+         packet_of({far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike", "category 3")),
+                    far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike again")),
+                    far_ad("2:250/1 a2", long_seller, std::string(35, 'L')),
+                    far_ad("2:250/1 a3", damaged), far_ad("2:250/2 a4", own),
+                    far_ad("2:250/1 a5", ad_note("2:250/1 00000005", "Boat", "BOATS")),
+                    far_ad("2:250/1 a6", ad_note("2:250/1 00000006", "Other"), "X", "OTHER"),
+                    far_mail("2:250/5 b1", "MARY ROE", "BOB BLUE"),
+                    far_mail("2:250/5 b2", "MARY ROE", "BOB BLUE", {2, 250, 9, 0})}));
+  EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+
+  const std::vector<AdRecord> ads = b.ads(3);
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_EQ(ads[0].seller, "ANN LEE@2:250/1");
+  EXPECT_EQ(ads[0].title, "Red bike");
+  EXPECT_EQ(ads[0].date, "20261220");
+  EXPECT_EQ(ads[0].phone, "555-1234");
+  EXPECT_EQ(ads[0].description[5], "line six");
+  EXPECT_EQ(ads[1].seller, std::string(32, 'L') + "@2:250/1");
+  const std::vector<MessageRecord> mail = b.messages();
+  ASSERT_EQ(mail.size(), 1u);
+  EXPECT_EQ(mail[0].recipient, "MARY ROE");
+  EXPECT_EQ(mail[0].sender, "BOB BLUE@2:250/5");
+  EXPECT_EQ(mail[0].title, "Red bike");
+  EXPECT_EQ(mail[0].lines[0], "Is it sold?");
+  EXPECT_EQ(b.home.door.read(kMessageNameFile).substr(1, 8), "MARY ROE");
+  EXPECT_FALSE(b.mail.exists("in/00000001.pkt")) << "a packet read whole leaves the inbound";
+  EXPECT_TRUE(has_line(b.log.lines, "received 2 new ads"));
+  EXPECT_TRUE(has_line(b.log.lines, "1 message (2 seen before, 1 damaged"));
+  EXPECT_TRUE(has_line(b.log.lines, "net: packet 00000001.pkt read from 2:250/1"));
+  EXPECT_TRUE(
+      has_line(b.log.lines, "net: ad imported 2:250/1 00000001 \"Red bike\" into CATEGORY 3"));
+  EXPECT_TRUE(has_line(b.log.lines, "net: netmail delivered to MARY ROE from BOB BLUE@2:250/5"));
+  EXPECT_TRUE(has_line(b.log.lines, "damaged message"));
+
+  // The same packet once more: nothing new.
+  b.drop("00000002.pkt", packet_of({far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike")),
+                                    far_mail("2:250/5 b1", "MARY ROE", "BOB BLUE")}));
+  EXPECT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3).size(), 2u);
+  EXPECT_EQ(b.messages().size(), 1u);
+}
+
+TEST(NetImportTest, ReplacementsRewriteInPlaceAndWithdrawalsDeleteAsTheDoorDoes) {
+  NetBoard b;
+  b.home.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\0'));
+  b.drop("00000001.pkt", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike")),
+                                    far_ad("2:250/1 2", ad_note("2:250/1 00000002", "Lamp"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  // A replacement and then a withdrawal of the same ad within one packet,
+  // and the replacement of the other.
+  AdNote again = ad_note("2:250/1 00000002", "Lamp, brass", "CATEGORY 3", NoteKind::kReplace);
+  again.price = "30";
+  b.drop("00000002.pkt",
+         packet_of({far_ad("2:250/1 3",
+                           ad_note("2:250/1 00000001", "Bike!", "CATEGORY 3", NoteKind::kReplace)),
+                    far_ad("2:250/1 4", ad_note("2:250/1 00000001", "", "", NoteKind::kWithdraw)),
+                    far_ad("2:250/1 5", again)}));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  const std::vector<AdRecord> ads = b.ads(3);
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_EQ(ads[0].title, "Bike!");
+  EXPECT_EQ(ads[0].deleted, 1);
+  EXPECT_EQ(ads[1].title, "Lamp, brass");
+  EXPECT_EQ(ads[1].price, "30");
+  EXPECT_EQ(ads[1].deleted, 0);
+  EXPECT_EQ(b.home.door.read("DELTRK.DAT")[2], 1) << "the compaction learns of the deletion";
+
+  // A janitor's deletion here stays when a replacement comes in.
+  std::string file = b.home.door.read(ad_file_name(3));
+  file[kAdRecordSize + kAdDeletedOffset] = 1;
+  b.home.door.write(ad_file_name(3), file);
+  b.drop("00000003.pkt",
+         packet_of({far_ad("2:250/1 6", ad_note("2:250/1 00000002", "Lamp 3", "CATEGORY 3",
+                                                NoteKind::kReplace))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3)[1].title, "Lamp 3");
+  EXPECT_EQ(b.ads(3)[1].deleted, 1);
+}
+
+TEST(NetImportTest, PacketsOutOfOrderNeitherBringBackAWithdrawnAdNorOldText) {
+  NetBoard b;
+  // Sent as AD (serial 1), REPLACE (3); read REPLACE first, then AD.
+  AdNote replaced = ad_note("2:250/1 00000010", "New text", "CATEGORY 3", NoteKind::kReplace);
+  b.drop("1.pkt", packet_of({far_ad("2:250/1 00000003", replaced)}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  b.drop("2.pkt", packet_of({far_ad("2:250/1 00000001", ad_note("2:250/1 00000010", "Old"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  ASSERT_EQ(b.ads(3).size(), 1u);
+  EXPECT_EQ(b.ads(3)[0].title, "New text");
+  // Sent as AD (5), WITHDRAW (6); read WITHDRAW first.
+  b.drop("3.pkt", packet_of({far_ad("2:250/1 00000006",
+                                    ad_note("2:250/1 00000020", "", "", NoteKind::kWithdraw))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  b.drop("4.pkt", packet_of({far_ad("2:250/1 00000005", ad_note("2:250/1 00000020", "Gone"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3).size(), 1u) << "a withdrawn ad never arrives";
+}
+
+TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
+  const std::string good = packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))});
+  std::string truncated = good.substr(0, good.size() - 1);
+  std::string not_type2 = good;
+  not_type2[18] = 1;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"wrong password",
+       packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "OTHER"),
+       "wrong password"},
+      {"no password", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, ""),
+       "wrong password"},
+      {"from another node",
+       packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "ZOBEK1",
+                 {2, 250, 7, 0}),
+       "not from the uplink 2:250/1"},
+      {"for another board",
+       packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "ZOBEK1", kHub,
+                 {2, 250, 3, 0}),
+       "not for this board"},
+      {"truncated", truncated, "broken packet"},
+      {"not type 2", not_type2, "not a type 2 packet"},
+      {"text", "hello\r\n", "too short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetBoard b;
+    b.drop("0000abcd.PKT", c.bytes);
+    EXPECT_EQ(b.net(), kUtilityDone);
+    EXPECT_FALSE(b.home.door.exists(ad_file_name(3)));
+    EXPECT_FALSE(b.mail.exists("in/0000abcd.PKT"));
+    EXPECT_EQ(b.mail.read("in/bad/0000abcd.PKT"), c.bytes);
+    ASSERT_EQ(b.platform.diagnostics.size(), 1u);
+    EXPECT_NE(b.platform.diagnostics[0].find("0000abcd.PKT: "), std::string::npos);
+    EXPECT_NE(b.platform.diagnostics[0].find(c.why), std::string::npos)
+        << b.platform.diagnostics[0];
+    EXPECT_TRUE(has_line(b.log.lines, "net: bad packet 0000abcd.PKT"));
+  }
+  // A name with control bytes (a far system chose it) is shown harmless.
+  {
+    NetBoard bad_name;
+    bad_name.drop("\x1b[2Jx.pkt", "junk");
+    EXPECT_EQ(bad_name.net(), kUtilityDone);
+    ASSERT_EQ(bad_name.platform.diagnostics.size(), 1u);
+    EXPECT_EQ(bad_name.platform.diagnostics[0].find('\x1b'), std::string::npos);
+    EXPECT_NE(bad_name.platform.diagnostics[0].find("?[2Jx.pkt"), std::string::npos);
+    EXPECT_EQ(bad_name.mail.read("in/bad/\x1b[2Jx.pkt"), "junk");
+  }
+  // The password's letter case does not count.
+  NetBoard b;
+  b.drop("1.pkt", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "zobek1"));
+  EXPECT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3).size(), 1u);
+  // A second bad packet of the same name keeps the first one in bad/.
+  b.drop("x.pkt", "junk");
+  EXPECT_EQ(b.net(), kUtilityDone);
+  b.drop("x.pkt", "junk 2");
+  EXPECT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.mail.read("in/bad/x.pkt"), "junk");
+  EXPECT_EQ(b.mail.read("in/bad/x.pkt.1"), "junk 2");
+}
+
+TEST(NetImportTest, UnknownCategoriesGoWhereTheSysopSaysOrAreSkipped) {
+  for (bool set : {false, true}) {
+    SCOPED_TRACE(set ? "unmatched_category set" : "not set");
+    NetBoard b;
+    if (set) b.write_settings({"unmatched_category = category 7"});
+    b.drop("1.pkt", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Boat", "BOATS"))}));
+    EXPECT_EQ(b.net(), kUtilityDone);
+    EXPECT_EQ(b.ads(7).size(), set ? 1u : 0u);
+    EXPECT_EQ(has_line(b.log.lines, "skipped: no category \"BOATS\""), !set);
+  }
+}
+
+TEST(NetImportTest, AReplyGoesToTheFullNameTheFarBoardHadToCut) {
+  NetBoard b;
+  const std::string name = "MAXIMILIAN ALEXANDER VON LONGNAMESTEIN";  // 38 characters
+  AdRecord ad;
+  ad.seller = name;
+  ad.date = "20261220";
+  ad.title = "Piano";
+  const AdBytes bytes = encode_ad(ad);
+  b.home.door.write(ad_file_name(2), std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(b.net(), kUtilityDone);  // exported: the board now knows its seller
+  b.drop("1.pkt", packet_of({far_mail("2:250/5 1", name.substr(0, 35), "BOB")}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  ASSERT_EQ(b.messages().size(), 1u);
+  EXPECT_EQ(b.messages()[0].recipient, name);
+}
+
+TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
+  const std::string packet = packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike")),
+                                        far_mail("2:250/5 2", "MARY ROE", "BOB BLUE")});
+  for (FsCall kind : {FsCall::kWrite, FsCall::kSync, FsCall::kUnlink}) {
+    int64_t calls = 0;
+    {
+      NetBoard b;
+      b.drop("1.pkt", packet);
+      FaultyFileSystem counting(posix_file_system());
+      ASSERT_EQ(b.net_on(DoorDir(b.home.door.path(), &counting)), kUtilityDone);
+      calls = counting.calls(kind);
+    }
+    ASSERT_GT(calls, 1);
+    for (int64_t n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(std::string(fs_call_name(kind)) + " " + std::to_string(n) + " of " +
+                   std::to_string(calls) + " fails");
+      NetBoard b;
+      b.drop("1.pkt", packet);
+      FaultyFileSystem faulty(posix_file_system());
+      faulty.fail_call(kind, n, Fault::kShortWrite);
+      const int status = b.net_on(DoorDir(b.home.door.path(), &faulty));
+      if (status != kUtilityDone) {
+        EXPECT_EQ(status, kUtilityFileError);
+        ASSERT_FALSE(b.platform.diagnostics.empty());
+        EXPECT_NE(b.platform.diagnostics.back().find("cannot"), std::string::npos)
+            << b.platform.diagnostics.back();
+      }
+      EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+      EXPECT_EQ(b.ads(3).size(), 1u);
+      EXPECT_EQ(b.messages().size(), 1u);
+      EXPECT_FALSE(b.mail.exists("in/1.pkt"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zobek::test

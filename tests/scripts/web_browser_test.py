@@ -1,0 +1,228 @@
+"""zobekutl --web in a real browser: headless Chromium opens the pages from
+disk and the test reads the DOM it built. Names and counts of the index, a
+hostile title shown as text with no script element, CP437 characters, links
+that all reach a page of the site, a feed that parses as Atom, and pages
+that render to a screenshot.
+
+Run by ctest as: web_browser_test.py ZOBEKUTL SAMPLE_DIR"""
+
+import datetime
+import html.parser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+import xml.etree.ElementTree as ET
+
+sys.dont_write_bytecode = True
+
+ZOBEKUTL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
+SAMPLE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
+ATOM = "{http://www.w3.org/2005/Atom}"
+
+
+def text_field(text, width):
+    text = text[:width]
+    return bytes([width]) + text + b" " * (width - len(text))
+
+
+def ad_record(seller, date, title, lines, price, phone=b"", deleted=0):
+    """One 470-byte ad as the door stores it."""
+    record = (text_field(seller, 40) + bytes([8]) + date + text_field(phone, 14) +
+              text_field(b"", 5) + text_field(title, 20))
+    for i in range(6):
+        record += text_field(lines[i] if i < len(lines) else b"", 60)
+    record += text_field(price, 10) + bytes([deleted])
+    assert len(record) == 470
+    return record
+
+
+class DomReader(html.parser.HTMLParser):
+    """The elements of a dumped DOM with their attributes and text."""
+
+    def __init__(self):
+        super().__init__()
+        self.elements = []  # [tag, attrs, text]
+        self.open = []
+
+    def handle_starttag(self, tag, attrs):
+        element = [tag, dict(attrs), ""]
+        self.elements.append(element)
+        if tag not in ("meta", "link", "br", "img", "input"):
+            self.open.append(element)
+
+    def handle_endtag(self, tag):
+        while self.open:
+            if self.open.pop()[0] == tag:
+                break
+
+    def handle_data(self, data):
+        for element in self.open:
+            element[2] += data
+
+    def all(self, tag, cls=None):
+        return [e for e in self.elements if e[0] == tag and
+                (cls is None or cls in e[1].get("class", "").split())]
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise RuntimeError("no chromium on PATH: bash scripts/test.sh installs it")
+
+
+class WebBrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.chromium = find_chromium()
+        cls.work = tempfile.mkdtemp(prefix="zobek-web-")
+        cls.door = os.path.join(cls.work, "door")
+        cls.site = os.path.join(cls.work, "site")
+        shutil.copytree(SAMPLE, cls.door)
+        today = datetime.date.today()
+        day = lambda back: (today - datetime.timedelta(days=back)).strftime("%Y%m%d").encode()
+        with open(os.path.join(cls.door, "AD01.dat"), "wb") as f:
+            f.write(ad_record(b"JOHN DOE", day(3), b"486DX2 COMPUTER",
+                              [b"8 MB RAM, 340 MB disk", b"Works fine"], b"250", b"555-0100"))
+            f.write(ad_record(b"ANN", day(2), b"<script>alert(1)",
+                              [b"\x80a va \xe1 \xb0\xb1\xb2 \x9b5"], b"5"))
+            f.write(ad_record(b"ANN", day(1), b"GONE", [], b"1", deleted=1))
+        # 55 ads: two pages.
+        with open(os.path.join(cls.door, "AD06.dat"), "wb") as f:
+            for i in range(55):
+                f.write(ad_record(b"BOB", day(i % 30), b"CAR %02d" % i, [b"Runs"], b"900"))
+        cls.export = subprocess.run(
+            [ZOBEKUTL, "--web", cls.site, "--board-url", "telnet://bbs.example.org"],
+            cwd=cls.door, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        cls.profile = os.path.join(cls.work, "profile")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def chromium_args(self, *extra):
+        os.makedirs(self.profile, exist_ok=True)
+        args = [self.chromium, "--headless", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp(dir=self.profile)]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+        return args + list(extra)
+
+    def dom(self, page):
+        url = "file://" + os.path.join(self.site, page)
+        done = subprocess.run(self.chromium_args("--dump-dom", url), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+        reader = DomReader()
+        reader.feed(done.stdout.decode("utf-8"))
+        self.assertTrue(reader.all("body"), page)
+        return reader
+
+    def test_export_ran(self):
+        self.assertEqual(self.export.returncode, 0, self.export.stderr)
+
+    def test_index_names_and_counts(self):
+        index = self.dom("index.html")
+        self.assertEqual(index.all("h1")[0][2].strip(), "ZOBEK Demo BBS")
+        items = index.all("li")
+        self.assertEqual(len(items), 20)
+        first = items[0]
+        self.assertIn("FOR SALE - COMPUTERS", first[2])
+        self.assertEqual([e[2] for e in index.all("span", "count")][:6],
+                         ["2 ads", "no ads", "no ads", "no ads", "no ads", "55 ads"])
+        self.assertEqual(index.all("a")[1][1]["href"], "category-01.html")
+
+    def test_hostile_title_is_text_and_cp437_is_right(self):
+        page = self.dom("category-01.html")
+        titles = [e[2] for e in page.all("h3")]
+        self.assertEqual(titles, ["<script>alert(1)", "486DX2 COMPUTER"])
+        self.assertEqual(page.all("script"), [])
+        self.assertEqual(page.all("p", "description")[0][2],
+                         "\u00c7a va \u00df \u2591\u2592\u2593 \u00a25")
+        self.assertEqual([e[2] for e in page.all("span", "price")], ["$5", "$250"])
+        # No seller or phone without the sysop's say-so.
+        body = "".join(e[2] for e in page.all("main"))
+        self.assertNotIn("JOHN DOE", body)
+        self.assertNotIn("555-0100", body)
+        answers = [e for e in page.all("a") if e[2] == "Answer this ad on ZOBEK Demo BBS"]
+        self.assertEqual([a[1]["href"] for a in answers], ["telnet://bbs.example.org"] * 2)
+        policy = [e[1]["content"] for e in page.all("meta")
+                  if e[1].get("http-equiv") == "Content-Security-Policy"]
+        self.assertEqual(len(policy), 1)
+        self.assertIn("default-src 'none'", policy[0])
+
+    def test_pages_of_fifty(self):
+        first, second = self.dom("category-06.html"), self.dom("category-06-2.html")
+        self.assertEqual(len(first.all("article")), 50)
+        self.assertEqual(len(second.all("article")), 5)
+        self.assertEqual([a[1]["href"] for a in first.all("a") if a[1].get("rel") == "next"],
+                         ["category-06-2.html"] * 2)
+        self.assertEqual([a[1]["href"] for a in second.all("a") if a[1].get("rel") == "prev"],
+                         ["category-06.html"] * 2)
+
+    def test_every_link_reaches_a_page_of_the_site(self):
+        pages = sorted(p for p in os.listdir(self.site) if p.endswith(".html"))
+        self.assertEqual(len(pages), 1 + 20 + 1)
+        seen = 0
+        for page in pages:
+            reader = self.dom(page)
+            for tag, attrs, _ in reader.elements:
+                href = attrs.get("href") if tag in ("a", "link") else None
+                if href is None or href.startswith("telnet://"):
+                    continue
+                path = os.path.join(self.site, urllib.parse.urldefrag(href)[0])
+                self.assertTrue(os.path.isfile(path), page + " -> " + href)
+                seen += 1
+        self.assertGreater(seen, 100)
+
+    def test_feed_is_atom(self):
+        feed = ET.parse(os.path.join(self.site, "feed.xml")).getroot()
+        self.assertEqual(feed.tag, ATOM + "feed")
+        for child in ("title", "id", "updated", "author"):
+            self.assertIsNotNone(feed.find(ATOM + child), child)
+        entries = feed.findall(ATOM + "entry")
+        self.assertEqual(len(entries), 50)
+        ids = [e.find(ATOM + "id").text for e in entries]
+        self.assertEqual(len(set(ids)), 50)
+        self.assertTrue(all(i.startswith("urn:uuid:") for i in ids))
+        titles = [e.find(ATOM + "title").text for e in entries]
+        self.assertIn("<script>alert(1)", titles)
+        self.assertNotIn("GONE", titles)
+        updated = [e.find(ATOM + "updated").text for e in entries]
+        self.assertEqual(updated, sorted(updated, reverse=True))
+        for entry in entries:
+            href = entry.find(ATOM + "link").get("href")
+            target, anchor = urllib.parse.urldefrag(href)
+            self.assertTrue(os.path.isfile(os.path.join(self.site, target)), href)
+            ids_there = [e[1].get("id") for e in self.dom_cache(target).elements]
+            self.assertIn(anchor, ids_there, href)
+
+    _doms = {}
+
+    def dom_cache(self, page):
+        if page not in self._doms:
+            self._doms[page] = self.dom(page)
+        return self._doms[page]
+
+    def test_pages_render(self):
+        shot = os.path.join(self.work, "shot.png")
+        for size in ("1000,900", "390,844"):  # a desktop and a phone
+            done = subprocess.run(
+                self.chromium_args("--window-size=" + size, "--screenshot=" + shot,
+                                   "file://" + os.path.join(self.site, "category-01.html")),
+                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+            with open(shot, "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+            self.assertGreater(os.path.getsize(shot), 5000)
+            os.remove(shot)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,105 @@
+// Fixtures for the web export's tests: a door directory of a few categories
+// with ads stored as the door stores them, a fake platform whose clock
+// stands at 2026-12-21 10:00, and the site read back from disk.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "shared/event_log.h"
+#include "shared/records.h"
+#include "tests/harness/fake_platform.h"
+#include "tests/harness/temp_dir.h"
+#include "utility/common/exit_status.h"
+#include "utility/common/utility_options.h"
+#include "utility/web/web_export.h"
+
+namespace zobek::test {
+
+class RecordingLog : public EventLog {
+ public:
+  void event(std::string_view text) override { events.emplace_back(text); }
+  std::vector<std::string> events;
+};
+
+inline AdRecord web_ad(const std::string& title, const std::string& date,
+                       const std::string& seller = "JOHN DOE") {
+  AdRecord ad;
+  ad.seller = seller;
+  ad.date = date;
+  ad.title = title;
+  ad.phone = "555-0100";
+  ad.price = "10";
+  ad.description[0] = "First line of " + title;
+  return ad;
+}
+
+// How often `what` occurs in `text`.
+inline int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The titles of the articles of a page, in page order.
+inline std::vector<std::string> article_titles(const std::string& page) {
+  std::vector<std::string> titles;
+  const std::regex title("<article class=\"ad\" id=\"ad-[0-9]+\">\n<h3>([^<]*)</h3>");
+  for (std::sregex_iterator i(page.begin(), page.end(), title), end; i != end; ++i) {
+    titles.push_back((*i)[1]);
+  }
+  return titles;
+}
+
+// Every entry of a folder by name, with the bytes of each file ("<folder>"
+// for a folder inside); empty when the folder is missing.
+inline std::map<std::string, std::string> snapshot_of(const std::string& folder) {
+  return folder_snapshot(folder);
+}
+
+class WebExportTest : public ::testing::Test {
+ protected:
+  WebExportTest() {
+    platform.has_console = false;
+    door.write_lines("ZOBEK.CNF", {"free text", "ZOBEK Test BBS", "reserved", "30"});
+    door.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE", "02 0,@X0BWANTED TO BUY", "03 30,@X0C",
+                                      "04 60,@X0AJOBS & WORK"});
+    options.job = UtilityJob::kWeb;
+    options.web_dir = out.file("site");
+  }
+
+  void add_ads(int category, const std::vector<AdRecord>& ads) {
+    std::string bytes = door.read(ad_file_name(category));
+    for (const AdRecord& ad : ads) {
+      const AdBytes b = encode_ad(ad);
+      bytes.append(b.begin(), b.end());
+    }
+    door.write(ad_file_name(category), bytes);
+  }
+
+  int run() { return export_web(platform, door.dir(), options, log); }
+  int run_on(const DoorDir& dir) { return export_web(platform, dir, options, log); }
+
+  std::string site(const std::string& name) const { return out.read("site/" + name); }
+  bool site_has(const std::string& name) const { return out.exists("site/" + name); }
+  std::map<std::string, std::string> site_files() const { return snapshot_of(out.file("site")); }
+
+  std::string diagnostics() const {
+    std::string all;
+    for (const std::string& line : platform.diagnostics) all += line + "\n";
+    return all;
+  }
+
+  TempDir door;
+  TempDir out;
+  FakePlatform platform;
+  RecordingLog log;
+  UtilityOptions options;
+};
+
+}  // namespace zobek::test

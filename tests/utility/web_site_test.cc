@@ -1,0 +1,227 @@
+// The web export's site folder: a failed export at any file-system call
+// leaves the last site whole and nothing of its own behind; it reads beside
+// door sessions and gives up while a compaction runs; it never replaces a
+// folder it did not write; and its errors name the file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "shared/door_lock.h"
+#include "tests/harness/child_processes.h"
+#include "tests/harness/faulty_file_system.h"
+#include "tests/utility/web_fixture.h"
+#include "utility/web/site_folder.h"
+
+namespace zobek::test {
+namespace {
+
+class WebSiteTest : public WebExportTest {
+ protected:
+  WebSiteTest() {
+    add_ads(1, {web_ad("CHAIR", "20261219"), web_ad("BIKE", "20261220")});
+    add_ads(4, {web_ad("COOK", "20261218")});
+  }
+  bool working_copy_left() const { return out.exists("site.zobek-new"); }
+  // No one but the owner may enter the working copy, where it is.
+  bool working_copy_private() const {
+    return !working_copy_left() || out.owner_only("site.zobek-new");
+  }
+};
+
+// A child that holds the session byte in `mode` until the gate opens.
+int hold_session(const TempDir& dir, LockMode mode, Gate& holding) {
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
+  if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
+  holding.arrive_and_wait();
+  return 0;
+}
+
+TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
+  // Two exports: the site in place and the one before as the working copy,
+  // as every export after the first finds them.
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_TRUE(working_copy_left());
+  EXPECT_TRUE(working_copy_private());
+  const auto old_site = site_files();
+  add_ads(1, {web_ad("NEW ONE", "20261221")});
+  // The site the export makes when nothing fails, and its calls.
+  TempDir spare;
+  FaultyFileSystem counting(posix_file_system());
+  {
+    UtilityOptions o = options;
+    o.web_dir = spare.file("site");
+    ASSERT_EQ(export_web(platform, DoorDir(door.path(), &counting), o, log), kUtilityDone);
+  }
+  const auto new_site = snapshot_of(spare.file("site"));
+  ASSERT_NE(new_site, old_site);
+  const int64_t calls = counting.calls(FsCall::kAny);
+  ASSERT_GT(calls, 30);
+
+  for (const Fault fault : {Fault::kPlain, Fault::kNoSpace, Fault::kShortWrite}) {
+    for (int64_t n = 1; n <= calls + 10; ++n) {
+      FaultyFileSystem faulty(posix_file_system());
+      faulty.fail_call(FsCall::kAny, n, fault);
+      platform.diagnostics.clear();
+      const int status = run_on(DoorDir(door.path(), &faulty));
+      std::string trace;
+      for (const std::string& line : faulty.log()) trace += line + "\n";
+      SCOPED_TRACE("call " + std::to_string(n) + "\n" + trace);
+      EXPECT_EQ(site_files(), status == kUtilityDone ? new_site : old_site);
+      EXPECT_TRUE(working_copy_private());
+      if (status != kUtilityDone) {
+        EXPECT_TRUE(faulty.failed());
+        ASSERT_EQ(platform.diagnostics.size(), 1u);
+        EXPECT_EQ(platform.diagnostics[0].rfind("zobekutl --web: ", 0), 0u);
+        continue;
+      }
+      // Put the old site back for the next round.
+      door.write("AD01.dat", door.read("AD01.dat").substr(0, 2 * kAdRecordSize));
+      ASSERT_EQ(run(), kUtilityDone);
+      ASSERT_EQ(site_files(), old_site);
+      add_ads(1, {web_ad("NEW ONE", "20261221")});
+    }
+  }
+}
+
+TEST_F(WebSiteTest, TheWorkingCopyIsRewrittenInPlace) {
+  std::vector<AdRecord> many;
+  for (int i = 0; i < 120; ++i) many.push_back(web_ad("CAR", "20261220"));
+  add_ads(4, many);
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);
+  EXPECT_TRUE(out.exists("site.zobek-new/category-04-3.html"));
+  // The category shrinks to one page, and a category goes: their pages
+  // leave the site, whatever the working copy held.
+  door.write("AD04.dat", door.read("AD04.dat").substr(0, 10 * kAdRecordSize));
+  door.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE", "02 0,@X0BWANTED TO BUY"});
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(run(), kUtilityDone);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : site_files()) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{".zobek-site", "category-01.html", "category-02.html",
+                                            "feed.xml", "index.html", "style.css"}));
+  }
+  EXPECT_TRUE(working_copy_private());
+}
+
+TEST_F(WebSiteTest, ErrorsNameTheFile) {
+  ASSERT_EQ(run(), kUtilityDone);
+  ASSERT_EQ(run(), kUtilityDone);  // every export from now on makes the same calls
+  const auto old_site = site_files();
+  // The first read of AD04.dat fails.
+  FaultyFileSystem counting(posix_file_system());
+  ASSERT_EQ(run_on(DoorDir(door.path(), &counting)), kUtilityDone);
+  int64_t read_at = 0;
+  for (const std::string& line : counting.log()) {
+    if (read_at == 0 && line.find(" read ") != std::string::npos &&
+        line.find("AD04.dat") != std::string::npos) {
+      read_at = std::stoll(line);
+    }
+  }
+  ASSERT_GT(read_at, 0);
+  FaultyFileSystem faulty(posix_file_system());
+  faulty.fail_call(FsCall::kAny, read_at);
+  EXPECT_EQ(run_on(DoorDir(door.path(), &faulty)), kUtilityFileError);
+  ASSERT_EQ(platform.diagnostics.size(), 1u);
+  EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: " + door.file("AD04.dat") +
+                                         " cannot be read; the last site was left as it was");
+  EXPECT_EQ(log.events.back(), "web export failed: " + platform.diagnostics[0].substr(16));
+  EXPECT_EQ(site_files(), old_site);
+
+  // A site folder whose parent is missing cannot be written.
+  platform.diagnostics.clear();
+  options.web_dir = out.file("no/such/site");
+  EXPECT_EQ(run(), kUtilityFileError);
+  ASSERT_EQ(platform.diagnostics.size(), 1u);
+  EXPECT_NE(platform.diagnostics[0].find(out.file("no/such/site")), std::string::npos);
+
+  // So does a missing CATEGORY.DAT.
+  platform.diagnostics.clear();
+  door.remove("CATEGORY.DAT");
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(platform.diagnostics[0],
+            "zobekutl --web: " + door.file("CATEGORY.DAT") + " is missing or cannot be read");
+}
+
+TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
+  // A folder with files of its own, and a file where the folder should be.
+  out.write("site", "");
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(out.read("site"), "");
+  out.remove("site");
+  out.make_folder("site");
+  out.write("site/logo.png", "PNG");
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(site_files(), (std::map<std::string, std::string>{{"logo.png", "PNG"}}));
+  EXPECT_NE(platform.diagnostics.back().find("did not write"), std::string::npos);
+
+  // An empty folder is taken, and so is what an interrupted export left
+  // beside it; a folder in the way without the mark is not.
+  out.remove("site/logo.png");
+  out.make_folder("site.zobek-new");
+  out.write("site.zobek-new/index.html", "half");
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(out.read("site.zobek-new/index.html"), "half");
+  out.write(std::string("site.zobek-new/") + kSiteMark, "");
+  EXPECT_EQ(run(), kUtilityDone) << diagnostics();
+  EXPECT_FALSE(out.exists("site.zobek-new/index.html")) << "taken as the new site";
+  EXPECT_TRUE(site_has("index.html"));
+}
+
+TEST_F(WebSiteTest, ReadsWhileCallersAreInTheDoor) {
+  Gate holding;
+  const int node = start_child([&] { return hold_session(door, LockMode::kShared, holding); });
+  ASSERT_TRUE(holding.wait_for(1));
+  EXPECT_EQ(run(), kUtilityDone) << diagnostics();
+  EXPECT_EQ(platform.clock.slept_ms, 0);
+  EXPECT_EQ(article_titles(site("category-01.html")), (std::vector<std::string>{"BIKE", "CHAIR"}));
+  holding.open();
+  EXPECT_EQ(wait_child(node), 0);
+}
+
+TEST_F(WebSiteTest, GivesUpWhileACompactionRuns) {
+  ASSERT_EQ(run(), kUtilityDone);
+  const auto old_site = site_files();
+  add_ads(1, {web_ad("NEW ONE", "20261221")});
+  Gate holding;
+  const int utility =
+      start_child([&] { return hold_session(door, LockMode::kExclusive, holding); });
+  ASSERT_TRUE(holding.wait_for(1));
+  EXPECT_EQ(run(), kUtilityBusy);
+  EXPECT_EQ(platform.clock.slept_ms, 4000);
+  ASSERT_EQ(platform.diagnostics.size(), 1u);
+  EXPECT_EQ(platform.diagnostics[0],
+            "zobekutl --web: ZOBEKUTL is compacting the door directory (ZOBEK.LCK is held): "
+            "nothing was done, try again later");
+  EXPECT_EQ(site_files(), old_site);
+  holding.open();
+  EXPECT_EQ(wait_child(utility), 0);
+}
+
+TEST_F(WebSiteTest, TwoExportsToOneFolderNeverRunAtOnce) {
+  Gate holding;
+  const std::string lock_path = out.file("site.zobek-lock");
+  const int other = start_child([&] {
+    std::unique_ptr<File> lock = posix_file_system().open_or_create(lock_path);
+    if (lock == nullptr || lock->lock(0, 1, LockMode::kExclusive, false) != LockResult::kTaken) {
+      return 1;
+    }
+    holding.arrive_and_wait();
+    return 0;
+  });
+  ASSERT_TRUE(holding.wait_for(1));
+  EXPECT_EQ(run(), kUtilityBusy);
+  EXPECT_FALSE(site_has("index.html"));
+  ASSERT_EQ(platform.diagnostics.size(), 1u);
+  EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: another zobekutl --web is writing " +
+                                         out.file("site") + ": nothing was done");
+  holding.open();
+  EXPECT_EQ(wait_child(other), 0);
+  EXPECT_EQ(run(), kUtilityDone);
+}
+
+}  // namespace
+}  // namespace zobek::test

@@ -1,0 +1,227 @@
+#include "utility/net/ad_places.h"
+
+#include <map>
+#include <set>
+
+#include "shared/deletion_flags_file.h"
+#include "shared/message_name_index.h"
+#include "shared/record_file.h"
+#include "shared/record_store.h"
+#include "shared/text_field.h"
+#include "utility/net/record_scan.h"
+
+namespace zobek {
+namespace {
+
+uint64_t key_of(std::string_view seller, std::string_view date) {
+  uint64_t h = 14695981039346656037ULL;
+  for (char c : seller) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
+  h = (h ^ 0xFF) * 1099511628211ULL;
+  for (char c : date) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
+  return h;
+}
+
+uint64_t key_of_record(const uint8_t* r) {
+  return key_of(text_field_view(r + kAdSellerOffset, kAdSellerWidth),
+                text_field_view(r + kAdDateOffset, kAdDateWidth));
+}
+
+bool align_category(NetRun& run, int category) {
+  std::vector<AdRow> rows;
+  if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
+  if (rows.empty()) return true;
+  const std::string name = ad_file_name(category);
+  std::vector<uint64_t> keys;
+  if (!each_record(run.dir, name, kAdRecordSize,
+                   [&](int64_t, const uint8_t* r) { keys.push_back(key_of_record(r)); })) {
+    return run.fail(name + ": cannot be read");
+  }
+  const int64_t count = static_cast<int64_t>(keys.size());
+  bool moved = false;
+  int64_t next = 0;  // the first record no row has claimed yet
+  for (AdRow& row : rows) {
+    const uint64_t key = key_of(row.seller, row.date);
+    const int64_t last = std::min(row.record_no, count - 1);
+    int64_t found = -1;
+    for (int64_t n = next; n <= last; ++n) {
+      if (keys[static_cast<size_t>(n)] == key) {
+        found = n;
+        break;
+      }
+    }
+    if (found >= 0) next = found + 1;
+    if (found != row.record_no) {
+      row.record_no = found;
+      moved = true;
+    }
+  }
+  if (!moved) return true;
+  if (!run.state.begin()) return run.fail_state();
+  for (const AdRow& row : rows) {
+    if (!run.state.put_ad(row)) {
+      run.state.rollback();
+      return run.fail_state();
+    }
+  }
+  return run.state.commit() || run.fail_state();
+}
+
+// The record number of a record with that digest among those not claimed;
+// -1 when there is none. after a crash only.
+int64_t find_record(const DoorDir& dir, const std::string& name, size_t size, uint64_t digest,
+                    uint64_t (*digest_of)(const uint8_t*), std::set<int64_t>* claimed, bool* ok) {
+  int64_t found = -1;
+  *ok = each_record(dir, name, size, [&](int64_t n, const uint8_t* r) {
+    if (found < 0 && claimed->count(n) == 0 && digest_of(r) == digest) found = n;
+  });
+  if (found >= 0) claimed->insert(found);
+  return found;
+}
+
+}  // namespace
+
+bool align_places(NetRun& run) {
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    if (!align_category(run, c)) return false;
+  }
+  return true;
+}
+
+bool raise_flags(NetRun& run, const DeletionFlags& flags) {
+  bool any = false;
+  for (uint8_t b : flags.bytes) any = any || b != 0;
+  if (!any || merge_deletion_flags_file(run.dir, DeletionFlags{}, flags)) return true;
+  return run.fail(std::string(kDeletionFlagsFile) + ": the flags cannot be raised");
+}
+
+bool finish_writes(NetRun& run, bool after_crash) {
+  std::vector<AdWrite> writes;
+  if (!run.state.writes(&writes)) return run.fail_state();
+  if (writes.empty()) return true;
+  std::vector<PendingWrite> pending;
+  for (AdWrite& w : writes) {
+    std::optional<AdRow> found;
+    if (!run.state.find_ad(w.net_id, &found)) return run.fail_state();
+    if (found) pending.push_back(PendingWrite{std::move(w), *found});
+  }
+  return apply_writes(run, pending, after_crash);
+}
+
+bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool after_crash) {
+  std::vector<AdRow> done;
+  std::vector<const std::string*> done_bytes;  // beside done: what an append writes
+  std::map<int, std::vector<size_t>> appends;  // category -> indexes into done
+  std::map<int, std::set<int64_t>> claimed;    // records that known rows hold
+  DeletionFlags flags;
+  for (const PendingWrite& pw : writes) {
+    const AdWrite& w = pw.write;
+    AdRow row = pw.row;
+    const std::string name = ad_file_name(row.category);
+    if (!w.bytes.empty() && w.bytes.size() != kAdRecordSize) continue;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(w.bytes.data());
+    if (!w.bytes.empty()) {
+      row.digest = ad_digest(bytes);
+      if (row.record_no < 0) {
+        if (after_crash) {
+          auto& taken = claimed[row.category];
+          if (taken.empty()) {
+            std::vector<AdRow> known;
+            if (!run.state.ads_in_category(row.category, &known)) return run.fail_state();
+            for (const AdRow& k : known) taken.insert(k.record_no);
+            taken.insert(-1);
+          }
+          bool ok = true;
+          row.record_no =
+              find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken, &ok);
+          if (!ok) return run.fail(name + ": cannot be read");
+          if (row.record_no >= 0) {
+            done.push_back(row);
+            continue;
+          }
+        }
+        appends[row.category].push_back(done.size());
+        done_bytes.resize(done.size() + 1, nullptr);
+        done_bytes[done.size()] = &w.bytes;
+      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes,
+                               kAdDeletedOffset)) {
+        return run.fail(name + ": the ad cannot be rewritten");
+      }
+      done.push_back(row);
+      continue;
+    }
+    // A withdrawal: the ad marked deleted in place, as the door deletes.
+    if (row.record_no >= 0) {
+      RecordFile file;
+      AdBytes record;
+      if (!file.open(run.dir, name, kAdRecordSize, RecordFile::Mode::kRead) ||
+          !file.read(row.record_no, record.data()) || !file.close()) {
+        return run.fail(name + ": cannot be read");
+      }
+      if (record[kAdDeletedOffset] == 0) {
+        record[kAdDeletedOffset] = 1;
+        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data())) {
+          return run.fail(name + ": the ad cannot be marked deleted");
+        }
+        flags[row.category] = 1;
+      }
+    }
+    row.withdrawn = true;
+    done.push_back(row);
+  }
+  for (auto& [category, indexes] : appends) {
+    std::string bytes;
+    bytes.reserve(indexes.size() * kAdRecordSize);
+    for (size_t i : indexes) bytes += *done_bytes[i];
+    int64_t first = 0;
+    const std::string name = ad_file_name(category);
+    if (!append_records(run.dir, name, kAdRecordSize,
+                        reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first)) {
+      return run.fail(name + ": the ads cannot be added");
+    }
+    for (size_t k = 0; k < indexes.size(); ++k) {
+      done[indexes[k]].record_no = first + static_cast<int64_t>(k);
+    }
+  }
+  run.at("records written");
+  if (!run.state.begin()) return run.fail_state();
+  bool ok = true;
+  for (const AdRow& row : done) ok = ok && run.state.update_ad(row);
+  ok = ok && run.state.clear_writes();
+  if (!ok || !run.state.commit()) {
+    run.state.rollback();
+    return run.fail_state();
+  }
+  return raise_flags(run, flags);
+}
+
+bool finish_deliveries(NetRun& run, bool after_crash) {
+  std::vector<Delivery> deliveries;
+  if (!run.state.deliveries(&deliveries)) return run.fail_state();
+  std::set<int64_t> claimed{-1};
+  for (const Delivery& d : deliveries) {
+    if (d.bytes.size() != kMessageRecordSize) continue;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(d.bytes.data());
+    bool there = false;
+    if (after_crash) {
+      bool ok = true;
+      there = find_record(run.dir, kMessageFile, kMessageRecordSize, message_digest(bytes),
+                          message_digest, &claimed, &ok) >= 0;
+      if (!ok) return run.fail(std::string(kMessageFile) + ": cannot be read");
+    }
+    if (!there && !store_record(run.dir, kMessageFile, kMessageRecordSize, -1, bytes)) {
+      return run.fail(std::string(kMessageFile) + ": the message cannot be added");
+    }
+    const MessageRecord m = decode_message(bytes);
+    if (!add_live_message_name(run.dir, m.recipient)) {
+      return run.fail(std::string(kMessageNameFile) + ": the name cannot be added");
+    }
+    run.at("records written");
+    if (!run.state.begin() || !run.state.drop_delivery(d.id) || !run.state.commit()) {
+      run.state.rollback();
+      return run.fail_state();
+    }
+  }
+  return true;
+}
+
+}  // namespace zobek

@@ -1,0 +1,47 @@
+// Where the ads the database knows stand in the ad files, and the writes to
+// the door's files that an import decided on.
+//
+// The database names an ad by its category and record number. Only the
+// compaction moves records, and it keeps their order and drops some, so an
+// ad's new number is never above its old one and the ads keep their order.
+// What no edit of an ad changes (the seller and the date) then finds every
+// known ad again after a compaction without any help from it: align_places
+// walks each file beside the database's list and moves the numbers down to
+// where those keys stand now; an ad whose keys are not found in its window
+// has left the file (deleted or expired).
+//
+// Writes and deliveries are recorded in the database before they are made
+// and dropped once made, so a run that was killed leaves them for the next
+// one; after a crash a record that is already in its file is found there,
+// never written twice.
+#pragma once
+
+#include "utility/net/net_run.h"
+
+namespace zobek {
+
+// Brings the record numbers of every category up to date with the files.
+bool align_places(NetRun& run);
+
+// A write the database holds, with the row of its ad as it stood when the
+// write was decided on.
+struct PendingWrite {
+  AdWrite write;
+  AdRow row;
+};
+
+// Makes the writes (all that the database holds) and records in one
+// transaction where the ads now stand, dropping the writes.
+// after_crash: some may be made already.
+bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool after_crash);
+// The same for the writes a killed run left in the database.
+bool finish_writes(NetRun& run, bool after_crash);
+
+// Makes the pending deliveries to MESS.DAT, then drops them from the
+// database. after_crash: some may be made already.
+bool finish_deliveries(NetRun& run, bool after_crash);
+
+// Raises the DELTRK.DAT flags that are 1 in flags, as a door's merge does.
+bool raise_flags(NetRun& run, const DeletionFlags& flags);
+
+}  // namespace zobek

@@ -1,0 +1,410 @@
+#include "utility/net/net_import.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "shared/text.h"
+#include "utility/net/ad_places.h"
+#include "utility/net/message_text.h"
+#include "utility/net/outbound.h"
+#include "utility/net/packet.h"
+#include "utility/net/zobek_note.h"
+
+namespace zobek {
+namespace {
+
+constexpr size_t kChunk = 2000;
+constexpr const char* kBadFolder = "bad";
+
+bool is_packet_name(const std::string& name) {
+  return name.size() > 4 &&
+         same_ignoring_case(std::string_view(name).substr(name.size() - 4), ".pkt");
+}
+
+// A zone of 0 (an old type 2 header) stands for any zone.
+bool same_board(const FtnAddress& got, const FtnAddress& want, bool with_point) {
+  return (got.zone == 0 || got.zone == want.zone) && got.net == want.net && got.node == want.node &&
+         (!with_point || got.point == want.point);
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A file name as the mailer gave it, fit for standard error and the log: a
+// far system chose it, so control bytes become '?'.
+std::string shown(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) c = '?';
+  }
+  return out;
+}
+
+class PacketImport {
+ public:
+  PacketImport(NetRun& run, const std::string& path, const PacketHeader& header)
+      : run_(run), path_(path), header_(header) {}
+
+  // Decides on one message within the open transaction of its chunk; a
+  // chunk ends when it is full or before a second message for the same ad.
+  bool take(const PackedMessage& m);
+  // Commits the chunk's decisions and makes its writes.
+  bool flush();
+
+ private:
+  bool take_ad(const PackedMessage& m, const std::string& msgid, const AdNote& note);
+  bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid);
+  void damaged(const std::string& why) {
+    ++run_.tally.damaged;
+    run_.log.event("net: a damaged message in " + path_ + " skipped: " + why);
+  }
+
+  NetRun& run_;
+  const std::string& path_;
+  PacketHeader header_;
+  size_t in_chunk_ = 0;
+  bool open_ = false;
+  std::set<std::string> chunk_ids_;
+  std::vector<PendingWrite> writes_;
+};
+
+bool PacketImport::take(const PackedMessage& m) {
+  const FtnText text = parse_ftn_text(m.text);
+  std::string why;
+  const std::optional<AdNote> note = read_note(text, m.subject, &why);
+  if ((in_chunk_ >= kChunk || (note && chunk_ids_.count(note->net_id) > 0)) && !flush()) {
+    return false;
+  }
+  if (!open_) {
+    if (!run_.state.begin()) return run_.fail_state();
+    open_ = true;
+  }
+  ++in_chunk_;
+  const bool echomail = !text.area.empty();
+  if (echomail && !same_ignoring_case(text.area, run_.settings.area)) {
+    ++run_.tally.skipped;  // another area: not ours to read
+    return true;
+  }
+  if (!kludge_value(text, "ZOBEK")) {
+    ++run_.tally.skipped;
+    return true;
+  }
+  if (m.over_long) {
+    damaged("a field longer than its width");
+    return true;
+  }
+  const std::optional<std::string> msgid = kludge_value(text, "MSGID");
+  if (!msgid || msgid->empty()) {
+    damaged("no MSGID");
+    return true;
+  }
+  bool added = false;
+  if (!run_.state.add_seen(*msgid, &added)) return run_.fail_state();
+  if (!added) {
+    ++run_.tally.duplicates;
+    return true;
+  }
+  if (!echomail) return take_netmail(m, text, *msgid);
+  if (!note) {
+    damaged(why);
+    return true;
+  }
+  return take_ad(m, *msgid, *note);
+}
+
+// The serial of a MSGID its home board wrote ("2:250/1 0000abcd"); 0 for
+// one of another form or from another board.
+uint32_t version_of(const std::string& msgid, const FtnAddress& home) {
+  const std::optional<FtnAddress> from = serial_id_address(msgid);
+  if (!from || !(*from == home)) return 0;
+  return static_cast<uint32_t>(std::stoul(msgid.substr(msgid.find(' ') + 1), nullptr, 16));
+}
+
+bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
+                           const AdNote& ad_note) {
+  const std::optional<AdNote> note = ad_note;
+  if (note->kind == NoteKind::kMessage) {
+    damaged("a message in the ads area");
+    return true;
+  }
+  const FtnAddress home = *serial_id_address(note->net_id);
+  if (home == run_.settings.address) {
+    ++run_.tally.duplicates;  // our own ad come back round
+    return true;
+  }
+  std::optional<AdRow> row;
+  if (!run_.state.find_ad(note->net_id, &row)) return run_.fail_state();
+  if (row && row->home) {
+    damaged("another board speaks for an ad of this board");
+    return true;
+  }
+  // Packets may come in another order than they were sent: a message older
+  // than the last one applied for the ad is no news.
+  const uint32_t version = version_of(msgid, home);
+  if (row && version != 0 && row->version >= version) {
+    ++run_.tally.skipped;
+    run_.log.event("net: far ad " + note->net_id + ": an older message skipped");
+    return true;
+  }
+  chunk_ids_.insert(note->net_id);
+  AdWrite write;
+  write.net_id = note->net_id;
+  if (note->kind == NoteKind::kWithdraw) {
+    if (!row) {
+      // Withdrawn before it arrived: remembered, so that it never arrives.
+      AdRow gone;
+      gone.net_id = note->net_id;
+      gone.withdrawn = true;
+      gone.version = version;
+      ++run_.tally.skipped;
+      return run_.state.put_ad(gone) || run_.fail_state();
+    }
+    if (row->record_no < 0 || row->withdrawn) {
+      ++run_.tally.skipped;
+      return true;
+    }
+    write.category = row->category;
+    ++run_.tally.far_withdrawn;
+    run_.log.event("net: far ad withdrawn " + note->net_id + " from " +
+                   run_.categories[static_cast<size_t>(row->category)]);
+    AdRow withdrawn = *row;
+    withdrawn.version = version;
+    writes_.push_back(PendingWrite{write, withdrawn});
+    return (run_.state.put_ad(withdrawn) && run_.state.add_write(write)) || run_.fail_state();
+  }
+  // Withdrawn, or gone from the file here (deleted by a janitor, expired):
+  // an edit on its home board does not bring it back.
+  if (row && (row->withdrawn || row->record_no < 0)) {
+    ++run_.tally.skipped;
+    return true;
+  }
+  int category = row ? row->category : 0;
+  if (category == 0) category = category_of_name(run_.categories, note->category);
+  if (category == 0) category = category_of_name(run_.categories, run_.settings.unmatched_category);
+  if (category == 0) {
+    ++run_.tally.skipped;
+    run_.log.event("net: far ad " + note->net_id + " skipped: no category " +
+                   quoted(note->category));
+    return true;
+  }
+  AdRecord ad;
+  ad.seller = far_name_text(clean_far_text(m.from, kPackedNameWidth), home, kAdSellerWidth);
+  ad.date = note->date;
+  ad.phone = note->phone;
+  ad.extra = note->extra;
+  ad.title = note->title;
+  ad.description = note->lines;
+  ad.price = note->price;
+  const AdBytes bytes = encode_ad(ad);
+  write.category = category;
+  write.bytes.assign(bytes.begin(), bytes.end());
+  AdRow placed;
+  if (row) {
+    placed = *row;
+    ++run_.tally.far_replaced;
+    run_.log.event("net: far ad replaced " + note->net_id + " " + quoted(ad.title));
+  } else {
+    placed.net_id = note->net_id;
+    placed.category = category;
+    placed.record_no = -1;
+    ++run_.tally.imported;
+    run_.log.event("net: ad imported " + note->net_id + " " + quoted(ad.title) + " into " +
+                   run_.categories[static_cast<size_t>(category)]);
+  }
+  placed.seller = ad.seller;
+  placed.date = ad.date;
+  placed.digest = ad_digest(bytes.data());
+  placed.version = version;
+  writes_.push_back(PendingWrite{write, placed});
+  return (run_.state.put_ad(placed) && run_.state.add_write(write)) || run_.fail_state();
+}
+
+bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
+                                const std::string& msgid) {
+  const NetSettings& s = run_.settings;
+  // Where it goes and where it comes from: INTL names both boards, FMPT and
+  // TOPT their points; without INTL the packed header and the packet's zone.
+  FtnAddress to{header_.destination.zone, m.destination.net, m.destination.node, 0};
+  FtnAddress from{header_.origin.zone, m.origin.net, m.origin.node, 0};
+  if (const std::optional<std::string> intl = kludge_value(text, "INTL")) {
+    const size_t blank = intl->find(' ');
+    const auto dest = parse_ftn_address(intl->substr(0, blank));
+    const auto orig =
+        blank == std::string::npos ? std::nullopt : parse_ftn_address(intl->substr(blank + 1));
+    if (!dest || !orig) {
+      damaged("a damaged INTL line");
+      return true;
+    }
+    to = *dest;
+    from = *orig;
+  } else if (const auto id = serial_id_address(msgid)) {
+    from = id->boss();
+  }
+  if (const auto p = kludge_value(text, "TOPT")) to.point = number_of_text_u16(*p);
+  if (const auto p = kludge_value(text, "FMPT")) from.point = number_of_text_u16(*p);
+  if (!(to == s.address)) {
+    ++run_.tally.skipped;  // netmail for another board passing through
+    return true;
+  }
+  std::string why;
+  const std::optional<AdNote> note = read_note(text, m.subject, &why);
+  if (!note || note->kind != NoteKind::kMessage) {
+    damaged(note ? "an ad sent as netmail" : why);
+    return true;
+  }
+  std::string recipient = clean_far_text(m.to, kMsgRecipientWidth);
+  const std::string sender_name = clean_far_text(m.from, kPackedNameWidth);
+  if (recipient.empty() || sender_name.empty()) {
+    damaged("no recipient or sender");
+    return true;
+  }
+  // A name cut to the width of the packet finds the caller it was cut from,
+  // when only one of the names that far boards know starts with it.
+  std::vector<std::string> names, sellers;
+  if (!run_.state.names_with_prefix(recipient, &names) ||
+      !run_.state.home_sellers(recipient, &sellers)) {
+    return run_.fail_state();
+  }
+  std::set<std::string> known(names.begin(), names.end());
+  known.insert(sellers.begin(), sellers.end());
+  if (known.count(recipient) == 0 && known.size() == 1) recipient = *known.begin();
+  MessageRecord message;
+  message.recipient = recipient;
+  message.sender = far_name_text(sender_name, from, kMsgSenderWidth);
+  message.date = note->date;
+  message.title = note->title;
+  message.price = note->price;
+  message.phone = note->phone;
+  message.lines = note->lines;
+  const MessageBytes bytes = encode_message(message);
+  ++run_.tally.delivered;
+  run_.log.event("net: netmail delivered to " + recipient + " from " + message.sender + " about " +
+                 quoted(message.title));
+  return run_.state.add_delivery(
+             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+         run_.fail_state();
+}
+
+bool PacketImport::flush() {
+  if (!open_) return true;
+  open_ = false;
+  in_chunk_ = 0;
+  chunk_ids_.clear();
+  const std::vector<PendingWrite> writes = std::move(writes_);
+  writes_.clear();
+  if (!run_.state.commit()) {
+    run_.state.rollback();
+    return run_.fail_state();
+  }
+  return (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
+}
+
+// Moves a packet that cannot be imported to inbound/bad/, under a name not
+// taken there yet.
+void set_aside(NetRun& run, const std::string& folder, const std::string& name,
+               const std::string& why) {
+  FileSystem& fs = run.dir.fs();
+  ++run.tally.bad_packets;
+  const std::string bad = folder + "/" + kBadFolder;
+  std::string target = bad + "/" + name;
+  for (int n = 1; fs.entry_kind_of(target) != FileKind::kMissing && n < 1000; ++n) {
+    target = bad + "/" + name + "." + std::to_string(n);
+  }
+  const bool moved = ensure_folder(fs, bad) && fs.rename(folder + "/" + name, target);
+  // Best effort: the packet is set aside whether or not its new name is on
+  // the disk yet.
+  if (moved) fs.sync_dir(bad);
+  const std::string line = "zobekutl --net: " + folder + "/" + shown(name) + ": " + why +
+                           (moved ? "; moved to " + shown(target) + ", nothing imported from it"
+                                  : "; it cannot be moved to " + bad + ", nothing imported");
+  run.platform.diagnostic(line);
+  run.log.event("net: bad packet " + shown(name) + ": " + why + (moved ? ", moved to bad/" : ""));
+  if (!moved) run.fail(folder + "/" + shown(name) + ": a bad packet cannot be moved to " + bad);
+}
+
+// Reads the whole packet once to see that it is whole; *why when not.
+bool check_packet(File& file, std::string* why) {
+  PacketReader reader(file);
+  PacketHeader header;
+  if (!reader.open(&header, why)) return false;
+  PackedMessage m;
+  for (;;) {
+    switch (reader.next(&m, why)) {
+      case PacketReader::Result::kMessage:
+        continue;
+      case PacketReader::Result::kEnd:
+        return true;
+      case PacketReader::Result::kBroken:
+        return false;
+    }
+  }
+}
+
+bool import_packet(NetRun& run, const std::string& folder, const std::string& name) {
+  const NetSettings& s = run.settings;
+  FileSystem& fs = run.dir.fs();
+  const std::string path = folder + "/" + name;
+  std::unique_ptr<File> file = fs.open_existing(path, FileSystem::Access::kRead);
+  if (file == nullptr) return run.fail(folder + "/" + shown(name) + ": cannot be opened");
+  PacketReader reader(*file);
+  PacketHeader header;
+  std::string why;
+  if (!reader.open(&header, &why)) {
+    file.reset();
+    set_aside(run, folder, name, "not a packet (" + why + ")");
+    return true;
+  }
+  if (!same_ignoring_case(header.password, s.password)) {
+    why = "wrong password";
+  } else if (!same_board(header.origin, s.uplink, header.type2plus)) {
+    why = "from " + header.origin.text() + ", not from the uplink " + s.uplink.text();
+  } else if (!same_board(header.destination, s.address, header.type2plus)) {
+    why = "for " + header.destination.text() + ", not for this board " + s.address.text();
+  } else if (!check_packet(*file, &why)) {
+    why = "a broken packet (" + why + ")";
+  } else {
+    why.clear();
+  }
+  if (!why.empty()) {
+    file.reset();
+    set_aside(run, folder, name, why);
+    return true;
+  }
+  run.log.event("net: packet " + shown(name) + " read from " + header.origin.text());
+  const std::string shown_path = folder + "/" + shown(name);
+  PacketImport import(run, shown_path, header);
+  PackedMessage m;
+  for (;;) {
+    const PacketReader::Result got = reader.next(&m, &why);
+    if (got != PacketReader::Result::kMessage) break;
+    if (!import.take(m)) {
+      run.state.rollback();
+      return false;
+    }
+  }
+  if (!import.flush()) return false;
+  file.reset();
+  if (!fs.unlink(path))
+    return run.fail(folder + "/" + shown(name) + ": read, but cannot be removed");
+  return true;
+}
+
+}  // namespace
+
+bool import_all(NetRun& run) {
+  const std::string& folder = run.settings.inbound;
+  std::vector<std::string> entries;
+  if (!run.dir.fs().list_dir(folder, &entries)) return run.fail(folder + ": cannot be listed");
+  std::sort(entries.begin(), entries.end());
+  for (const std::string& name : entries) {
+    if (!is_packet_name(name) ||
+        run.dir.fs().entry_kind_of(folder + "/" + name) != FileKind::kRegular) {
+      continue;
+    }
+    if (!import_packet(run, folder, name)) return false;
+  }
+  return true;
+}
+
+}  // namespace zobek

@@ -1,0 +1,115 @@
+#include "utility/net/net_job.h"
+
+#include <memory>
+
+#include "utility/common/dates.h"
+#include "utility/common/exit_status.h"
+#include "utility/common/reader_hold.h"
+#include "utility/net/ad_places.h"
+#include "utility/net/net_export.h"
+#include "utility/net/net_import.h"
+
+namespace zobek {
+namespace {
+
+constexpr const char* kWho = "zobekutl --net: ";
+
+// A seed for the numbers of a new database that a database made again later
+// (after a loss) does not repeat: the seconds of the clock.
+uint32_t first_serial(const WallTime& t) {
+  const int64_t days = days_from_civil(t.date.year, t.date.month, t.date.day);
+  return static_cast<uint32_t>(days * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
+}
+
+// "1 new ad", "2 new ads".
+std::string count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string summary(const NetTally& t) {
+  return "net: sent " + count(t.exported, "new ad", "new ads") + ", " + std::to_string(t.replaced) +
+         " replaced, " + std::to_string(t.withdrawn) + " withdrawn, " +
+         count(t.netmail_sent, "message", "messages") + "; received " +
+         count(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
+         " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
+         count(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
+         " seen before, " + std::to_string(t.damaged) + " damaged, " +
+         count(t.bad_packets, "bad packet", "bad packets") + ")";
+}
+
+bool anything(const NetTally& t) {
+  return t.exported + t.replaced + t.withdrawn + t.netmail_sent + t.imported + t.far_replaced +
+             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets >
+         0;
+}
+
+}  // namespace
+
+int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log,
+            const NetHooks* hooks) {
+  (void)options;
+  NetSettings settings;
+  std::string error;
+  switch (read_net_settings(dir, &settings, &error)) {
+    case SettingsResult::kRead:
+      break;
+    case SettingsResult::kMissing:
+    case SettingsResult::kBad:
+      platform.diagnostic(kWho + error);
+      return kUtilityBadUsage;
+  }
+  CategoryNames categories;
+  if (!read_category_names(dir, &categories)) {
+    platform.diagnostic(std::string(kWho) + kCategoryFile + ": cannot be read");
+    return kUtilityFileError;
+  }
+  if (!settings.unmatched_category.empty() &&
+      category_of_name(categories, settings.unmatched_category) == 0) {
+    platform.diagnostic(std::string(kWho) + kNetSettingsFile +
+                        ": unmatched_category: no category of that name in " + kCategoryFile);
+    return kUtilityBadUsage;
+  }
+  const ReaderHold hold = hold_for_reading(platform, dir);
+  switch (hold.result) {
+    case ReaderHoldResult::kHeld:
+      break;
+    case ReaderHoldResult::kBusy:
+      platform.diagnostic(kWho + hold.message);
+      return kUtilityBusy;
+    case ReaderHoldResult::kNoLock:
+      platform.diagnostic(kWho + hold.message);
+      return kUtilityNoLock;
+  }
+  const WallTime now = platform.clock().wall_time();
+  std::unique_ptr<NetState> state;
+  switch (NetState::open(dir.path_of(kNetStateFile), first_serial(now), &state, &error)) {
+    case NetState::Open::kOpened:
+      break;
+    case NetState::Open::kBusy:
+      platform.diagnostic(kWho + error);
+      return kUtilityBusy;
+    case NetState::Open::kFailed:
+      platform.diagnostic(kWho + error);
+      return kUtilityFileError;
+  }
+  NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
+             hooks};
+  // What a killed run left is finished first, on record numbers brought up
+  // to date with the files (a compaction may have run since).
+  const bool ok = align_places(run) && finish_writes(run, true) && finish_deliveries(run, true) &&
+                  export_all(run) && import_all(run);
+  if (!ok) {
+    platform.diagnostic(kWho + run.failure);
+    log.event("net: run failed: " + run.failure);
+    return kUtilityFileError;
+  }
+  if (anything(run.tally)) log.event(summary(run.tally));
+  if (run.mailer_busy) {
+    platform.diagnostic(std::string(kWho) + "the mailer is busy with " + settings.uplink.text() +
+                        ": the export waits for the next run");
+    return kUtilityBusy;
+  }
+  return kUtilityDone;
+}
+
+}  // namespace zobek

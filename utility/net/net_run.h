@@ -1,0 +1,74 @@
+// What every step of one `zobekutl --net` run shares: the door directory
+// (its stores taking the data files' locks, as a door's do), the settings,
+// the state database, the log, the time of the run, the tallies for the
+// summary, and the first failure with its file and reason.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shared/door_dir.h"
+#include "shared/event_log.h"
+#include "shared/records.h"
+#include "utility/net/net_settings.h"
+#include "utility/net/net_state.h"
+
+namespace zobek {
+
+// Points inside a run where a test may stop the process as a kill would:
+// "packet written" (the packet is complete, the database does not know it
+// yet) and "records written" (imported ads and messages are in the door's
+// files, the database has not recorded it yet).
+struct NetHooks {
+  std::function<void(std::string_view point)> at;
+};
+
+// The twenty category names of CATEGORY.DAT, [n] for category n ([0]
+// unused); empty for a category without a line.
+using CategoryNames = std::array<std::string, kCategoryCount + 1>;
+
+struct NetTally {
+  int exported = 0, replaced = 0, withdrawn = 0, netmail_sent = 0;
+  int imported = 0, far_replaced = 0, far_withdrawn = 0, delivered = 0;
+  int duplicates = 0, damaged = 0, skipped = 0, bad_packets = 0;
+};
+
+struct NetRun {
+  Platform& platform;
+  DoorDir dir;  // with the lock of the run
+  const NetSettings& settings;
+  NetState& state;
+  EventLog& log;
+  CategoryNames categories;
+  WallTime now;
+  const NetHooks* hooks = nullptr;
+  NetTally tally;
+  bool mailer_busy = false;  // the uplink's .bsy kept the export back
+  std::string failure;       // the first failed step: its file and reason
+
+  void at(std::string_view point) const {
+    if (hooks != nullptr && hooks->at) hooks->at(point);
+  }
+  // Records the failure (the first one wins) and returns false.
+  bool fail(const std::string& what) {
+    if (failure.empty()) failure = what;
+    return false;
+  }
+  bool fail_state() { return fail(state.error()); }
+};
+
+// Reads the category names (as the door shows them) from CATEGORY.DAT.
+bool read_category_names(const DoorDir& dir, CategoryNames* names);
+
+// The category of that name, ignoring letter case; 0 when none.
+int category_of_name(const CategoryNames& names, std::string_view name);
+
+// A digest of a stored record that leaves out the bytes the door changes
+// by itself: the deleted mark (and for a message its stored record number).
+uint64_t ad_digest(const uint8_t* record);
+uint64_t message_digest(const uint8_t* record);
+
+}  // namespace zobek

@@ -1,0 +1,60 @@
+// What the door's network messages say: an ad (new or replaced), the
+// withdrawal of an ad, and a message to a seller or a reply to a buyer.
+// Each is a readable text for anyone who reads the area in an ordinary
+// message reader, and carries in its own control line, "ZOBEK:", what the
+// importing board needs beyond that text:
+//   ZOBEK: AD <home address> <serial> <YYYYMMDD> <category name>
+//   ZOBEK: REPLACE <home address> <serial> <YYYYMMDD> <category name>
+//   ZOBEK: WITHDRAW <home address> <serial>
+//   ZOBEK: MESSAGE <YYYYMMDD>
+// "<home address> <serial>" is the ad's network id: the board it was placed
+// on and a number of that board's own. The rest of an ad travels in the
+// text: labelled lines, a blank line, the six description lines.
+//
+// Reading is strict: a note that does not have exactly this form is
+// refused as damaged, and every text it gives is cut to its field's width
+// with control bytes dropped, since it comes from a board we do not run.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/records.h"
+#include "utility/net/message_text.h"
+
+namespace zobek {
+
+enum class NoteKind { kAd, kReplace, kWithdraw, kMessage };
+
+struct AdNote {
+  NoteKind kind = NoteKind::kAd;
+  std::string net_id;  // "2:250/1 0000abcd"; empty for kMessage
+  std::string date;    // YYYYMMDD: placed on the home board / written
+  std::string category;
+  std::string title;  // the subject
+  std::string price;
+  std::string extra;
+  std::string phone;  // empty: the seller is reached by message
+  std::array<std::string, kAdDescriptionLines> lines;
+};
+
+// The ZOBEK control line of a note (without byte 1).
+std::string note_kludge(const AdNote& note);
+// The readable lines of a note, before the tear line.
+std::vector<std::string> note_body(const AdNote& note);
+
+// Reads a note from a message's parts: the ZOBEK line, the subject and the
+// text. nullopt with *why when there is no ZOBEK line or it is damaged.
+std::optional<AdNote> read_note(const FtnText& text, std::string_view subject, std::string* why);
+
+// A text from another board made fit for the door's files and screens:
+// control bytes (0..31, 127) dropped, cut to width characters, trailing
+// blanks cut.
+std::string clean_far_text(std::string_view text, size_t width);
+
+// True for eight digits that form a date of the calendar's range.
+bool valid_record_date(std::string_view date);
+
+}  // namespace zobek

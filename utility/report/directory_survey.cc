@@ -1,0 +1,238 @@
+#include "utility/report/directory_survey.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "shared/door_lock.h"
+#include "shared/record_file.h"
+#include "shared/sysop_text.h"
+#include "shared/text.h"
+#include "shared/text_field.h"
+#include "shared/text_reader.h"
+#include "utility/common/dates.h"
+#include "utility/common/input_files.h"
+#include "utility/common/utility_error.h"
+
+namespace zobek {
+namespace {
+
+constexpr int64_t kRunRecords = 256;
+constexpr size_t kColourLength = 4;
+constexpr size_t kMaxCategoryName = 33;
+
+// The name part of a CATEGORY.DAT line, as the door shows it: after the
+// first comma and the four characters of the colour code.
+std::string category_name(std::string line) {
+  trim_left(line);
+  const size_t comma = line.find(',');
+  if (comma != std::string::npos) line.erase(0, comma + 1);
+  trim_left(line);
+  line.erase(0, std::min(line.size(), kColourLength));
+  trim_right(line);
+  trim_left(line);
+  return line.substr(0, kMaxCategoryName);
+}
+
+// The names of CATEGORY.DAT's first twenty lines; false on a read failure.
+bool read_category_names(const DoorDir& dir, std::array<CategorySurvey, kCategoryCount>* out) {
+  TextReader reader;
+  if (!reader.open(dir, kCategoryFile)) return false;
+  std::string line;
+  for (CategorySurvey& category : *out) {
+    const TextReader::Result got = reader.read_line(&line);
+    if (got == TextReader::Result::kError) return false;
+    if (got == TextReader::Result::kEnd) break;
+    category.name = category_name(line);
+  }
+  return reader.close();
+}
+
+// Reads every whole record of the file under its lock byte, handing each
+// to `each`, and fills *state. False when the file exists but a step
+// failed (the records before the failure have been handed on).
+bool scan_records(const DoorDir& dir, const std::string& name, size_t record_size, FileState* state,
+                  const std::function<void(const uint8_t*)>& each) {
+  state->exists = dir.exists(name);
+  if (!state->exists) return true;
+  state->read_only = dir.read_only(name);
+  FileHold hold;
+  RecordFile file;
+  state->readable = hold_for_write(dir, name, &hold) &&
+                    file.open(dir, name, record_size, RecordFile::Mode::kRead);
+  if (!state->readable) return false;
+  const int64_t count = file.count();
+  state->bytes = dir.size_of(name);
+  if (count < 0 || state->bytes < 0) {
+    state->readable = false;
+    return false;
+  }
+  state->torn_tail_bytes = state->bytes - count * static_cast<int64_t>(record_size);
+  std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * record_size);
+  for (int64_t n = 0; n < count;) {
+    const int64_t got = file.read_run(n, kRunRecords, run.data());
+    if (got < 0) {
+      state->readable = false;
+      return false;
+    }
+    if (got == 0) break;
+    for (int64_t i = 0; i < got; ++i) each(run.data() + static_cast<size_t>(i) * record_size);
+    n += got;
+  }
+  return file.close();
+}
+
+bool too_old(const uint8_t* date_field, int limit, const CivilDate& today) {
+  return limit != 0 && age_in_days(raw_text_field(date_field, kAdDateWidth), today) > limit;
+}
+
+void survey_category(const DoorDir& dir, const CivilDate& today, CategorySurvey* c,
+                     std::vector<std::string>* problems) {
+  bool first = true;
+  bool first_too_old = false;
+  const bool readable = scan_records(dir, c->file, kAdRecordSize, &c->state, [&](const uint8_t* r) {
+    const bool old = too_old(r + kAdDateOffset, c->day_limit, today);
+    if (first) first_too_old = old;
+    first = false;
+    if (r[kAdDeletedOffset] != 0) {
+      ++c->deleted;
+      return;
+    }
+    ++c->live;
+    if (old) ++c->expired;
+    const std::string date = decode_text_field(r + kAdDateOffset, kAdDateWidth);
+    if (c->oldest_live.empty() || date < c->oldest_live) c->oldest_live = date;
+    if (c->newest_live.empty() || date > c->newest_live) c->newest_live = date;
+  });
+  if (!readable) problems->push_back(c->file + " cannot be read");
+  c->compacted_next_run = readable && c->state.exists && !c->state.read_only && c->day_limit != 0 &&
+                          !first && (c->flagged || first_too_old);
+  if (c->compacted_next_run) c->removed_next_run = c->deleted + c->expired;
+}
+
+std::string name_of(const uint8_t* field) { return decode_text_field(field, kNameWidth); }
+
+void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
+  MessageSurvey& m = s->messages;
+  const int limit = s->message_expiry_days;
+  bool first = true;
+  bool first_too_old = false;
+  std::map<std::string, size_t> known;  // recipient -> index in m.recipients
+  const bool readable =
+      scan_records(dir, kMessageFile, kMessageRecordSize, &m.state, [&](const uint8_t* r) {
+        const bool old = too_old(r + kMsgDateOffset, limit, s->today);
+        if (first) first_too_old = old;
+        first = false;
+        ++m.total;
+        if (r[kMsgDeletedOffset] != 0) {
+          ++m.read;
+          return;
+        }
+        ++m.live;
+        if (old) ++m.expired;
+        const std::string name = name_of(r + kMsgRecipientOffset);
+        const auto [at, added] = known.emplace(name, m.recipients.size());
+        if (added) {
+          m.recipients.push_back({name, 1});
+        } else {
+          ++m.recipients[at->second].live;
+        }
+      });
+  if (!readable) s->problems.push_back(std::string(kMessageFile) + " cannot be read");
+  m.compacted_next_run =
+      readable && m.state.exists && !m.state.read_only && !first && (m.flagged || first_too_old);
+  if (m.compacted_next_run) m.removed_next_run = m.read + m.expired;
+
+  NamesSurvey& names = s->names;
+  std::set<std::string> listed;
+  const bool names_readable =
+      scan_records(dir, kMessageNameFile, kNameRecordSize, &names.state, [&](const uint8_t* r) {
+        ++names.entries;
+        if (r[kNameDeletedOffset] != 0) return;
+        ++names.live_entries;
+        const std::string name = name_of(r);
+        if (listed.insert(name).second && known.count(name) == 0) names.stale.push_back(name);
+      });
+  if (!names_readable) s->problems.push_back(std::string(kMessageNameFile) + " cannot be read");
+  for (const RecipientCount& recipient : m.recipients) {
+    if (listed.count(recipient.name) == 0) names.missing.push_back(recipient.name);
+  }
+}
+
+// DELTRK.DAT as the next run loads it: a missing file would be created
+// with every flag raised; one cut short stops the run with its error 4.
+void survey_flags(const DoorDir& dir, DirectorySurvey* s) {
+  s->flags_file_exists = dir.exists(kDeletionFlagsFile);
+  if (!s->flags_file_exists) {
+    s->flags.bytes.fill(1);
+    return;
+  }
+  std::string bytes;
+  if (!dir.read_all(kDeletionFlagsFile, &bytes)) {
+    s->problems.push_back(std::string(kDeletionFlagsFile) + " cannot be read");
+  }
+  if (bytes.size() < kDeletionFlagsSize) {
+    if (s->next_run_stops.empty()) {
+      s->next_run_stops = std::string(kDeletionFlagsFile) +
+                          " cannot be read or is cut short: the next run stops with error 4";
+    }
+    return;
+  }
+  for (size_t i = 0; i < kDeletionFlagsSize; ++i)
+    s->flags.bytes[i] = static_cast<uint8_t>(bytes[i]);
+}
+
+std::string stops_with(UtilityError error, const char* file) {
+  return std::string(file) + " cannot be read: the next run stops with error " +
+         text_of_number(static_cast<int>(error));
+}
+
+}  // namespace
+
+std::string report_date(const std::string& stored) {
+  bool digits = stored.size() == 8;
+  for (char c : stored) digits = digits && c >= '0' && c <= '9';
+  if (!digits) return sysop_text(stored);
+  return stored.substr(0, 4) + "-" + stored.substr(4, 2) + "-" + stored.substr(6, 2);
+}
+
+DirectorySurvey survey_directory(const DoorDir& dir, const CivilDate& today) {
+  DirectorySurvey s;
+  s.today = today;
+  // The next run reads its input files in this order and stops at the
+  // first that fails.
+  s.config_read = read_utility_config(dir, &s.message_expiry_days) == UtilityError::kNone;
+  if (!s.config_read) s.next_run_stops = stops_with(UtilityError::kConfig, kConfigFile);
+  survey_flags(dir, &s);
+  ExpiryDays days{};
+  s.categories_read = read_expiry_days(dir, &days) == UtilityError::kNone &&
+                      read_category_names(dir, &s.categories);
+  if (!s.categories_read && s.next_run_stops.empty()) {
+    s.next_run_stops = stops_with(UtilityError::kCategory, kCategoryFile);
+  }
+
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    CategorySurvey& c = s.categories[static_cast<size_t>(n - 1)];
+    c.number = n;
+    c.file = ad_file_name(n);
+    c.day_limit = days[static_cast<size_t>(n)];
+    c.flagged = s.flags[n] != 0;
+    survey_category(dir, today, &c, &s.problems);
+  }
+  s.messages.flagged = s.flags[kMessFlag] != 0;
+  survey_messages(dir, &s);
+
+  // A run that stops before its passes compacts nothing.
+  if (!s.next_run_stops.empty()) {
+    for (CategorySurvey& c : s.categories) {
+      c.compacted_next_run = false;
+      c.removed_next_run = 0;
+    }
+    s.messages.compacted_next_run = false;
+    s.messages.removed_next_run = 0;
+  }
+  return s;
+}
+
+}  // namespace zobek

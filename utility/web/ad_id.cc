@@ -1,0 +1,64 @@
+#include "utility/web/ad_id.h"
+
+#include <cstdint>
+
+#include "shared/text.h"
+
+namespace zobek {
+namespace {
+
+// Two 64-bit FNV-1a hashes from different starting values, each finished
+// with the splitmix64 mixer so that every input bit reaches every output
+// bit. The fields are joined with a NUL, which no field holds.
+struct Hash128 {
+  uint64_t a = 0xcbf29ce484222325ULL;
+  uint64_t b = 0x84222325cbf29ce4ULL;
+  void add(std::string_view text) {
+    for (char c : text) {
+      a = (a ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+      b = (b ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+    }
+    a = (a ^ 0) * 0x100000001b3ULL;
+    b = (b ^ 0xff) * 0x100000001b3ULL;
+  }
+  static uint64_t mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+  }
+  std::string uuid_urn() const {
+    const uint64_t hi = mix(a ^ mix(b));
+    const uint64_t lo = mix(b ^ hi);
+    // Version 8 in the high nibble of the seventh byte, variant 10 in the
+    // top bits of the ninth.
+    const uint64_t hi_v = (hi & ~0xF000ULL) | 0x8000ULL;
+    const uint64_t lo_v = (lo & ~(0xC000000000000000ULL)) | 0x8000000000000000ULL;
+    return "urn:uuid:" + hex_digits(hi_v >> 32, 8) + "-" + hex_digits((hi_v >> 16) & 0xFFFF, 4) +
+           "-" + hex_digits(hi_v & 0xFFFF, 4) + "-" + hex_digits(lo_v >> 48, 4) + "-" +
+           hex_digits(lo_v & 0xFFFFFFFFFFFFULL, 12);
+  }
+};
+
+}  // namespace
+
+std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
+                       std::string_view date, int ordinal) {
+  Hash128 h;
+  h.add("zobek ad");
+  h.add(board_name);
+  h.add(std::to_string(category));
+  h.add(seller);
+  h.add(date);
+  h.add(std::to_string(ordinal));
+  return h.uuid_urn();
+}
+
+std::string board_feed_id(std::string_view board_name) {
+  Hash128 h;
+  h.add("zobek board");
+  h.add(board_name);
+  return h.uuid_urn();
+}
+
+}  // namespace zobek

@@ -1,0 +1,28 @@
+// The feed's id of an ad: the same for the same ad in every export, though
+// the compaction renumbers the records of an ad file each night.
+//
+// It is built from what an ad keeps for its whole life: the board's name,
+// the category, the seller and the date it was placed (an edit changes the
+// title, the phone, the price and the description, never the seller or the
+// date), and, to tell apart the ads one seller placed in one category on
+// one day, the ad's place among them, counted in the order they were
+// placed. A compaction keeps that order. Only deleting an earlier of those
+// same-day ads moves the later ones up by one.
+//
+// The id is a URN of a name-based UUID (version 8, RFC 9562): 122 bits of a
+// hash of those fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zobek {
+
+// ordinal: 1 for the seller's first ad of that day in that category.
+std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
+                       std::string_view date, int ordinal);
+
+// The id of the board's feed itself, from the board's name.
+std::string board_feed_id(std::string_view board_name);
+
+}  // namespace zobek
