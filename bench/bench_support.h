@@ -5,6 +5,9 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -125,6 +128,46 @@ inline int64_t peak_rss_kb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
   }
   return -1;
+}
+
+// The same files in two places: a second name for the first file.
+inline void hard_link(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(from, to, ec);
+}
+
+// A connected pair of stream sockets; false when none can be made.
+inline bool socket_pair(int fds[2]) { return ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0; }
+inline void close_fd(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+// Ends both directions of a socket, so that the peer's reads end.
+inline void shut_down(int fd) { ::shutdown(fd, SHUT_RDWR); }
+// Up to n bytes; 0 at the end, -1 on failure.
+inline int64_t read_fd(int fd, char* buf, size_t n) { return ::read(fd, buf, n); }
+
+// A caller in a process of its own: sends `megabytes` MB of 'x' and a Q on
+// fd as fast as the socket takes them, then waits for the door to hang up.
+// Returns its process id.
+inline int start_flood(int fd, int64_t megabytes) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return static_cast<int>(pid);
+  const std::string chunk(1 << 20, 'x');
+  bool ok = true;
+  for (int64_t i = 0; i < megabytes && ok; ++i) {
+    ok = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size());
+  }
+  ok = ok && ::send(fd, "Q", 1, MSG_NOSIGNAL) == 1;
+  char byte;
+  while (ok && ::recv(fd, &byte, 1, 0) > 0) {
+  }
+  ::_exit(ok ? 0 : 1);
+}
+
+// Waits for the child; true when it ended with status 0.
+inline bool child_succeeded(int pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // printf to standard output and to standard error.

@@ -7,10 +7,17 @@
 //   speed_report compact N   compaction of an ad file of N ads, one in ten
 //                            deleted or expired, against `cp` + `sync FILE`
 //                            (a copy made durable) of the same file
-//   speed_report search N    a keyword search through a whole category of N
-//                            ads, page by page, against `cat FILE`
+//   speed_report search N [C]  a keyword search through a whole category of
+//                            N ads, page by page, against `cat FILE`; with
+//                            C, through categories 1 to C of N ads each
+//                            (View Ads for all categories), against `cat`
+//                            of the C files
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report flood MB    a caller on a real socket who sends MB megabytes
+//                            at once and then Q: the time until the kit
+//                            answers the Q, against reading the same bytes
+//                            straight from the socket
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
@@ -32,12 +39,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
+#include "door/kit/kit.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
@@ -188,52 +197,78 @@ int compact_case(int64_t records) {
   return run_pairs("compaction", records, "cp + sync", p);
 }
 
-int search_case(int64_t records) {
+// Page by page through the whole category, as the browse list does; the
+// number of ads found, -1 when a search failed.
+int64_t search_category(const DoorDir& dir, int category) {
+  auto page = std::make_unique<AdPage>();
+  int32_t position = -1;
+  int count = 0;
+  int64_t found = 0;
+  do {
+    if (search_ads(dir, *page, "", "", "zebra", category, position, count) != DoorError::kNone) {
+      return -1;
+    }
+    found += count;
+  } while (count == kAdPageSize);
+  return found;
+}
+
+// categories = 1: AD01.dat alone. More: the walk over the categories 1 to
+// that number, as View Ads makes it for all categories; their files are
+// names of one file (hard links), so the page cache holds them all and the
+// disk needs room for one.
+int search_case(int64_t records, int categories) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
+  std::string files = scratch.file("AD01.dat");
+  for (int n = 2; n <= categories; ++n) {
+    const std::string name = ad_file_name(n);
+    bench::hard_link(scratch.file("AD01.dat"), scratch.file(name));
+    files += " " + scratch.file(name);
+  }
   const DoorDir dir(scratch.path(), &posix_file_system());
-  const std::string ad_file = scratch.file("AD01.dat");
-  int64_t found = 0;
   Pairing p;
-  p.runs = runs_for(records);
+  p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
-    // Page by page through the whole category, as the browse list does.
-    auto page = std::make_unique<AdPage>();
-    int32_t position = -1;
-    int count = 0;
-    found = 0;
-    do {
-      if (search_ads(dir, *page, "", "", "zebra", 1, position, count) != DoorError::kNone) {
-        return false;
-      }
-      found += count;
-    } while (count == kAdPageSize);
-    return found > 0 || records < 10000;
+    for (int n = 1; n <= categories; ++n) {
+      const int64_t found = search_category(dir, n);
+      if (found < 0 || (found == 0 && records >= 10000)) return false;
+    }
+    return true;
   };
-  p.yardstick = [&] { return shell("cat " + ad_file + " > /dev/null"); };
-  return run_pairs("keyword search", records, "cat", p);
+  p.yardstick = [&] { return shell("cat " + files + " > /dev/null"); };
+  if (categories == 1) return run_pairs("keyword search", records, "cat", p);
+  return run_pairs("keyword search, " + std::to_string(categories) + " categories",
+                   records * categories, "cat", p);
 }
 
 int names_case(int64_t messages, int64_t recipients) {
   ScratchDir scratch;
   std::mt19937 random(3);
-  // Every recipient at least once, the rest at random, all in random order.
-  std::vector<int64_t> to(static_cast<size_t>(messages));
-  for (int64_t i = 0; i < messages; ++i) {
-    to[static_cast<size_t>(i)] = i < recipients ? i : static_cast<int64_t>(random() % recipients);
-  }
-  std::shuffle(to.begin(), to.end(), random);
+  // Every recipient at least once, the rest at random, all in random
+  // order: message i goes to the recipient of slot p(i) of a shuffle of
+  // the messages (p a bijection of 0..messages-1, so no table of them
+  // takes memory before the rebuild is measured); slots below the number
+  // of recipients name each once, the others one at random. The door
+  // stores recipients padded with blanks to 40.
+  const uint64_t size = static_cast<uint64_t>(messages);
+  uint64_t step = size / 2 + 7919;
+  while (std::gcd(step, size) != 1) ++step;
+  const uint64_t offset = random() % size;
   write_records(scratch.file("MESS.DAT"), messages, [&](int64_t i) {
+    const uint64_t slot = (static_cast<uint64_t>(i) * step + offset) % size;
+    const int64_t to = slot < static_cast<uint64_t>(recipients)
+                           ? static_cast<int64_t>(slot)
+                           : static_cast<int64_t>(std::hash<uint64_t>{}(slot * 2654435761u) %
+                                                  static_cast<uint64_t>(recipients));
     MessageRecord m;
-    m.recipient = "CALLER " + std::to_string(to[static_cast<size_t>(i)]);
+    m.recipient = "CALLER " + std::to_string(to);
     m.sender = "SENDER";
     m.date = "20261220";
     m.title = "BIKE";
-    return encode_message(m);
+    return encode_message(m, /*pad=*/true);
   });
-  to = {};
-  to.shrink_to_fit();
   const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
@@ -250,6 +285,59 @@ int names_case(int64_t messages, int64_t recipients) {
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
   return run_pairs("names rebuild, " + std::to_string(recipients) + " recipients", messages, "cat",
+                   p);
+}
+
+int flood_case(int64_t megabytes) {
+  ScratchDir scratch;
+  // A PCBOARD.SYS of 128 blanks but the caller's name, ANSI and 60 minutes.
+  std::string pcboard(128, ' ');
+  pcboard.replace(0, 2, "-1");
+  pcboard.replace(84, 8, "FLOODING");
+  pcboard[11] = 'Y';
+  pcboard[109] = 60;
+  pcboard[110] = 0;
+  scratch.write("PCBOARD.SYS", pcboard);
+  const std::unique_ptr<Platform> platform = make_posix_platform();
+  int fds[2] = {-1, -1};
+  int writer = -1;
+  Pairing p;
+  p.runs = 5;
+  p.before_each = [&] {
+    bench::close_fd(fds[0]);
+    if (!bench::socket_pair(fds)) fds[0] = fds[1] = -1;
+    scratch.write("zobek.cfg", "caller = socket\nsocket = " + std::to_string(fds[0]) + "\n");
+  };
+  // Starts the caller and ends him once the Q arrived.
+  const auto with_caller = [&](const std::function<bool()>& until_q) {
+    writer = bench::start_flood(fds[1], megabytes);
+    bench::close_fd(fds[1]);
+    const bool got_q = until_q();
+    bench::shut_down(fds[0]);
+    return bench::child_succeeded(writer) && got_q;
+  };
+  p.job = [&] {
+    Kit kit(*platform, DoorDir(scratch.path(), &posix_file_system()),
+            {scratch.file("zobek.cfg"), scratch.path()});
+    if (!kit.kit_startup()) return false;
+    return with_caller([&] {
+      while (!kit.session_over()) {
+        if (kit.get_key() == 'Q') return true;
+      }
+      return false;
+    });
+  };
+  p.yardstick = [&] {
+    return with_caller([&] {
+      std::vector<char> buf(64 * 1024);
+      for (;;) {
+        const int64_t n = bench::read_fd(fds[0], buf.data(), buf.size());
+        if (n <= 0) return false;
+        if (buf[static_cast<size_t>(n) - 1] == 'Q') return true;
+      }
+    });
+  };
+  return run_pairs("a key after a flood of " + std::to_string(megabytes) + " MB", megabytes, "read",
                    p);
 }
 
@@ -439,15 +527,21 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
   if (what == "compact" && n > 0) return zobek::compact_case(n);
-  if (what == "search" && n > 0) return zobek::search_case(n);
+  if (what == "search" && n > 0) {
+    const int categories = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (categories >= 1 && categories <= zobek::kCategoryCount) {
+      return zobek::search_case(n, categories);
+    }
+  }
   if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
+  if (what == "flood" && n > 0) return zobek::flood_case(n);
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   zobek::bench::print_error(
-      "usage: speed_report compact N | search N | names N RECIPIENTS | web N |"
-      " net-export N | net-import N\n");
+      "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }

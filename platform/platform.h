@@ -21,6 +21,8 @@ class Clock {
   virtual ~Clock() = default;
   // Monotonic milliseconds; never jumps at midnight or when the date is set.
   virtual int64_t now_ms() = 0;
+  // On the real clock a sleep ends early, and every later one at once, when
+  // the program is being ended (EndSignals::kEndWaits).
   virtual void sleep_ms(int64_t ms) = 0;
   // The local calendar date and time of day.
   virtual WallTime wall_time() = 0;
@@ -33,6 +35,10 @@ enum class LineStatus { kData, kTimeout, kHangup };
 struct CallerSpec {
   std::string kind = "stdio";
   int socket = -1;
+  // How long a write waits for the caller to take a byte before the line
+  // counts as gone, so that a terminal that stopped reading cannot hold the
+  // door (and its locks) for ever. 0: no waiting at all.
+  int64_t write_stall_ms = 10 * 60 * 1000;
 };
 
 // A byte stream to or from somebody: the caller's line, or the keys of the
@@ -41,9 +47,12 @@ class Transport {
  public:
   virtual ~Transport() = default;
   // Waits at most timeout_ms (0 only polls) for bytes and appends what came
-  // to *out. kHangup: the other side is gone (end of input, EIO, SIGHUP).
+  // to *out. kHangup: the other side is gone (end of input, EIO), or the
+  // program is being ended (EndSignals::kEndWaits).
   virtual LineStatus read(std::string* out, int64_t timeout_ms) = 0;
-  // Sends the bytes; false when the line is gone.
+  // Sends the bytes; false when the line is gone, when the other side took
+  // no byte for the line's write_stall_ms, or once the program is being
+  // ended. It never waits longer than that.
   virtual bool write(std::string_view bytes) = 0;
 };
 
@@ -83,12 +92,30 @@ class Platform {
   virtual int64_t free_bytes(const std::string& path) = 0;
 };
 
+// What SIGHUP (the board dropped the line) and SIGTERM (a shutdown) do to a
+// program on the real platform.
+enum class EndSignals {
+  // End it at once, the terminal given back: the utility, whose files are
+  // whole at every step. A SIGHUP without a console shown is ignored.
+  kEndProgram,
+  // End its waits, for good: every read of the caller's line or the
+  // keyboard reports a hangup, every write to the caller fails and every
+  // sleep of the clock returns at once, so the door closes the session as
+  // after a lost carrier, writes the drop file back and exits.
+  kEndWaits,
+};
+
+// Installs the real platform's signal handling (make_posix_platform does);
+// SIGPIPE is ignored and SIGINT ends the program either way.
+void handle_signals(EndSignals how);
+
 // The real platform: system clock, terminal, standard input and output.
-std::unique_ptr<Platform> make_posix_platform();
+std::unique_ptr<Platform> make_posix_platform(EndSignals how = EndSignals::kEndProgram);
 
 // The real telnet line on an already connected stream socket (telnet
-// protocol handled, the socket never closed); nullptr with *error set when
-// fd is no such socket.
-std::unique_ptr<Transport> open_socket_caller(int fd, std::string* error);
+// protocol handled, the socket never closed), its writes bounded by
+// write_stall_ms as CallerSpec's; nullptr with *error set when fd is no such
+// socket.
+std::unique_ptr<Transport> open_socket_caller(int fd, int64_t write_stall_ms, std::string* error);
 
 }  // namespace zobek

@@ -1,25 +1,37 @@
 #include "platform/posix_clock.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/posix_io.h"
+#include "platform/posix_signals.h"
 
 namespace zobek::posix {
 
 namespace {
 
 // Waits run on CLOCK_MONOTONIC, so setting the date or passing midnight
-// never cuts one short or stretches it.
+// never cuts one short or stretches it. Only the signals that end the
+// program's waits cut a sleep short (posix_signals.h).
 class PosixClock : public Clock {
  public:
   int64_t now_ms() override { return monotonic_ms(); }
 
   void sleep_ms(int64_t ms) override {
     const int64_t end = monotonic_ms() + ms;
-    for (int64_t left = ms; left > 0; left = end - monotonic_ms()) {
+    for (int64_t left = ms; left > 0 && !end_signalled(); left = end - monotonic_ms()) {
+      // The pipe becomes readable when such a signal comes, also between
+      // the look at the flag and the poll.
+      const int fd = end_signal_fd();
+      if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+        continue;
+      }
       timespec ts{static_cast<time_t>(left / 1000), static_cast<long>((left % 1000) * 1000000)};
       nanosleep(&ts, nullptr);
     }

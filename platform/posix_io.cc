@@ -1,4 +1,3 @@
-
 #include "platform/posix_io.h"
 
 #include <errno.h>
@@ -10,9 +9,35 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/posix_tty.h"
+#include "platform/posix_signals.h"
 
 namespace zobek::posix {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+int poll_timeout(int64_t ms) { return static_cast<int>(std::clamp<int64_t>(ms, 0, INT_MAX)); }
+
+// Polls fd for events and the end-signal pipe beside it. 1: fd is ready (its
+// revents in *revents), 0: the time ran out, -1: the program is being ended
+// or the poll failed.
+int wait_for(int fd, short events, int64_t timeout_ms, short* revents) {
+  pollfd p[2] = {{fd, events, 0}, {end_signal_fd(), POLLIN, 0}};
+  const nfds_t n = p[1].fd >= 0 ? 2 : 1;
+  for (;;) {
+    if (end_signalled()) return -1;
+    const int ready = ::poll(p, n, poll_timeout(timeout_ms));
+    if (ready < 0 && errno == EINTR) continue;  // the flag is looked at again
+    if (ready < 0) return -1;
+    if (ready == 0) return 0;
+    if (n == 2 && p[1].revents != 0) return -1;
+    *revents = p[0].revents;
+    return 1;
+  }
+}
+
+}  // namespace
 
 int64_t monotonic_ms() {
   timespec ts{};
@@ -22,23 +47,27 @@ int64_t monotonic_ms() {
 
 LineStatus read_fd(int fd, std::string* out, int64_t timeout_ms) {
   const int64_t end = monotonic_ms() + std::max<int64_t>(timeout_ms, 0);
+  const size_t start = out->size();
+  size_t taken = 0;
   for (;;) {
-    if (hangup_signalled()) return LineStatus::kHangup;
-    const int64_t left = std::clamp<int64_t>(end - monotonic_ms(), 0, INT_MAX);
-    pollfd p{fd, POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return LineStatus::kHangup;
-    }
-    if (ready == 0) return LineStatus::kTimeout;
-    if (p.revents & POLLNVAL) return LineStatus::kHangup;
-    char buf[4096];
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    short revents = 0;
+    // After the first bytes only what is already there is taken.
+    const int64_t left = taken > 0 ? 0 : end - monotonic_ms();
+    const int ready = wait_for(fd, POLLIN, left, &revents);
+    if (ready < 0) return LineStatus::kHangup;
+    if (ready == 0) return taken > 0 ? LineStatus::kData : LineStatus::kTimeout;
+    if (revents & POLLNVAL) return LineStatus::kHangup;
+    // Read straight into the caller's string: a burst is copied once.
+    const size_t room = std::min(kReadChunk, kMaxReadBytes - taken);
+    out->resize(start + taken + room);
+    const ssize_t n = ::read(fd, out->data() + start + taken, room);
+    out->resize(start + taken + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n > 0) {
-      out->append(buf, static_cast<size_t>(n));
-      return LineStatus::kData;
+      taken += static_cast<size_t>(n);
+      if (taken >= kMaxReadBytes) return LineStatus::kData;
+      continue;
     }
+    if (taken > 0) return LineStatus::kData;  // the end shows at the next read
     if (n == 0) return LineStatus::kHangup;
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
       if (monotonic_ms() >= end) return LineStatus::kTimeout;
@@ -48,20 +77,40 @@ LineStatus read_fd(int fd, std::string* out, int64_t timeout_ms) {
   }
 }
 
-bool write_fd(int fd, std::string_view bytes, bool socket) {
+bool write_fd(int fd, std::string_view bytes, const WriteBound& bound) {
+  // The bound counts from the last byte the other side took.
+  int64_t last_progress = monotonic_ms();
   while (!bytes.empty()) {
-    // On a socket, a peer that is gone or reset fails the write instead of
-    // raising SIGPIPE.
-    ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                       : ::write(fd, bytes.data(), bytes.size());
+    if (bound.end_on_signal && end_signalled()) return false;
+    const ssize_t n = bound.socket
+                          ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                          : ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
+      last_progress = monotonic_ms();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+      const int64_t left =
+          bound.stall_ms < 0 ? -1 : last_progress + bound.stall_ms - monotonic_ms();
+      if (bound.stall_ms >= 0 && left <= 0) return false;
+      short revents = 0;
+      int ready;
+      if (bound.end_on_signal) {
+        ready = wait_for(fd, POLLOUT, left < 0 ? INT_MAX : left, &revents);
+      } else {
+        pollfd p{fd, POLLOUT, 0};
+        ready = ::poll(&p, 1, left < 0 ? -1 : poll_timeout(left));
+        if (ready < 0 && errno == EINTR) continue;
+        revents = p.revents;
+      }
+      if (ready < 0) return false;
+      if (ready == 0) {
+        if (bound.stall_ms >= 0) return false;
+        continue;
+      }
+      if (revents & (POLLERR | POLLNVAL)) return false;
       continue;
     }
     return false;

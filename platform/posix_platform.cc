@@ -5,9 +5,9 @@
 
 #include "platform/posix_clock.h"
 #include "platform/posix_io.h"
+#include "platform/posix_signals.h"
 #include "platform/posix_stdio.h"
 #include "platform/posix_terminal.h"
-#include "platform/posix_tty.h"
 
 namespace zobek {
 
@@ -30,8 +30,10 @@ class PosixPlatform : public Platform {
   }
 
   std::unique_ptr<Transport> open_caller(const CallerSpec& caller, std::string* error) override {
-    if (caller.kind == "stdio") return posix::make_stdio_line();
-    if (caller.kind == "socket") return open_socket_caller(caller.socket, error);
+    if (caller.kind == "stdio") return posix::make_stdio_line(caller.write_stall_ms);
+    if (caller.kind == "socket") {
+      return open_socket_caller(caller.socket, caller.write_stall_ms, error);
+    }
     *error = "unknown kind of line (known: stdio, socket)";
     return nullptr;
   }
@@ -59,8 +61,10 @@ class PosixPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_posix_platform() {
-  posix::install_signal_handlers();
+void handle_signals(EndSignals how) { posix::install_signal_handlers(how); }
+
+std::unique_ptr<Platform> make_posix_platform(EndSignals how) {
+  handle_signals(how);
   return std::make_unique<PosixPlatform>();
 }
 

@@ -1,5 +1,5 @@
-// Terminal modes and the signals that must not leave the terminal in raw
-// mode. The handlers touch only async-signal-safe calls.
+// Terminal modes, given back at exit and by the signal handlers of
+// posix_signals.cc, which is why they touch only async-signal-safe calls.
 #include "platform/posix_tty.h"
 
 #include <signal.h>
@@ -14,47 +14,32 @@ namespace {
 termios saved_mode;
 volatile sig_atomic_t have_saved_mode = 0;
 volatile sig_atomic_t saved_fd = -1;
-volatile sig_atomic_t hangup = 0;
-volatile sig_atomic_t console_shown = 0;
+volatile sig_atomic_t shown = 0;
+bool at_exit_registered = false;
 
 constexpr char kResetTerminal[] = "\x1b[0m\x1b[?25h\r\n";
-
-void give_back_terminal() {
-  if (have_saved_mode) tcsetattr(saved_fd, TCSANOW, &saved_mode);
-  if (console_shown) {
-    ssize_t ignored = write(STDOUT_FILENO, kResetTerminal, sizeof kResetTerminal - 1);
-    (void)ignored;
-  }
-}
-
-void on_fatal_signal(int sig) {
-  give_back_terminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void on_hangup(int sig) {
-  hangup = 1;
-  if (console_shown) on_fatal_signal(sig);
-}
 
 void at_exit() {
   if (have_saved_mode) tcsetattr(saved_fd, TCSANOW, &saved_mode);
 }
 
-void handle(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a wait in poll sees the hangup at once
-  sigaction(sig, &sa, nullptr);
-}
-
 }  // namespace
+
+void give_back_terminal() {
+  if (have_saved_mode) tcsetattr(saved_fd, TCSANOW, &saved_mode);
+  if (shown) {
+    ssize_t ignored = write(STDOUT_FILENO, kResetTerminal, sizeof kResetTerminal - 1);
+    (void)ignored;
+  }
+}
 
 bool enter_raw_mode(int fd, bool keep_signals) {
   termios mode{};
   if (!isatty(fd) || tcgetattr(fd, &mode) != 0) return false;
+  if (!at_exit_registered) {
+    at_exit_registered = true;
+    atexit(at_exit);
+  }
   if (!have_saved_mode) {
     saved_mode = mode;
     saved_fd = fd;
@@ -73,16 +58,8 @@ void restore_terminal_mode() {
   have_saved_mode = 0;
 }
 
-void set_console_shown(bool shown) { console_shown = shown ? 1 : 0; }
+void set_console_shown(bool on) { shown = on ? 1 : 0; }
 
-bool hangup_signalled() { return hangup != 0; }
-
-void install_signal_handlers() {
-  signal(SIGPIPE, SIG_IGN);
-  handle(SIGINT, on_fatal_signal);
-  handle(SIGTERM, on_fatal_signal);
-  handle(SIGHUP, on_hangup);
-  atexit(at_exit);
-}
+bool console_shown() { return shown != 0; }
 
 }  // namespace zobek::posix

@@ -49,7 +49,20 @@ TelnetFilter::TelnetFilter() {
 }
 
 void TelnetFilter::feed(std::string_view bytes, std::string* data, std::string* answer) {
-  for (char c : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // Plain data goes over in whole runs: a burst of keys costs a scan, not
+    // a step of the state machine per byte.
+    if (state_ == State::kData) {
+      size_t end = i;
+      while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) != kTelnetIac &&
+             static_cast<uint8_t>(bytes[end]) != kCr) {
+        ++end;
+      }
+      data->append(bytes.substr(i, end - i));
+      if (end == bytes.size()) break;
+      i = end;
+    }
+    const char c = bytes[i];
     const uint8_t b = static_cast<uint8_t>(c);
     switch (state_) {
       case State::kCr:
@@ -73,6 +86,7 @@ void TelnetFilter::feed(std::string_view bytes, std::string* data, std::string* 
           state_ = State::kOption;
         } else if (b == kSb) {
           state_ = State::kSub;
+          sub_bytes_ = 0;
         } else {
           state_ = State::kData;  // NOP, GA, AYT, break and the like
         }
@@ -82,6 +96,14 @@ void TelnetFilter::feed(std::string_view bytes, std::string* data, std::string* 
         state_ = State::kData;
         break;
       case State::kSub:
+        if (sub_bytes_ == kMaxSubnegotiation) {
+          // No IAC SE in sight: from this byte on the bytes are the
+          // caller's again.
+          state_ = State::kData;
+          feed(std::string_view(&c, 1), data, answer);
+          break;
+        }
+        ++sub_bytes_;
         if (b == kTelnetIac) state_ = State::kSubIac;
         break;
       case State::kSubIac:
@@ -107,7 +129,8 @@ void TelnetFilter::command(uint8_t verb, uint8_t option, std::string* answer) {
       if (door_agrees(option)) {
         door_will_[option] = true;
         reply(kWill, option, answer);
-      } else {
+      } else if (!door_refused_[option]) {
+        door_refused_[option] = true;
         reply(kWont, option, answer);
       }
       return;
@@ -121,7 +144,8 @@ void TelnetFilter::command(uint8_t verb, uint8_t option, std::string* answer) {
       if (client_agrees(option)) {
         client_will_[option] = true;
         reply(kDo, option, answer);
-      } else {
+      } else if (!client_refused_[option]) {
+        client_refused_[option] = true;
         reply(kDont, option, answer);
       }
       return;

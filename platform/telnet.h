@@ -8,12 +8,20 @@
 // filter never asks for anything itself: it answers the client's requests,
 // agreeing to echo, suppress-go-ahead and binary on the door's side (the
 // settings a board leaves in force) and to suppress-go-ahead, binary and
-// window size on the client's side, and refusing everything else. An
-// option already in the state asked for gets no answer, so two sides that
-// both follow these rules never loop.
+// window size on the client's side, and refusing everything else. As in
+// RFC 1143, an option already in the state asked for gets no answer, and a
+// refusal is given once per option: asking again and again changes no
+// state, so a client that repeats a request thousands of times gets one
+// answer, and no client can draw the filter into an answer loop.
+//
+// Its input is bounded too: a subnegotiation (IAC SB ... IAC SE) is
+// dropped, and one longer than kMaxSubnegotiation bytes ends there, the
+// filter going back to data, so a client that never sends the IAC SE does
+// not swallow the caller's keys.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +29,7 @@
 namespace zobek {
 
 inline constexpr uint8_t kTelnetIac = 255;
+inline constexpr size_t kMaxSubnegotiation = 1024;
 
 class TelnetFilter {
  public:
@@ -45,9 +54,13 @@ class TelnetFilter {
   void command(uint8_t verb, uint8_t option, std::string* answer);
 
   State state_ = State::kData;
-  uint8_t verb_ = 0;  // WILL, WONT, DO or DONT waiting for its option
+  uint8_t verb_ = 0;      // WILL, WONT, DO or DONT waiting for its option
+  size_t sub_bytes_ = 0;  // of the subnegotiation so far
   std::array<bool, 256> door_will_{};
   std::array<bool, 256> client_will_{};
+  // Options whose request the filter has already refused.
+  std::array<bool, 256> door_refused_{};
+  std::array<bool, 256> client_refused_{};
 };
 
 }  // namespace zobek

@@ -18,20 +18,46 @@
 // any descriptor of it in the process would drop all of the process's locks
 // on it (see platform/file_system.h). Nothing else opens ZOBEK.LCK; it is
 // created when missing and never renamed or erased.
+//
+// No wait for a data file's byte lasts for ever: a node that was stopped
+// (SIGSTOP, a hung disk) while it held one must not stop every other node.
+// The wait tries the lock without blocking, again every kFileLockPollMs on
+// the program's clock, for at most kFileLockWaitMs; a lock held by a process
+// that died is no problem at all, since the kernel dropped it with the
+// process.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/file_failure.h"
 
 namespace zobek {
 
 inline constexpr const char* kLockFile = "ZOBEK.LCK";
+inline constexpr int64_t kFileLockWaitMs = 30 * 1000;
+inline constexpr int64_t kFileLockPollMs = 20;
+
+// How the waits for data files' bytes pass.
+struct LockWaits {
+  // The clock the wait looks at and sleeps on; without one a byte held by
+  // another process is not waited for.
+  Clock* clock = nullptr;
+  // Asked while the wait goes on: true when the session must end (the
+  // caller is gone, the program is being stopped). The wait then gives up
+  // at once.
+  std::function<bool()> ending;
+  // Told one line for the sysop when a wait reached its bound: the file,
+  // the step ("lock"), how long and who holds the byte.
+  std::function<void(const std::string&)> report;
+};
 
 class DoorLock;
 
@@ -70,9 +96,21 @@ class DoorLock {
   // Who keeps `mode` out of the session byte; false when nobody does.
   bool session_holder(LockMode mode, LockHolder* holder);
 
-  // Waits for the data file's byte and holds it in *hold. False when the
-  // name is not one of the data files or the lock cannot be had.
+  void set_waits(LockWaits waits) { waits_ = std::move(waits); }
+
+  // Waits for the data file's byte, as set_waits says, and holds it in
+  // *hold. False when the name is not one of the data files, the lock
+  // cannot be had, the wait reached its bound (reported) or gave up for the
+  // session's end.
   bool hold_file(std::string_view name, FileHold* hold);
+
+  // The last wait for a byte gave up because the session was ending: the
+  // step that asked for it failed without any fault of the file.
+  bool last_wait_gave_up() const { return gave_up_; }
+  // The last wait for a byte reached its bound, and the words for it: "not
+  // granted in 30 s (byte 3 of PATH is held by process 4242)".
+  bool last_wait_timed_out() const { return timed_out_; }
+  const std::string& timeout_reason() const { return timeout_reason_; }
 
   // The byte of a data file (1..23), -1 for any other name. Names are
   // matched ignoring letter case, as DoorDir reaches them.
@@ -87,13 +125,20 @@ class DoorLock {
   static constexpr int kSessionByte = 0;
   static constexpr int kBytes = 24;
 
-  DoorLock(std::unique_ptr<File> file, std::string path)
-      : file_(std::move(file)), path_(std::move(path)) {}
+  DoorLock(const DoorDir& dir, std::unique_ptr<File> file, std::string path);
+  // Takes the byte, waiting as set_waits says; false when it was not had.
+  bool wait_for(int byte, std::string_view name);
+  void report_timeout(int byte, std::string_view name, int64_t waited_ms);
   void release(int byte);
 
+  DoorDir dir_;
   std::unique_ptr<File> file_;
   std::string path_;
   std::array<int, kBytes> holds_{};
+  LockWaits waits_;
+  bool gave_up_ = false;
+  bool timed_out_ = false;
+  std::string timeout_reason_;
 };
 
 // Holds the file's byte when dir carries a lock and the file is one of the

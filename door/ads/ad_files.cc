@@ -24,9 +24,10 @@ bool store_ad(const DoorDir& dir, const AdRecord& ad, FileFailure* failure) {
                       static_cast<int>(kAdDeletedOffset), failure);
 }
 
-// Records read per call: about 60 KB, so a scan of a large category costs
-// one system call for many ads.
-constexpr int64_t kSearchRun = 128;
+// Records read per call: about 240 KB, so a scan of a large category costs
+// one system call for many ads, and the run stays in the processor's cache
+// while the filter walks it.
+constexpr int64_t kSearchRun = 512;
 
 // Reads the page; false on any failure of the file.
 bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
@@ -67,13 +68,21 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
       file.close();
       return false;
     }
-    for (int64_t i = 0; i < wanted && count < kAdPageSize; ++i, ++n) {
-      const uint8_t* bytes = run.data() + static_cast<size_t>(i) * kAdRecordSize;
-      if (!filter.passes(bytes)) continue;
+    const uint8_t* rest = run.data();
+    for (int64_t left = wanted; left > 0 && count < kAdPageSize;) {
+      const int64_t skipped =
+          static_cast<int64_t>(filter.first_passing(rest, static_cast<size_t>(left)));
+      n += skipped;
+      left -= skipped;
+      rest += static_cast<size_t>(skipped) * kAdRecordSize;
+      if (left == 0) break;
       AdRecord& ad = page[static_cast<size_t>(count++)];
-      ad = decode_ad(bytes);
+      ad = decode_ad(rest);
       ad.record_no = static_cast<int32_t>(n);
       ad.category = static_cast<int16_t>(category);
+      ++n;
+      --left;
+      rest += kAdRecordSize;
     }
   }
   return file.close() || fail(failure, file.failure());

@@ -1,8 +1,7 @@
 // The filters of an ad search, tested on an ad's stored bytes: the deleted
 // byte, the seller's name, the date and the keyword, each on the trimmed
 // text of its field as decoding would give it, but without building any
-// string. A search decodes only the ads that pass, so a scan of a large
-// category runs at about the speed of reading its file.
+// string. A search decodes only the ads that pass.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +22,28 @@ class AdFilter {
   // description lines, ignoring the case of a to z.
   bool passes(const uint8_t* ad) const;
 
+  // The first of `count` records back to back (470 bytes each) that
+  // passes; count when none does. With a keyword the run is searched as
+  // one block, many bytes per instruction, for the places where its first
+  // and last letters stand at the keyword's distance, and only records
+  // that hold such a place are tested whole: a scan of a large category
+  // runs at about the speed of reading its file.
+  size_t first_passing(const uint8_t* records, size_t count) const;
+
  private:
   bool keyword_in(const uint8_t* ad) const;
+  // The first byte at or after from, before end, where the keyword may
+  // begin (its first and last bytes there, either letter case); end when
+  // none.
+  size_t next_candidate(const uint8_t* bytes, size_t from, size_t end) const;
 
   std::string name_filter_;
   std::string since_date_;
   std::string keyword_;  // upper case
+  // The keyword's first and last bytes as a byte or-ed with their fold
+  // mask compares: lower case and 0x20 for a letter, the byte itself and 0
+  // otherwise.
+  uint8_t first_ = 0, first_fold_ = 0, last_ = 0, last_fold_ = 0;
 };
 
 }  // namespace zobek

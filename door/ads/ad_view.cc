@@ -107,7 +107,7 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   // Only a failure is recorded: a message that failed to store from the same
   // view keeps its error, so the session still ends with it.
   FileFailure failure;
-  const DoorError e = write_ad(s.dir, ad, &failure);
+  const DoorError e = write_ad(s.data_files(), ad, &failure);
   if (e == DoorError::kNone) {
     log_ad_deleted(s, ad);
     return;

@@ -18,7 +18,7 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
     if (answer == 'S') {
       const bool placed = ad.record_no < 0;
       FileFailure failure;
-      s.error_number = write_ad(s.dir, ad, &failure);
+      s.error_number = write_ad(s.data_files(), ad, &failure);
       s.error_detail = failure.text();
       if (s.error_number != DoorError::kNone) {
         s.error_category = ad.category;

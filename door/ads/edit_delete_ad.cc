@@ -39,7 +39,7 @@ bool search(DoorSession& s, const std::string& name_filter, int category, AdPage
             int32_t& position, int& count) {
   FileFailure failure;
   s.error_number =
-      search_ads(s.dir, page, name_filter, "", "", category, position, count, &failure);
+      search_ads(s.data_files(), page, name_filter, "", "", category, position, count, &failure);
   s.error_detail = failure.text();
   if (s.error_number == DoorError::kNone) return true;
   s.error_category = static_cast<int16_t>(category);

@@ -19,8 +19,8 @@ bool going_on(const DoorSession& s) {
 DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdPage& page,
                  int32_t& position, int& count) {
   FileFailure failure;
-  const DoorError e = search_ads(s.dir, page, "", criteria.since_date, criteria.keyword, category,
-                                 position, count, &failure);
+  const DoorError e = search_ads(s.data_files(), page, "", criteria.since_date, criteria.keyword,
+                                 category, position, count, &failure);
   if (e != DoorError::kNone) {
     s.error_number = e;
     s.error_detail = failure.text();

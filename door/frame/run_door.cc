@@ -11,6 +11,7 @@
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
 #include "door/frame/door_exit_status.h"
+#include "door/frame/lock_waits.h"
 #include "door/frame/main_menu.h"
 #include "door/frame/session_events.h"
 #include "door/frame/start_up.h"
@@ -101,12 +102,22 @@ void start_session(Platform& platform, DoorSession& s) {
 // the caller is already gone.
 void close_session(Platform& platform, DoorSession& s) {
   Kit& kit = s.kit;
+  // A step given up because the session was ending while it waited for a
+  // lock failed through no fault of its file: the session ends as after any
+  // lost carrier, and the flags it raised are still saved.
+  const auto forgive_given_up_wait = [&s] {
+    if (s.dir.lock() != nullptr && s.dir.lock()->last_wait_gave_up()) {
+      s.error_number = DoorError::kNone;
+    }
+  };
+  forgive_given_up_wait();
   if (s.error_number == DoorError::kNone) {
     FileFailure failure, repaired;
     s.error_number =
         save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags, &failure, &repaired);
     s.error_detail = failure.text();
     report_repair(platform, s, repaired);
+    forgive_given_up_wait();
   }
   if (s.error_number != DoorError::kNone) {
     s.log->event(error_screen_text(s));
@@ -189,6 +200,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   const DoorDir dir = door_dir.with_lock(lock.get());
   DoorSession s(kit, dir);
   s.log = log.get();
+  lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kSession));
 
   kit.detect_ansi();
   log->event(session_start_text(kit));
@@ -211,6 +223,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   start_session(platform, s);
   MenuEnd end = MenuEnd::kOther;
   if (s.error_number == DoorError::kNone) end = main_menu(s);
+  lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kCloseDown));
   close_session(platform, s);
   log->event(session_end_text(s, end));
 

@@ -11,7 +11,10 @@
 #include "shared/door_dir.h"
 
 int main(int argc, char** argv) {
-  std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
+  // A hang-up or shutdown ends the session as a lost carrier, so the drop
+  // file is still written back and nothing is left half-stored.
+  std::unique_ptr<zobek::Platform> platform =
+      zobek::make_posix_platform(zobek::EndSignals::kEndWaits);
   std::vector<std::string> args(argv + 1, argv + argc);
   // The absolute path, so that every message for the sysop names a file in
   // full; "." when the directory cannot tell its own path.

@@ -28,6 +28,10 @@ size_t sequence_length(uint8_t lead) {
   return 0;
 }
 
+// U+009B and U+008F, which a terminal may send for ESC "[" and ESC "O".
+constexpr std::string_view kC1Csi = "\xc2\x9b";
+constexpr std::string_view kC1Ss3 = "\xc2\x8f";
+
 }  // namespace
 
 std::string utf8_of_cp437(std::string_view bytes) {
@@ -50,6 +54,14 @@ void Utf8Input::feed(std::string_view bytes, std::string* out) {
       if ((b & 0xC0) == 0x80) {
         pending_.push_back(c);
         if (pending_.size() < needed_) continue;
+        // The C1 introducers of a key's sequence go on in their 7-bit
+        // form, which the key decoder reads.
+        if (pending_ == kC1Csi || pending_ == kC1Ss3) {
+          out->push_back('\x1b');
+          out->push_back(pending_ == kC1Csi ? '[' : 'O');
+          pending_.clear();
+          continue;
+        }
         // Low glyphs (the smileys of codes 1..31) stay out: as bytes they
         // are control keys.
         const auto& forms = high_forms();

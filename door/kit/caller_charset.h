@@ -4,7 +4,9 @@
 // sequences, being ASCII, pass untouched), and on the way in each UTF-8
 // character becomes its CP437 byte. A character CP437 does not hold, and
 // any malformed sequence, is dropped whole: a field never stores half of
-// one. The input side keeps a sequence split across reads.
+// one; the C1 controls CSI and SS3 become ESC "[" and ESC "O", the 7-bit
+// forms the key decoder reads. The input side keeps a sequence split across
+// reads.
 #pragma once
 
 #include <cstddef>

@@ -212,6 +212,9 @@ bool Kit::open_caller_line() {
   if (m.config.caller_line > 0) where += ", line " + text_of_number(m.config.caller_line);
   CallerSpec caller;
   caller.kind = m.config.caller;
+  // A caller who takes no output for as long as he may type nothing is gone
+  // too; without a keyboard limit the default bound still holds.
+  if (m.config.keyboard_timeout > 0) caller.write_stall_ms = m.config.keyboard_timeout * kMinuteMs;
   if (caller.kind == "socket") {
     caller.socket = m.config.socket;
     if (caller.socket < 0 && m.comm_type == 2) caller.socket = m.comm_handle;

@@ -2,7 +2,8 @@
 // screen, the clock and the BBS. The door's flows see only these operations;
 // below them sit a transport, a clock and the local screen (platform.h).
 //
-// Output is buffered and flushed before every wait. The local screen follows
+// Output is buffered and flushed before every wait and before the door's
+// long work (flush_output). The local screen follows
 // every byte sent to the caller. session_over() becomes true, and stays
 // true, when the carrier is lost, the time limit is used up or the keyboard
 // inactivity limit is reached inside get_key; every loop of the door tests it.
@@ -74,7 +75,10 @@ class Kit {
   // line has hung up (so that get_key notices).
   bool key_ready();
   // 227 at once when the session is or becomes over; 255 for the sysop's
-  // function and cursor keys in LOCAL mode.
+  // function and cursor keys in LOCAL mode. A cursor, editing or function
+  // key of the caller is one key without a character (kNoCharacterKey of
+  // caller_input.h), DEL is Backspace (8), and an Escape that no sequence
+  // follows within 100 ms is 27.
   uint8_t get_key();
   // get_key once a key is ready; 255 when ms pass first.
   uint8_t get_key_timed(int32_t ms);
@@ -85,6 +89,16 @@ class Kit {
   void display_file(std::string_view name);
   // Waits; reads no keys and watches nothing.
   void delay_ms(int32_t ms);
+  // Sends what waits for the caller now. The kit flushes before every wait
+  // by itself; the door calls this before work that may take long (a data
+  // file read or locked), so the caller sees meanwhile what was shown.
+  void flush_output() { flush(); }
+  // For a wait outside the kit (a lock the door waits for): looks at the
+  // line without waiting, keeping any keys that came, and tells whether the
+  // carrier is lost (the caller hung up, the board dropped the line, the
+  // program is being stopped, or the caller took no output for the write
+  // bound). Once true the session is over. The time limit is not looked at.
+  bool line_lost();
   // Ends the session: flushes, writes PCBOARD.SYS back (when it was read),
   // restores the terminal. Returns to the caller, which ends the program
   // with exit code 0.
@@ -147,6 +161,8 @@ class Kit {
   void read_input(int64_t timeout_ms);
   // The carrier and time-limit watch; sets over_ with its message.
   void watch();
+  // The carrier half of it.
+  void check_carrier();
   void end_session(std::string_view message);
   // The time left before the time limit, or `cap` when it is further away.
   int64_t wait_limit(int64_t cap);

@@ -14,6 +14,7 @@
 #include "door/kit/colour_codes.h"
 #include "door/kit/kit.h"
 #include "door/kit/kit_config.h"
+#include "door/kit/local_keys.h"
 #include "platform/platform.h"
 
 namespace zobek {
@@ -35,6 +36,10 @@ struct Kit::Impl {
 
   ColourTranslator colours;
   CallerInput caller_input;
+  LocalKeys local_keys;
+  // When an ESC that came last stops waiting for its sequence and becomes
+  // the Escape key; -1 while none waits.
+  int64_t escape_deadline_ms = -1;
   // The caller's terminal takes and sends UTF-8.
   bool utf8 = false;
   Utf8Input utf8_input;
@@ -56,6 +61,10 @@ struct Kit::Impl {
 
 // Flush the caller's buffer early when a large screen file piles up.
 inline constexpr size_t kMaxPendingOutput = 64 * 1024;
+// The most keys the kit keeps for the door: a caller who sends faster than
+// the door takes keys (a paste, a flood) keeps only his latest ones, so the
+// key after a flood is answered at once and the queue's memory is bounded.
+inline constexpr size_t kMaxTypeAhead = 4096;
 inline constexpr uint8_t kSessionOverKey = 227;
 
 }  // namespace zobek

@@ -19,16 +19,36 @@ constexpr int64_t kMinuteMs = 60 * 1000;
 // Waits without a bound of their own are cut into slices of this length.
 constexpr int64_t kWaitSliceMs = 60 * 1000;
 constexpr uint8_t kEsc = 27;
+// An ESC with nothing behind it for this long is the Escape key; a
+// terminal sends the rest of a key's sequence at once.
+constexpr int64_t kEscapePauseMs = 100;
+
+// Keys beyond the type-ahead's bound push out the oldest ones.
+void keep_latest_keys(std::deque<uint8_t>& keys) {
+  if (keys.size() > kMaxTypeAhead) keys.erase(keys.begin(), keys.end() - kMaxTypeAhead);
+}
 
 }  // namespace
 
+// An ESC that came last waits for its sequence: the read waits no longer
+// than its pause, and a read that finds nothing once the pause is over
+// makes it the Escape key. Bytes that were there already when the door
+// came to read (it was busy) count as following at once.
 LineStatus Kit::read_source(int64_t timeout_ms) {
   Impl& m = *impl_;
+  Clock& clock = platform_.clock();
+  const bool from_console = local_ && m.console != nullptr;
+  const bool holds_escape =
+      from_console ? m.local_keys.holds_escape() : m.caller_input.holds_escape();
+  if (holds_escape) {
+    timeout_ms = std::max(int64_t{0}, std::min(timeout_ms, m.escape_deadline_ms - clock.now_ms()));
+  }
   std::string bytes;
   LineStatus status;
-  if (local_ && m.console != nullptr) {
+  if (from_console) {
     status = m.console->read_keys(&bytes, timeout_ms);
-    decode_local_keys(bytes, &m.keys);
+    m.local_keys.feed(bytes, &m.keys);
+    keep_latest_keys(m.keys);
   } else if (!local_ && m.line != nullptr) {
     status = m.line->read(&bytes, timeout_ms);
     if (m.utf8) {
@@ -36,11 +56,36 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
       m.utf8_input.feed(bytes, &cp437);
       bytes.swap(cp437);
     }
-    m.caller_input.feed(bytes, &m.keys);
+    // A byte gives at most one key, so of a read far larger than the
+    // type-ahead only the latest bytes can give keys that stay: the rest is
+    // dropped undecoded. What is decoded goes in slices, so the queue never
+    // holds much more than its bound.
+    std::string_view fresh(bytes);
+    if (fresh.size() > 2 * kMaxTypeAhead) {
+      fresh.remove_prefix(fresh.size() - 2 * kMaxTypeAhead);
+      m.keys.clear();
+    }
+    for (size_t at = 0; at < fresh.size(); at += kMaxTypeAhead) {
+      m.caller_input.feed(fresh.substr(at, kMaxTypeAhead), &m.keys);
+      keep_latest_keys(m.keys);
+    }
   } else {
     // Nobody to listen to (the kit was not started): just let time pass.
     if (timeout_ms > 0) platform_.clock().sleep_ms(timeout_ms);
     return LineStatus::kTimeout;
+  }
+  const bool still_holds =
+      from_console ? m.local_keys.holds_escape() : m.caller_input.holds_escape();
+  if (!still_holds) {
+    m.escape_deadline_ms = -1;
+  } else if (!bytes.empty()) {
+    m.escape_deadline_ms = clock.now_ms() + kEscapePauseMs;
+  } else if (clock.now_ms() >= m.escape_deadline_ms) {
+    if (from_console)
+      m.local_keys.pause(&m.keys);
+    else
+      m.caller_input.pause(&m.keys);
+    m.escape_deadline_ms = -1;
   }
   return status;
 }
@@ -65,29 +110,40 @@ void Kit::end_session(std::string_view message) {
 }
 
 // A line that reported a hangup is given a second look a second later, so a
-// glitch on the line does not end the call; a line that took no write is
-// gone.
-void Kit::watch() {
+// glitch on the line does not end the call; a line that took no write (gone,
+// or a caller who took nothing for the write bound) is gone.
+void Kit::check_carrier() {
   Impl& m = *impl_;
-  if (over_) return;
-  if (m.hangup_seen || m.write_failed) {
-    platform_.clock().sleep_ms(kCarrierRecheckMs);
-    bool lost = m.write_failed || read_source(0) == LineStatus::kHangup;
-    m.hangup_seen = false;
-    if (lost) {
-      m.carrier_lost = true;
-      m.out.clear();
-      over_ = true;
-      end_ = SessionEnd::kCarrierLost;
-      screen_.feed("\r\n");
-      local_display_line("Carrier Lost ...");
-      return;
-    }
+  if (over_ || !(m.hangup_seen || m.write_failed)) return;
+  platform_.clock().sleep_ms(kCarrierRecheckMs);
+  bool lost = m.write_failed || read_source(0) == LineStatus::kHangup;
+  m.hangup_seen = false;
+  if (lost) {
+    m.carrier_lost = true;
+    m.out.clear();
+    over_ = true;
+    end_ = SessionEnd::kCarrierLost;
+    screen_.feed("\r\n");
+    local_display_line("Carrier Lost ...");
   }
-  if (m.limit_end_ms >= 0 && platform_.clock().now_ms() >= m.limit_end_ms) {
+}
+
+void Kit::watch() {
+  check_carrier();
+  if (over_) return;
+  if (impl_->limit_end_ms >= 0 && platform_.clock().now_ms() >= impl_->limit_end_ms) {
     end_ = SessionEnd::kTimeLimit;
     end_session("Time Limit Exceeded!");
   }
+}
+
+bool Kit::line_lost() {
+  Impl& m = *impl_;
+  if (m.started && !m.carrier_lost) {
+    read_input(0);
+    check_carrier();
+  }
+  return m.carrier_lost;
 }
 
 void Kit::detect_ansi() {
@@ -116,16 +172,23 @@ void Kit::ask_for_ansi(int64_t end) {
   send("\x1b[6n");
   flush();
 
+  // The answer is a sequence (the cursor report); a "[" alone counts too,
+  // from a terminal whose ESC went astray. ESC, digits and ";" are parts
+  // of an answer still coming; anything else ends the wait.
   bool found = false;
   bool done = false;
   while (!done) {
     while (!m.keys.empty() && !done) {
       uint8_t k = m.keys.front();
       m.keys.pop_front();
-      if (k == '[')
+      if (k == kNoCharacterKey) {
         found = true;
-      else if (k != kEsc && k != ';' && !(k >= '0' && k <= '9'))
         done = true;
+      } else if (k == '[') {
+        found = true;
+      } else if (k != kEsc && k != ';' && !(k >= '0' && k <= '9')) {
+        done = true;
+      }
     }
     if (done) break;
     watch();
@@ -133,6 +196,8 @@ void Kit::ask_for_ansi(int64_t end) {
     if (over_ || now >= end) break;
     read_input(end - now);
   }
+  // A report begun ("ESC [" and digits) but not finished in time.
+  if (m.caller_input.in_sequence()) found = true;
   display("\r                 \r");
   if (found) {
     ansi_ = true;
@@ -150,18 +215,28 @@ void Kit::detect_utf8(int64_t end) {
   Clock& clock = platform_.clock();
   read_input(0);
   m.keys.clear();
+  int row = 0, col = 0;
+  m.caller_input.take_cursor_report(&row, &col);  // the ANSI detection's
   flush();
   if (m.line == nullptr || m.carrier_lost) return;
   if (!m.line->write("\r\xc3\xa9\x1b[6n")) m.write_failed = true;
 
-  std::string answer;
+  bool utf8 = false;
   bool done = false;
   while (!done) {
     while (!m.keys.empty() && !done) {
       uint8_t k = m.keys.front();
       m.keys.pop_front();
-      if (k == 'R' || !(k == kEsc || k == '[' || k == ';' || (k >= '0' && k <= '9'))) done = true;
-      answer.push_back(static_cast<char>(k));
+      if (k == kNoCharacterKey) {
+        // Another sequence (the rest of an unfinished one cut short by the
+        // answer) is no answer; the report may still follow.
+        if (m.caller_input.take_cursor_report(&row, &col)) {
+          utf8 = col == 2;
+          done = true;
+        }
+      } else if (!(k == kEsc || k == '[' || k == ';' || (k >= '0' && k <= '9'))) {
+        done = true;
+      }
     }
     if (done) break;
     watch();
@@ -170,9 +245,7 @@ void Kit::detect_utf8(int64_t end) {
     read_input(end - now);
   }
   send("\r  \r");
-  const size_t semicolon = answer.rfind(';');
-  m.utf8 = done && answer.back() == 'R' && semicolon != std::string::npos &&
-           answer.substr(semicolon + 1) == "2R";
+  m.utf8 = utf8;
   flush();
 }
 

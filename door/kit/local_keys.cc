@@ -7,31 +7,31 @@ constexpr uint8_t kEsc = 27;
 constexpr uint8_t kDel = 127;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kSessionOverKey = 227;
-
-bool parameter_or_intermediate(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 }  // namespace
 
-void decode_local_keys(std::string_view bytes, std::deque<uint8_t>* keys) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    uint8_t b = static_cast<uint8_t>(bytes[i++]);
-    if (b == kEsc && i < bytes.size() && (bytes[i] == '[' || bytes[i] == 'O')) {
-      ++i;
-      // The Linux console's F1 to F5 are ESC "[[" and a letter.
-      if (bytes[i - 1] == '[' && i < bytes.size() && bytes[i] == '[') ++i;
-      while (i < bytes.size() && parameter_or_intermediate(static_cast<uint8_t>(bytes[i]))) ++i;
-      // The final byte; a sequence cut short by the end of the read is
-      // still one key.
-      if (i < bytes.size()) ++i;
+void LocalKeys::keys_of_events(std::deque<uint8_t>* keys) {
+  for (const EscapeEvent& event : events_) {
+    if (event.kind == EscapeEvent::kEscape) {
+      keys->push_back(kEsc);
+    } else if (event.kind == EscapeEvent::kSequence || event.byte == kSessionOverKey) {
       keys->push_back(kKitKey);
-    } else if (b == kSessionOverKey) {
-      keys->push_back(kKitKey);
-    } else if (b == kDel) {
+    } else if (event.byte == kDel) {
       keys->push_back(kBackspace);
     } else {
-      keys->push_back(b);
+      keys->push_back(event.byte);
     }
   }
+  events_.clear();
+}
+
+void LocalKeys::feed(std::string_view bytes, std::deque<uint8_t>* keys) {
+  for (char c : bytes) parser_.feed(static_cast<uint8_t>(c), &events_);
+  keys_of_events(keys);
+}
+
+void LocalKeys::pause(std::deque<uint8_t>* keys) {
+  parser_.pause(&events_);
+  keys_of_events(keys);
 }
 
 }  // namespace zobek

@@ -91,7 +91,7 @@ void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) 
   }
   if (answer != 'S') return;
   FileFailure failure;
-  s.error_number = store_message(s.dir, message, &failure);
+  s.error_number = store_message(s.data_files(), message, &failure);
   s.error_detail = failure.text();
   if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
 }

@@ -120,9 +120,9 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
   name_position = -1;
   // A MESS.DAT that is there but cannot be opened still has its messages:
   // only when none exists is the index meaningless. The look and the erase
-  // under the index's lock: a node storing the first message writes
-  // MESS.DAT before it takes that lock to list the name, so its entry is
-  // never erased.
+  // under the index's lock: a node storing the first message holds that
+  // lock while it writes MESS.DAT and lists the name, so its entry is never
+  // erased.
   if (!dir.exists(kMessageFile)) {
     FileHold hold;
     if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
@@ -163,6 +163,11 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
 }
 
 DoorError store_message(const DoorDir& dir, const MessageRecord& message, FileFailure* failure) {
+  // The index's lock first, held to the end: a wait for it that reaches its
+  // bound then leaves both files as they were, never a message that its
+  // recipient's entry does not announce.
+  FileHold hold;
+  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
   if (!write_message(dir, message, failure)) return DoorError::kMessageFile;
   return add_message_name(dir, padded_name(message.recipient), failure);
 }

@@ -33,6 +33,15 @@ struct DoorSession {
   Kit& kit;
   const DoorDir& dir;
 
+  // The door's directory for an operation on a data file. What the door
+  // has sent goes to the caller first: the file may take long (a large
+  // category, a lock another node holds), and meanwhile the caller sees
+  // "SEARCHING!", the lit category number, the prompt he answered.
+  const DoorDir& data_files() {
+    kit.flush_output();
+    return dir;
+  }
+
   std::string bbs_name;                       // at most 80 characters, from ZOBEK.CNF
   DoorError error_number = DoorError::kNone;  // the first file error of the session
   int16_t error_category = 0;                 // category of an error 3

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "door/ads/ad_files.h"
 #include "shared/records.h"
@@ -106,6 +107,85 @@ TEST(AdFilterTest, AKeywordAcrossTwoLinesOrInTheBlanksBehindATextIsNoMatch) {
   EXPECT_FALSE(AdFilter("", "", "BIKE ").passes(bytes.data()));
   const AdBytes padded = encode_ad(ad, /*pad=*/true);
   EXPECT_FALSE(AdFilter("", "", "RED ").passes(padded.data()));  // the padding is no text
+}
+
+// The scan of a whole run of records finds the first one that passes,
+// exactly as testing each in turn does: runs of every length (so that the
+// vector loop's tail and blocks across records all occur), keywords of one
+// to four bytes, letters of both cases and bytes that are no letters.
+TEST(AdFilterTest, ScanOfARunFindsTheFirstRecordThatPasses) {
+  RandomAds random(11);
+  int found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const size_t count = random.next() % 9;
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < count; ++i) {
+      AdBytes bytes = random.ad();
+      // Mostly without a match, so that scans run long before one.
+      if (random.next() % 4 != 0) {
+        for (size_t at = kAdTitleOffset + 1; at < kAdPriceOffset; ++at) {
+          if (bytes[at] == 'b' || bytes[at] == 'B') bytes[at] = 'a';
+        }
+      }
+      run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+    std::string keyword = "b" + random.text(3);
+    if (random.next() % 5 == 0) keyword = random.text(2);
+    const AdFilter filter("", "", keyword);
+    size_t want = 0;
+    while (want < count && !filter.passes(run.data() + want * kAdRecordSize)) ++want;
+    EXPECT_EQ(filter.first_passing(run.data(), count), want)
+        << "round " << round << " keyword '" << keyword << "'";
+    found += want < count ? 1 : 0;
+  }
+  EXPECT_GT(found, 300);
+}
+
+// The keyword at every place of every searched field of the middle one of
+// three records, and of the last: each is found, whatever block of the
+// scan the place falls in.
+TEST(AdFilterTest, ScanFindsTheKeywordAtEveryPlace) {
+  const std::string word = "Kiwi";
+  for (size_t field = 0; field <= kAdDescriptionLines; ++field) {
+    const size_t width = field == 0 ? kAdTitleWidth : kAdDescriptionWidth;
+    for (size_t place = 0; place + word.size() <= width; ++place) {
+      AdRecord ad;
+      std::string& text = field == 0 ? ad.title : ad.description[field - 1];
+      text = std::string(place, '.') + word + std::string(width - place - word.size(), '.');
+      const AdBytes with = encode_ad(ad, /*pad=*/true);
+      const AdBytes without = encode_ad(AdRecord{}, /*pad=*/true);
+      for (size_t at : {size_t{1}, size_t{2}}) {
+        std::vector<uint8_t> run;
+        for (size_t i = 0; i < 3; ++i) {
+          const AdBytes& b = i == at ? with : without;
+          run.insert(run.end(), b.begin(), b.end());
+        }
+        EXPECT_EQ(AdFilter("", "", "kIWI").first_passing(run.data(), 3), at)
+            << "field " << field << " place " << place;
+      }
+    }
+  }
+}
+
+// A match in the last bytes of a long run, and one that ends in the run's
+// last searched byte.
+TEST(AdFilterTest, ScanFindsAMatchAtTheEndOfALongRun) {
+  const size_t count = 40;
+  std::vector<uint8_t> run;
+  AdRecord plain;
+  plain.title = "LAMP";
+  for (size_t i = 0; i < count; ++i) {
+    const AdBytes b = encode_ad(plain, /*pad=*/true);
+    run.insert(run.end(), b.begin(), b.end());
+  }
+  AdRecord last = plain;
+  last.description[5] = std::string(56, 'x') + "Zebr";
+  const AdBytes b = encode_ad(last, /*pad=*/true);
+  std::copy(b.begin(), b.end(), run.end() - kAdRecordSize);
+  EXPECT_EQ(AdFilter("", "", "zEBR").first_passing(run.data(), count), count - 1);
+  EXPECT_EQ(AdFilter("", "", "ebr").first_passing(run.data(), count), count - 1);
+  EXPECT_EQ(AdFilter("", "", "zebra").first_passing(run.data(), count), count);
+  EXPECT_EQ(AdFilter("", "", "amp").first_passing(run.data(), count), 0u);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ int run_node(const TempDir& shared, int node, Gate& start, Gate& leave) {
   DoorRun run;
   run.use_door(shared);
   run.write_pcboard_sys(node_name(node));
+  run.platform.clock.on_sleep = real_time_polls();
   ScriptedLine& caller = run.caller();
   for (int ad = 0; ad < kAdsPerNode; ++ad) {
     caller.type("P").type(std::to_string(category_of(node, ad)) + "\r");

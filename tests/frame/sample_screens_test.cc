@@ -234,10 +234,14 @@ TEST(SampleDoorTest, RunsAWholeSession) {
   DoorRun run;
   run.door.copy_from(ZOBEK_SAMPLE_DIR);
   VirtualScreen menu, instructions;
-  // Each snapshot waits for the door to ask for a key, past its polls.
+  // The sample asks the terminal whether it takes UTF-8; this one answers
+  // column 3, as a CP437 terminal does. Each snapshot waits for the door to
+  // ask for a key, past its polls.
+  run.caller().key("\x1b[1;3R");
   run.caller().snapshot(&menu).key("I").snapshot(&instructions).key(" ").key("Q");
   EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.platform.diagnostics.empty()) << run.platform.diagnostics.front();
+  EXPECT_EQ(run.platform.caller.sent.find("\r\xc3\xa9\x1b[6n"), 0u);
 
   EXPECT_SCREEN(menu, 1, 1, " 1. FOR SALE - COMPUTERS");
   EXPECT_SCREEN(menu, 5, 1, "FOR SALE - COMPUTERS", "@X0B");

@@ -1,16 +1,21 @@
 #include "tests/harness/child_processes.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 namespace zobek::test {
 namespace {
 
 constexpr int kGateTimeoutMs = 60 * 1000;
+constexpr int64_t kRealPollMs = 100;
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -41,6 +46,53 @@ int wait_child(int id) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 255;
+}
+
+int wait_child_for(int id, int64_t limit_ms) {
+  // A descriptor that becomes readable when the child ends (pidfd_open has
+  // no wrapper in every C library).
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0));
+  if (fd >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+      ready = ::poll(&p, 1, static_cast<int>(limit_ms));
+    } while (ready < 0 && errno == EINTR);
+    ::close(fd);
+    if (ready == 0) {
+      ::kill(static_cast<pid_t>(id), SIGKILL);
+      wait_child(id);
+      return kChildHung;
+    }
+  }
+  return wait_child(id);
+}
+
+bool wait_until_blocked(int id) {
+  const std::string path = "/proc/" + std::to_string(id) + "/stat";
+  for (int tries = 0; tries < kGateTimeoutMs; ++tries) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[512];
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (got <= 0) return false;
+    const std::string line(buf, static_cast<size_t>(got));
+    // "pid (name) S ...": the state follows the name's closing bracket.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    const char state = line[close + 2];
+    if (state == 'S') return true;
+    if (state == 'Z' || state == 'X') return false;
+    ::poll(nullptr, 0, 1);
+  }
+  return false;
+}
+
+std::function<void(int64_t)> real_time_polls() {
+  return [](int64_t ms) {
+    if (ms <= kRealPollMs) ::poll(nullptr, 0, static_cast<int>(ms));
+  };
 }
 
 Gate::Gate() {

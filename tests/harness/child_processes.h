@@ -9,6 +9,7 @@
 // report through their exit status only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,24 @@ int wait_child(int id);
 // In a child: ends the process at once with that status, as a crash or a
 // kill would, nothing cleaned up.
 [[noreturn]] void end_child_now(int status);
+// As wait_child, but a child still running after limit_ms is killed and
+// kChildHung returned, so that a test of a wait that must end fails instead
+// of hanging.
+inline constexpr int kChildHung = 254;
+int wait_child_for(int id, int64_t limit_ms);
+
+// In the parent: true once the child sleeps in the kernel (a blocked read,
+// write, poll or sleep), looking every millisecond; false when it ended or
+// a minute passed.
+bool wait_until_blocked(int id);
+
+// A fake clock's on_sleep for a process that meets other real processes at
+// the locks of ZOBEK.LCK: a lock wait polls on the fake clock, which would
+// run through its whole bound in a moment of real time while the other
+// process holds the lock for a real write and sync. Short sleeps (the
+// polls) therefore also take their time for real; the screens' long pauses
+// still pass at once.
+std::function<void(int64_t)> real_time_polls();
 
 // A meeting point made of two pipes. Each child calls arrive_and_wait; the
 // parent waits until n children have arrived and then lets them all go at

@@ -88,6 +88,11 @@ ScriptedLine& ScriptedLine::hang_up() {
   return *this;
 }
 
+ScriptedLine& ScriptedLine::stop_reading() {
+  steps_.push_back(Step{Step::kStopReading});
+  return *this;
+}
+
 ScriptedLine& ScriptedLine::snapshot(VirtualScreen* into) {
   return then([this, into] { *into = screen(); });
 }
@@ -110,12 +115,15 @@ LineStatus ScriptedLine::read(std::string* out, int64_t timeout_ms) {
     // Typed-ahead bytes are there for any read, a poll included; checks run
     // when the program really waits, that is once it has drawn what the
     // caller answers.
-    while (!steps_.empty() && (steps_.front().kind == Step::kAhead ||
-                               (steps_.front().kind == Step::kCall && timeout_ms > 0))) {
+    while (!steps_.empty() &&
+           (steps_.front().kind == Step::kAhead || steps_.front().kind == Step::kStopReading ||
+            (steps_.front().kind == Step::kCall && timeout_ms > 0))) {
       Step step = std::move(steps_.front());
       steps_.pop_front();
       if (step.kind == Step::kAhead) {
         ahead_.append(step.bytes);
+      } else if (step.kind == Step::kStopReading) {
+        reading_ = false;
       } else {
         step.fn();
       }
@@ -160,6 +168,11 @@ LineStatus ScriptedLine::read(std::string* out, int64_t timeout_ms) {
 
 bool ScriptedLine::write(std::string_view bytes) {
   if (hung_up_) return false;
+  if (!reading_) {
+    clock_.advance(write_stall_ms);
+    ++stalled_writes;
+    return false;
+  }
   sent.append(bytes);
   ++writes;
   return true;
@@ -169,16 +182,19 @@ std::unique_ptr<Transport> FakePlatform::open_caller(const CallerSpec& wanted, s
   asked.push_back(wanted);
   if (wanted.kind == "socket" && telnet_peer != nullptr &&
       wanted.socket == telnet_peer->door_fd()) {
-    std::unique_ptr<Transport> line = open_socket_caller(wanted.socket, error);
+    // The real line never waits for real: the peer's script makes the
+    // waits pass on the clock instead.
+    std::unique_ptr<Transport> line = open_socket_caller(wanted.socket, 0, error);
     if (line == nullptr) return nullptr;
     ++callers_opened;
-    return telnet_peer->drive(std::move(line));
+    return telnet_peer->drive(std::move(line), wanted.write_stall_ms);
   }
   if (wanted.kind != "stdio") {
     *error = "no such line in the test platform: " + wanted.kind;
     return nullptr;
   }
   ++callers_opened;
+  caller.write_stall_ms = wanted.write_stall_ms;
   return std::make_unique<CallerLine>(caller);
 }
 

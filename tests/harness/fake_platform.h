@@ -64,6 +64,11 @@ class ScriptedLine : public Transport {
   ScriptedLine& snapshot(VirtualScreen* into);
   // Runs fn when the program next waits for input at this point.
   ScriptedLine& then(std::function<void()> fn);
+  // From this point (reached by any read, a poll included) the caller's
+  // terminal takes no more output: each write waits the line's whole
+  // write_stall_ms on the clock and fails, as a terminal that stopped
+  // reading makes the real line do.
+  ScriptedLine& stop_reading();
 
   // The caller's screen: every byte sent so far played on a fresh screen.
   VirtualScreen screen() const;
@@ -74,12 +79,17 @@ class ScriptedLine : public Transport {
   // Every byte the program sent on this line, and in how many writes.
   std::string sent;
   int writes = 0;
+  // The bound of the line the program opened (CallerSpec::write_stall_ms),
+  // and the writes that ran into it.
+  int64_t write_stall_ms = 10 * 60 * 1000;
+  int stalled_writes = 0;
+  bool reading() const { return reading_; }
   bool hung_up() const { return hung_up_; }
   bool script_done() const { return steps_.empty() && ahead_.empty(); }
 
  private:
   struct Step {
-    enum Kind { kKey, kWait, kHangup, kCall, kAhead } kind;
+    enum Kind { kKey, kWait, kHangup, kCall, kAhead, kStopReading } kind;
     std::string bytes;
     int64_t ms = 0;
     std::function<void()> fn;
@@ -89,6 +99,7 @@ class ScriptedLine : public Transport {
   std::string ahead_;
   int64_t idle_ms_ = 0;
   bool hung_up_ = false;
+  bool reading_ = true;
 };
 
 // A local terminal whose keys are a ScriptedLine and which remembers how

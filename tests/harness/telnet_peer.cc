@@ -15,7 +15,8 @@ constexpr uint8_t kWill = 251;
 
 class TelnetPeer::Driven : public Transport {
  public:
-  Driven(TelnetPeer& peer, std::unique_ptr<Transport> line) : peer_(peer), line_(std::move(line)) {}
+  Driven(TelnetPeer& peer, std::unique_ptr<Transport> line, int64_t write_stall_ms)
+      : peer_(peer), line_(std::move(line)), write_stall_ms_(write_stall_ms) {}
 
   // The script's next step happens on the peer's side, then the real line
   // takes what it finds without waiting.
@@ -31,6 +32,7 @@ class TelnetPeer::Driven : public Transport {
 
   bool write(std::string_view bytes) override {
     bool ok = line_->write(bytes);
+    if (!ok && !peer_.script.reading() && !peer_.closed()) peer_.clock_.advance(write_stall_ms_);
     peer_.drain();
     return ok;
   }
@@ -38,9 +40,10 @@ class TelnetPeer::Driven : public Transport {
  private:
   TelnetPeer& peer_;
   std::unique_ptr<Transport> line_;
+  int64_t write_stall_ms_;
 };
 
-TelnetPeer::TelnetPeer(FakePlatform& platform) : script(platform.clock) {
+TelnetPeer::TelnetPeer(FakePlatform& platform) : script(platform.clock), clock_(platform.clock) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
     ADD_FAILURE() << "socketpair failed";
@@ -56,8 +59,9 @@ TelnetPeer::~TelnetPeer() {
   if (door_fd_ >= 0) ::close(door_fd_);
 }
 
-std::unique_ptr<Transport> TelnetPeer::drive(std::unique_ptr<Transport> line) {
-  return std::make_unique<Driven>(*this, std::move(line));
+std::unique_ptr<Transport> TelnetPeer::drive(std::unique_ptr<Transport> line,
+                                             int64_t write_stall_ms) {
+  return std::make_unique<Driven>(*this, std::move(line), write_stall_ms);
 }
 
 void TelnetPeer::send(const std::string& bytes) {
@@ -73,7 +77,7 @@ void TelnetPeer::close_peer() {
 }
 
 void TelnetPeer::drain() {
-  if (peer_fd_ < 0) return;
+  if (peer_fd_ < 0 || !script.reading()) return;
   std::string data;
   char buf[4096];
   for (;;) {

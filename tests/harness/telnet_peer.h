@@ -30,7 +30,8 @@ class TelnetPeer {
   int door_fd() const { return door_fd_; }
 
   // The raw bytes the peer sends, step by step (key, wait, hang_up: the
-  // peer closes its end), and checks on the screen of the door's data.
+  // peer closes its end; stop_reading: the peer takes nothing more, so the
+  // socket fills), and checks on the screen of the door's data.
   ScriptedLine script;
 
   // The door's telnet commands, raw ("\xff\xfb\x01" for WILL ECHO).
@@ -40,7 +41,10 @@ class TelnetPeer {
   bool closed() const { return peer_fd_ < 0; }
 
   // The real line, wrapped so that the script runs whenever the door reads.
-  std::unique_ptr<Transport> drive(std::unique_ptr<Transport> line);
+  // The line must not wait for real (a write bound of 0): a write it gives
+  // up on a full socket while the peer does not read has waited
+  // write_stall_ms on the clock.
+  std::unique_ptr<Transport> drive(std::unique_ptr<Transport> line, int64_t write_stall_ms);
 
  private:
   class Driven;
@@ -49,6 +53,7 @@ class TelnetPeer {
   // Takes what the door sent from the peer's end.
   void drain();
 
+  FakeClock& clock_;
   int door_fd_ = -1;
   int peer_fd_ = -1;
   enum class State { kData, kIac, kOption } state_ = State::kData;

@@ -95,6 +95,18 @@ TEST(KitCharset, AutoSharesTheAnsiDetectionsTime) {
   }
 }
 
+// A key's sequence cut short before the charset question (its rest never
+// came), then the answer: the unfinished sequence ends in the answer and
+// is no answer itself.
+TEST(KitCharset, AnUnfinishedSequenceBeforeTheQuestionIsNoAnswer) {
+  KitSession s;
+  s.write_kit_config("caller_charset = auto\n");
+  s.caller().type_ahead("\x1b[1").key("\x1b").key("[1;2R");
+  Kit& kit = s.start();
+  EXPECT_TRUE(kit.caller_utf8());
+  EXPECT_LT(s.platform.clock.now_ms(), 6000);
+}
+
 // Six 255s used to end any prompt as six silent waits would.
 TEST(KitCharset, CallersByte255IsNoKey) {
   KitSession s;

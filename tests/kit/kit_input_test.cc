@@ -1,8 +1,13 @@
 // Keys, waits, ANSI detection and the three ends of a session.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "door/kit/caller_input.h"
 #include "door/kit/kit.h"
 #include "tests/harness/kit_fixture.h"
+#include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
 namespace {
@@ -105,12 +110,88 @@ TEST(Keys, WaitDoesNotEndAtMidnight) {
   EXPECT_EQ(s.platform.clock.now_ms(), 30000);
 }
 
-TEST(Keys, CallersCursorKeyIsThreeKeys) {
+// A cursor key is one key without a character, also when the line cuts it;
+// an Escape that nothing follows within 100 ms is the Escape key, on the
+// fake clock, and what comes later is typed as it is.
+TEST(Keys, CallersKeySequencesAndTheEscapeKey) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedLine&)> script;
+    std::vector<int> keys;
+    int64_t ms;  // the clock when the first key came
+  } cases[] = {
+      {"cursor key", [](ScriptedLine& c) { c.key("\x1b[A"); }, {kNoCharacterKey}, 0},
+      {"cut after ESC", [](ScriptedLine& c) { c.key("\x1b").key("[A"); }, {kNoCharacterKey}, 0},
+      {"rest within 99 ms",
+       [](ScriptedLine& c) { c.key("\x1b").wait(99).key("OQ"); },
+       {kNoCharacterKey},
+       99},
+      {"lone Escape", [](ScriptedLine& c) { c.key("\x1b"); }, {27}, 100},
+      {"rest after 100 ms",
+       [](ScriptedLine& c) { c.key("\x1b").wait(100).key("[A"); },
+       {27, '[', 'A'},
+       100},
+      {"Escape and a letter", [](ScriptedLine& c) { c.key("\x1bq"); }, {27, 'q'}, 0},
+      {"sequence cut mid-way waits for its end",
+       [](ScriptedLine& c) { c.key("\x1b[1").wait(5000).key("5~x"); },
+       {kNoCharacterKey, 'x'},
+       5000},
+  };
+  for (const Case& c : cases) {
+    StartedKit k;
+    c.script(k.caller());
+    std::vector<int> got;
+    int64_t first_at = -1;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      got.push_back(k.kit->get_key_timed(30000));
+      if (first_at < 0) first_at = k.platform.clock.now_ms();
+    }
+    EXPECT_EQ(got, c.keys) << c.what;
+    EXPECT_EQ(first_at, c.ms) << c.what;
+    EXPECT_EQ(k.kit->get_key_timed(30000), 255) << c.what << ": a key too many";
+  }
+}
+
+// DEL is Backspace and a key's sequence is one key on every line the kit
+// reads: stdio and a telnet socket, each in CP437 and in UTF-8 (which may
+// send the C1 form of CSI).
+TEST(Keys, DelAndKeySequencesOnEveryLine) {
+  for (const bool socket : {false, true}) {
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(socket ? "socket" : "stdio") + (utf8 ? ", UTF-8" : ", CP437"));
+      KitSession s;
+      TelnetPeer peer(s.platform);
+      std::string config = utf8 ? "caller_charset = utf8\n" : "";
+      if (socket) config += "caller = socket\nsocket = " + std::to_string(peer.door_fd()) + "\n";
+      s.write_kit_config(config);
+      ScriptedLine& line = socket ? peer.script : s.caller();
+      line.key("a\x7f").key("\x1b[").key("A\x1bOQ");
+      if (utf8)
+        line.key(
+            "\xc2\x9b"
+            "6~");
+      line.key("b\r");
+      Kit& kit = s.start();
+      std::vector<int> want = {'a', 8, kNoCharacterKey, kNoCharacterKey};
+      if (utf8) want.push_back(kNoCharacterKey);
+      want.push_back('b');
+      want.push_back(13);
+      std::vector<int> got;
+      for (size_t i = 0; i < want.size(); ++i) got.push_back(kit.get_key_timed(30000));
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(s.platform.clock.now_ms(), 0);
+    }
+  }
+}
+
+// Six key presses without a character in a row are no silence: the kit
+// counts each as a key, so the door's idle count starts again.
+TEST(Keys, KeySequenceIsAKeyPressNotASilentWait) {
   StartedKit k;
-  k.caller().key("\x1b[A");
-  EXPECT_EQ(k.kit->get_key_timed(30000), 27);
-  EXPECT_EQ(k.kit->get_key(), '[');
-  EXPECT_EQ(k.kit->get_key(), 'A');
+  k.caller().wait(29000).key("\x1b[B").wait(29000).key("\x1bOP");
+  EXPECT_EQ(k.kit->get_key_timed(30000), kNoCharacterKey);
+  EXPECT_EQ(k.kit->get_key_timed(30000), kNoCharacterKey);
+  EXPECT_EQ(k.platform.clock.now_ms(), 58000);
 }
 
 TEST(Keys, CallersNulAndItsFollower) {
@@ -149,6 +230,19 @@ TEST(Keys, PollSeesOnlyKeysAlreadyWaiting) {
   EXPECT_TRUE(k.kit->key_ready());
   EXPECT_EQ(k.kit->get_key(), 't');
   EXPECT_EQ(k.platform.clock.now_ms(), 0);
+}
+
+// A flood the door cannot keep up with: the kit keeps the latest keys up to
+// its type-ahead's bound, so the key after the flood comes soon and the
+// queue never grows with the flood.
+TEST(Keys, TypeAheadKeepsTheLatestKeysOfAFlood) {
+  StartedKit k;
+  k.caller().key("A" + std::string(20 << 20, 'x') + "B").type("C");
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'x');  // "A" was pushed out
+  int before_b = 1;
+  while (k.kit->get_key_timed(30000) == 'x') ++before_b;
+  EXPECT_EQ(before_b, 4095);
+  EXPECT_EQ(k.kit->get_key_timed(30000), 'C');
 }
 
 TEST(Keys, DelayReadsNothing) {
@@ -258,6 +352,33 @@ TEST(SessionEnd, KeyboardTimeoutInsideGetKey) {
     EXPECT_TRUE(kit.session_over());
     EXPECT_EQ(s.platform.clock.now_ms(), 60000 + c.ms) << c.config;
     EXPECT_EQ(s.caller().screen().row(2), "Keyboard Time Expired!") << c.config;
+  }
+}
+
+// A caller whose terminal stopped taking output is gone once a write has
+// waited the keyboard time-out (or, without one, ten minutes) in vain.
+TEST(SessionEnd, ACallerWhoStopsReadingIsGoneAtTheWriteBound) {
+  struct Case {
+    std::string config;
+    int64_t ms;
+  } cases[] = {
+      {"", 10 * 60000},
+      {"keyboard_timeout = 2\n", 2 * 60000},
+      {"keyboard_timeout = 0\n", 10 * 60000},
+  };
+  for (const Case& c : cases) {
+    KitSession s;
+    s.write_kit_config(c.config);
+    Kit& kit = s.start();
+    s.caller().stop_reading();
+    kit.key_ready();  // the kit's look at the line reaches that point
+    kit.display("MENU");
+    EXPECT_EQ(kit.get_key_timed(30000), 227) << c.config;
+    EXPECT_TRUE(kit.session_over()) << c.config;
+    // The write's wait, then the second look at the line.
+    EXPECT_EQ(s.platform.clock.now_ms(), c.ms + 1000) << c.config;
+    EXPECT_EQ(s.caller().stalled_writes, 1) << c.config;
+    EXPECT_EQ(s.platform.diagnostics, std::vector<std::string>{"Carrier Lost ..."}) << c.config;
   }
 }
 

@@ -205,6 +205,22 @@ TEST_F(LeaveMessageTest, AWordAsLongAsTheLineStartsTheNextLineWithTheExtraCharac
   EXPECT_EQ(r[0].lines[1], "vu");
 }
 
+// A text pasted in one burst fills the lines as typing does: the keys that
+// came while a word was carried go on into the next line.
+TEST_F(LeaveMessageTest, APastedTextFillsTheLines) {
+  std::string paste;
+  for (int i = 0; i < 14; ++i) paste += "pasted" + std::to_string(i % 10) + " ";  // 112
+  reply().type("\r").key(paste + "\r").type("\r").type("S").type("Q").type("Q");
+  run.run();
+  const std::vector<MessageRecord> r = replies();
+  ASSERT_EQ(r.size(), 1u);
+  // Seven words and their blanks make 56 characters, the blank cut when
+  // read back.
+  EXPECT_EQ(r[0].lines[0], paste.substr(0, 55));
+  EXPECT_EQ(r[0].lines[1], paste.substr(56, 55));
+  EXPECT_EQ(r[0].lines[2], "");
+}
+
 TEST_F(LeaveMessageTest, BackspaceOnAnEmptyLineGoesBackToTheLineAbove) {
   VirtualScreen first, back;
   reply().type("\r").type("\b").snapshot(&first).type("one\r").type("two\r");

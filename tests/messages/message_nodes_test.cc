@@ -13,6 +13,7 @@
 #include "shared/door_lock.h"
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
+#include "tests/harness/fake_platform.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -29,6 +30,9 @@ int store_messages(const TempDir& shared, int node, Gate& start) {
   const DoorDir plain = shared.dir();
   const std::unique_ptr<DoorLock> lock = DoorLock::open(plain);
   if (lock == nullptr || lock->try_session(LockMode::kShared) != LockResult::kTaken) return 1;
+  FakeClock clock;
+  clock.on_sleep = real_time_polls();
+  lock->set_waits(LockWaits{&clock, nullptr, nullptr});
   const DoorDir dir = plain.with_lock(lock.get());
   start.arrive_and_wait();
   for (int n = 0; n < kMessagesPerNode; ++n) {

@@ -1,6 +1,7 @@
 // The real telnet line on one end of a socket pair: what reaches the door,
-// what goes on the wire, and a peer that leaves. Every read finds its bytes
-// already there, so nothing waits.
+// what goes on the wire, a burst, a peer that leaves and one that stops
+// reading. Every read finds its bytes already there and no write may wait,
+// so nothing waits.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ class SocketLineTest : public ::testing::Test {
     door_ = fds[0];
     peer_ = fds[1];
     std::string error;
-    line_ = open_socket_caller(door_, &error);
+    line_ = open_socket_caller(door_, 0, &error);
     EXPECT_NE(line_, nullptr) << error;
   }
   ~SocketLineTest() override {
@@ -85,6 +86,25 @@ TEST_F(SocketLineTest, APeerThatLeavesIsAHangupAndWritesFail) {
   EXPECT_FALSE(line_->write("gone"));  // and no SIGPIPE
 }
 
+TEST_F(SocketLineTest, ABurstIsTakenInOneRead) {
+  // As much as the socket holds, far more than one read of a key's size.
+  const std::string chunk(4096, 'k');
+  size_t queued = 0;
+  while (send(peer_, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    queued += chunk.size();
+  }
+  ASSERT_GT(queued, 64u * 1024);
+  std::string got;
+  EXPECT_EQ(line_->read(&got, 0), LineStatus::kData);
+  EXPECT_EQ(got.size(), queued);
+}
+
+TEST_F(SocketLineTest, AWriteThePeerDoesNotTakeFailsAtTheBound) {
+  // The line's bound is 0: no waiting at all once the socket is full.
+  EXPECT_FALSE(line_->write(std::string(1 << 20, 'x')));
+  EXPECT_GT(peer_receives().size(), 0u);  // it took what fitted
+}
+
 TEST_F(SocketLineTest, TheSocketStaysOpenAfterTheLine) {
   line_.reset();
   peer_sends("still here");
@@ -94,18 +114,18 @@ TEST_F(SocketLineTest, TheSocketStaysOpenAfterTheLine) {
 
 TEST(SocketCaller, RefusesWhatIsNoStreamSocket) {
   std::string error;
-  EXPECT_EQ(open_socket_caller(-1, &error), nullptr);
-  EXPECT_EQ(open_socket_caller(987, &error), nullptr);
+  EXPECT_EQ(open_socket_caller(-1, 0, &error), nullptr);
+  EXPECT_EQ(open_socket_caller(987, 0, &error), nullptr);
   EXPECT_EQ(error, "socket 987 is not open in the door");
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
-  EXPECT_EQ(open_socket_caller(pipe_fds[0], &error), nullptr);
+  EXPECT_EQ(open_socket_caller(pipe_fds[0], 0, &error), nullptr);
   EXPECT_EQ(error, "handle " + std::to_string(pipe_fds[0]) + " is not a socket");
   close(pipe_fds[0]);
   close(pipe_fds[1]);
   int dgram[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, dgram), 0);
-  EXPECT_EQ(open_socket_caller(dgram[0], &error), nullptr);
+  EXPECT_EQ(open_socket_caller(dgram[0], 0, &error), nullptr);
   close(dgram[0]);
   close(dgram[1]);
 }

@@ -1,5 +1,6 @@
 // The telnet filter: commands and subnegotiations out of the caller's data,
-// wherever the reads split them, and the answers it gives.
+// wherever the reads split them, the answers it gives, and its bounds
+// against a client that never stops asking or never ends a subnegotiation.
 #include "platform/telnet.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,56 @@ TEST(TelnetFilter, AnswersKeepTheBoardsSettingsAndRefuseTheRest) {
     EXPECT_EQ(f.answer, c.answer) << c.what;
     EXPECT_EQ(f.data, "") << c.what;
   }
+}
+
+// A client asking the same things thousands of times: one answer per
+// change of state, so the answers stay as small as the changes, and a
+// refusal is never repeated.
+TEST(TelnetFilter, ANegotiationStormGetsOneAnswerPerChangeOfState) {
+  const auto times = [](const std::string& request, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += request;
+    return all;
+  };
+  struct Case {
+    const char* what;
+    std::string storm;
+    std::string answer;
+  } cases[] = {
+      {"DO of a refused option", times(b({IAC, DO, kTtype}), 5000), b({IAC, WONT, kTtype})},
+      {"WILL of a refused option", times(b({IAC, WILL, kEcho}), 5000), b({IAC, DONT, kEcho})},
+      {"refused, withdrawn, asked again", times(b({IAC, WILL, kTtype, IAC, WONT, kTtype}), 5000),
+       b({IAC, DONT, kTtype})},
+      {"DO of what is in force", times(b({IAC, DO, kEcho}), 5000), ""},
+      {"WILL of an agreed option", times(b({IAC, WILL, kNaws}), 5000), b({IAC, DO, kNaws})},
+      // Every request changes the state here: each gets its one answer.
+      {"DO and DONT in turn", times(b({IAC, DO, kBinary, IAC, DONT, kBinary}), 3),
+       times(b({IAC, WILL, kBinary, IAC, WONT, kBinary}), 3)},
+  };
+  for (const Case& c : cases) {
+    Fed f = feed_reads({c.storm});
+    EXPECT_EQ(f.answer, c.answer) << c.what;
+    EXPECT_EQ(f.data, "") << c.what;
+  }
+}
+
+// A subnegotiation that never ends must not swallow the caller's keys: past
+// its bound the filter goes back to data.
+TEST(TelnetFilter, ASubnegotiationEndsAtItsBound) {
+  // With the option's byte, as much as a subnegotiation may hold.
+  const std::string body(kMaxSubnegotiation - 1, 's');
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    std::string data;
+  } cases[] = {
+      {"bound reached, keys after it", {b({IAC, SB, kTtype}) + body + "keys"}, "keys"},
+      {"bound reached across reads", {b({IAC, SB, kTtype}) + body.substr(1), "s", "Q"}, "Q"},
+      {"commands after the bound are commands",
+       {b({IAC, SB, kTtype}) + body + b({IAC, DO, kBinary}) + "k"},
+       "k"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(feed_reads(c.reads).data, c.data) << c.what;
 }
 
 TEST(TelnetFilter, OptionStateFollowsTheAnswers) {

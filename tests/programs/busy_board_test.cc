@@ -66,6 +66,7 @@ int run_node(const TempDir& shared, const TempDir& ledgers, int node, int second
     DoorRun run;
     run.use_door(shared);
     run.write_pcboard_sys("NODE " + std::to_string(node));
+    run.platform.clock.on_sleep = real_time_polls();
     for (int ad = 0; ad < kAdsPerSession; ++ad) {
       run.caller().type("P").type(std::to_string(category_of(node, session, ad)) + "\r");
       run.caller().type(title_of(node, session, ad) + "\r").type("555\r").type("X\r");

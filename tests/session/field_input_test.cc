@@ -40,10 +40,13 @@ const std::vector<FieldCase>& field_cases() {
       {"KeepsLetterCase", "", 10, false, false, false, "aBc\r", "aBc", "", false},
       {"GoesOnBehindTheText", "ab", 10, false, false, false, "c\r", "abc", "", false},
       {"FullFieldWithoutWrapIgnoresMore", "", 3, false, false, false, "abcdef\r", "abc", "", false},
-      {"RefusesTildeDelEscTabAndHighCodes", "", 20, false, false, false,
-       "a~\x7f\x1b\t\x80\xc8\xfe\x01"
+      {"RefusesTildeEscTabAndHighCodes", "", 20, false, false, false,
+       "a~\x1b\t\x80\xc8\xfe\x01"
        "b\r",
        "ab", "", false},
+      // DEL, what today's terminals send for Backspace.
+      {"DelRubsOut", "", 10, false, false, false, "abc\x7f\x7fx\r", "ax", "", false},
+      {"DelBacksOut", "ab", 10, false, true, false, "\x7f\x7f\x7f", "", "", true},
       {"AcceptsBlankAndClosingBrace", "", 20, false, false, false, " }{|\r", " }{|", "", false},
       {"BackspaceRubsOut", "", 10, false, false, false, "abc\b\bx\r", "ax", "", false},
       {"BackspaceOnInitialText", "abc", 10, false, false, false, "\b\r", "ab", "", false},
@@ -122,11 +125,15 @@ TEST_F(SessionTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
   }
 }
 
-TEST_F(SessionTest, CallersCursorKeyTypesBracketAndLetter) {
+// The caller's cursor, editing and function keys type nothing: the field
+// has no cursor to move.
+TEST_F(SessionTest, CallersCursorAndFunctionKeysTypeNothing) {
   draw_field(10, 5, "", 10);
-  caller().key("\x1b[A").key("\r");
+  caller().key("\x1b[A").key("a").key("\x1b[3~").key("\x1bOQ").key("\x1b[D\x1b[1;5C");
+  caller().key("b\x1b[21~").key("\x1b").key("[H\r");
   const Edited e = edit(width(10));
-  EXPECT_EQ(e.text, "[A");
+  EXPECT_EQ(e.text, "ab");
+  EXPECT_SCREEN(screen(), 10, 5, "ab........");
 }
 
 TEST_F(SessionTest, KeysTypedAheadAreThrownAway) {

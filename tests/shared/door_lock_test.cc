@@ -1,13 +1,16 @@
 // ZOBEK.LCK between processes: which byte stands for which file, what a
-// shared session lets in and keeps out, and that nested holds of one file
-// keep its byte until the last of them ends. A second process looks at the
+// shared session lets in and keeps out, that nested holds of one file keep
+// its byte until the last of them ends, and how long a held byte is waited
+// for. A second process looks at the
 // locks, since a process never conflicts with its own.
 #include "shared/door_lock.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
@@ -79,6 +82,105 @@ TEST(DoorLockTest, NestedHoldsKeepTheByteUntilTheLastEnds) {
   EXPECT_EQ(held_elsewhere(), 1);
   FileHold none;
   EXPECT_FALSE(lock->hold_file("PCBOARD.SYS", &none));
+}
+
+// A clock for the waits: moves only when slept on, or (stopped) not even
+// then, as the real clock does once the program is being ended.
+class TestClock : public Clock {
+ public:
+  int64_t now_ms() override { return now; }
+  void sleep_ms(int64_t ms) override {
+    ++sleeps;
+    if (!stopped) now += ms;
+    if (on_sleep) on_sleep();
+  }
+  WallTime wall_time() override { return {}; }
+
+  int64_t now = 0;
+  int sleeps = 0;
+  bool stopped = false;
+  std::function<void()> on_sleep;
+};
+
+// Another process holding AD01.dat's byte until the gate opens.
+int start_holder(const TempDir& dir, Gate& gate) {
+  return start_child([&] {
+    const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
+    FileHold hold;
+    if (lock == nullptr || !lock->hold_file("AD01.dat", &hold)) return 1;
+    gate.arrive_and_wait();
+    return 0;
+  });
+}
+
+TEST(DoorLockTest, AWaitForAByteHeldElsewhereEndsAtItsBound) {
+  struct Case {
+    const char* what;
+    bool with_clock;
+    bool stopped;  // the clock's sleeps pass no time
+    bool ending;   // the session must end
+    int64_t waited_ms;
+    bool reported;
+    bool gave_up;
+  } cases[] = {
+      {"bound reached", true, false, false, kFileLockWaitMs, true, false},
+      {"session ending", true, false, true, 0, false, true},
+      {"clock stopped", true, true, false, 0, false, true},
+      {"no clock", false, false, false, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Gate gate;
+    const int holder = start_holder(dir, gate);
+    ASSERT_TRUE(gate.wait_for(1)) << c.what;
+    const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
+    ASSERT_NE(lock, nullptr);
+    TestClock clock;
+    clock.stopped = c.stopped;
+    std::vector<std::string> reports;
+    LockWaits waits;
+    if (c.with_clock) waits.clock = &clock;
+    waits.ending = [&] { return c.ending; };
+    waits.report = [&](const std::string& line) { reports.push_back(line); };
+    lock->set_waits(waits);
+
+    FileHold hold;
+    EXPECT_FALSE(lock->hold_file("AD01.dat", &hold)) << c.what;
+    EXPECT_EQ(clock.now, c.waited_ms) << c.what;
+    EXPECT_EQ(lock->last_wait_gave_up(), c.gave_up) << c.what;
+    if (c.reported) {
+      // Polled, not slept through: a byte freed meanwhile is taken soon.
+      EXPECT_EQ(clock.sleeps, kFileLockWaitMs / kFileLockPollMs) << c.what;
+      ASSERT_EQ(reports.size(), 1u) << c.what;
+      EXPECT_EQ(reports[0], dir.file("AD01.dat") + ": lock: not granted in 30 s (byte 1 of " +
+                                dir.file(kLockFile) + " is held by process " +
+                                std::to_string(holder) + ")");
+    } else {
+      EXPECT_TRUE(reports.empty()) << c.what;
+    }
+    gate.open();
+    EXPECT_EQ(wait_child(holder), 0);
+  }
+}
+
+TEST(DoorLockTest, AByteFreedDuringTheWaitIsTakenAtTheNextLook) {
+  TempDir dir;
+  Gate gate;
+  const int holder = start_holder(dir, gate);
+  ASSERT_TRUE(gate.wait_for(1));
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
+  TestClock clock;
+  // The holder ends during the fifth pause.
+  clock.on_sleep = [&] {
+    if (clock.sleeps != 5) return;
+    gate.open();
+    wait_child(holder);
+  };
+  lock->set_waits(LockWaits{&clock, nullptr, nullptr});
+  FileHold hold;
+  EXPECT_TRUE(lock->hold_file("AD01.dat", &hold));
+  EXPECT_EQ(clock.now, 5 * kFileLockPollMs);
+  EXPECT_FALSE(lock->last_wait_gave_up());
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 #include "tests/harness/appending_file_system.h"
 #include "tests/utility/utility_fixture.h"
+#include "utility/common/utility_error.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/rebuild_names.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {
@@ -96,12 +96,12 @@ TEST_F(RebuildNamesReferenceTest, RandomMessagesGiveTheReferencesBytes) {
 }
 
 TEST_F(RebuildNamesReferenceTest, AMessageStoredWhileTheFileIsReadGetsItsNameListed) {
-  // 250 messages are read in three runs of 100; the fourth read finds the
-  // end, or the message stored just before it.
+  // 1200 messages are read in three runs of 512 (the third short); the
+  // fourth read finds the end, or the message stored just before it.
   for (int at : {1, 2, 4}) {
     std::string mess;
     std::vector<std::string> fields;
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       mess += message_bytes("R" + std::to_string(i % 120), "20261220");
       fields.push_back(mess.substr(mess.size() - kMessageRecordSize, kNameWidth + 1));
     }
@@ -129,6 +129,23 @@ TEST(NameSet, EachNameOnceHoweverManyAndHoweverClose) {
   // Beyond 40 bytes a name counts by its first 40.
   EXPECT_FALSE(set.insert(std::string(41, 'Z')));
   EXPECT_EQ(set.size(), names.size());
+}
+
+// Many growths of the table, each filled again from the stored names: none
+// is lost or doubled on the way, padded or not.
+TEST(NameSet, GrowingManyTimesKeepsEveryName) {
+  NameSet set;
+  auto name = [](int i) {
+    std::string n = "CALLER " + std::to_string(i);
+    if (i % 3 == 0) n.resize(NameSet::kWidth, ' ');
+    return n;
+  };
+  constexpr int kNames = 200000;
+  for (int i = 0; i < kNames; ++i) ASSERT_TRUE(set.insert(name(i))) << i;
+  for (int i = 0; i < kNames; ++i) ASSERT_FALSE(set.insert(name(i))) << i;
+  // The padded and the bare form of one name are two names.
+  for (int i = 0; i < kNames; i += 3) ASSERT_TRUE(set.insert("CALLER " + std::to_string(i))) << i;
+  EXPECT_EQ(set.size(), static_cast<size_t>(kNames + (kNames + 2) / 3));
 }
 
 }  // namespace

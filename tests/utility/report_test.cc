@@ -219,5 +219,44 @@ TEST_F(ReportTest, DoorSessionsAreSeenAndACompactionKeepsTheReportOut) {
   }
 }
 
+// A door storing into AD01.dat holds its byte for a moment: the report waits
+// for it as a door would, and a node that never lets go is named.
+TEST_F(ReportTest, AFileADoorIsStoringIsWaitedForUpToTheLocksBound) {
+  for (const bool released : {true, false}) {
+    platform.printed.clear();
+    platform.diagnostics.clear();
+    Gate holding;
+    const int node = start_child([&] {
+      const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
+      FileHold hold;
+      if (lock == nullptr || !lock->hold_file("AD01.dat", &hold)) return 1;
+      holding.arrive_and_wait();
+      return 0;
+    });
+    ASSERT_TRUE(holding.wait_for(1));
+    int polls = 0;
+    platform.clock.on_sleep = [&](int64_t ms) {
+      if (released && ms == kFileLockPollMs && ++polls == 3) {
+        holding.open();
+        wait_child(node);
+      }
+    };
+    if (released) {
+      EXPECT_EQ(report(false), kUtilityDone);
+      EXPECT_TRUE(printed("01 FOR SALE              30      3       1       1"))
+          << platform.printed;
+      EXPECT_TRUE(platform.diagnostics.empty());
+    } else {
+      EXPECT_EQ(report(false), kUtilityFileError);
+      EXPECT_EQ(platform.diagnostics.at(0),
+                "zobekutl: " + dir.file("AD01.dat") + ": lock: not granted in 30 s (byte 1 of " +
+                    dir.file(kLockFile) + " is held by process " + std::to_string(node) + ")");
+      holding.open();
+      EXPECT_EQ(wait_child(node), 0);
+    }
+    platform.clock.on_sleep = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace zobek::test

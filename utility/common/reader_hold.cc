@@ -9,6 +9,12 @@ ReaderHold hold_for_reading(Platform& platform, const DoorDir& dir) {
     hold.message = std::string(kLockFile) + " in " + dir.root() + " cannot be opened or created";
     return hold;
   }
+  // A data file's byte, which a job takes as a door does, is waited for as
+  // a door waits: on the clock, for the lock's bound, a wait that reached
+  // it told to the sysop.
+  hold.lock->set_waits(LockWaits{&platform.clock(), nullptr, [&platform](const std::string& line) {
+                                   platform.diagnostic("zobekutl: " + line);
+                                 }});
   LockResult result = hold.lock->try_session(LockMode::kShared);
   for (int tries = 1; result == LockResult::kBusy && tries < kReaderHoldTries; ++tries) {
     platform.clock().sleep_ms(kReaderHoldRetryMs);

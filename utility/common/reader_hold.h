@@ -34,7 +34,9 @@ inline constexpr int kReaderHoldTries = 5;
 inline constexpr int64_t kReaderHoldRetryMs = 1000;
 
 // Opens dir's ZOBEK.LCK and takes the session byte shared, sleeping on the
-// platform's clock between tries.
+// platform's clock between tries. The lock's waits for data files' bytes
+// run on that clock too, with the door's bound; platform must outlive the
+// hold.
 ReaderHold hold_for_reading(Platform& platform, const DoorDir& dir);
 
 }  // namespace zobek

@@ -1,10 +1,20 @@
 // The set of names the names rebuild has met so far, to tell a recipient's
 // first occurrence from its repeats in constant time per message. Names are
 // compared as stored: byte by byte, letter case and trailing blanks
-// counting. The set holds each distinct name once, in a slot of its own,
-// with an open-addressed table of their numbers: its memory grows with the
-// number of distinct names (a board's callers), under 70 bytes each, never
-// with the number of messages.
+// counting.
+//
+// Its memory grows with the number of distinct names (a board's callers),
+// never with the number of messages, and stays small for many of them: the
+// names lie back to back in blocks, each without its trailing blanks (the
+// door pads every recipient with blanks to 40 characters), so "JOHN DOE"
+// takes 9 bytes; the table of their places holds 4 bytes a name plus a
+// quarter spare. A table place holds the name's place in the blocks and,
+// in the bits that leaves, a few bits of its hash, so that most names that
+// are not the one looked for are passed over without reading them. The
+// table grows by half when three quarters are used and is then filled
+// again from the blocks, so the old table is gone before the new one is
+// made. Some 4 GB of names (a
+// hundred million recipients) is the most it holds; no message file comes near.
 #pragma once
 
 #include <cstddef>
@@ -20,29 +30,60 @@ class NameSet {
   // The longest name held; a longer one counts by its first 40 bytes.
   static constexpr size_t kWidth = 40;
 
+  // A name as the set looks it up: its length, its bytes before the
+  // trailing blanks, its hash.
+  struct Key {
+    uint8_t length = 0;
+    uint8_t kept = 0;
+    const uint8_t* bytes = nullptr;  // the caller's, valid while it is used
+    uint64_t hash = 0;
+  };
+  static Key key_of(std::string_view name);
+
   // Adds the name; true when it was not in the set yet.
-  bool insert(std::string_view name);
-  size_t size() const { return hashes_.size(); }
+  bool insert(std::string_view name) { return insert(key_of(name)); }
+  bool insert(const Key& key);
+  // For a caller that looks up a batch of names: fetch_slot for a name some
+  // sixteen places ahead of the one inserted, fetch_name for one some
+  // eight places ahead. Each asks the processor to bring into its cache
+  // what the next step reads, and goes on at once, so the memory of
+  // several names is on its way at the same time.
+  void fetch_slot(const Key& key) const;
+  void fetch_name(const Key& key) const;
+
+  size_t size() const { return size_; }
 
  private:
-  static constexpr size_t kSlot = kWidth + 1;  // the length, then the bytes
+  static constexpr size_t kBlock = 64 * 1024;
 
-  // Names are kept in blocks of a fixed size, so that growing the set
-  // never copies them nor holds two copies at once.
-  static constexpr size_t kBlockNames = 1024;
-
-  std::string_view name(size_t i) const {
-    const char* slot = blocks_[i / kBlockNames].get() + (i % kBlockNames) * kSlot;
-    return std::string_view(slot + 1, static_cast<uint8_t>(slot[0]));
+  static uint64_t hash_of(const Key& key);
+  bool stored_equals(uint32_t place, const Key& key) const;
+  uint32_t store(const Key& key);
+  // Reads the stored name at `place` into *key (without its hash);
+  // returns the place behind it.
+  uint32_t stored_at(uint32_t place, Key* key) const;
+  size_t slot_of(uint64_t hash) const {
+    return static_cast<size_t>((hash >> 32) * table_.size() >> 32);
   }
-  // The table entry of name: the one holding it, or the empty one where it
-  // goes.
-  size_t entry_of(std::string_view name, uint32_t hash) const;
+  uint32_t tag_of(uint64_t hash) const { return static_cast<uint32_t>(hash) & tag_mask_; }
+  uint32_t entry_of(uint64_t hash, uint32_t place) const {
+    return (place_bits_ >= 32 ? 0 : tag_of(hash) << place_bits_) | (place + 1);
+  }
+  bool tag_matches(uint32_t entry, uint64_t hash) const {
+    return place_bits_ >= 32 || entry >> place_bits_ == tag_of(hash);
+  }
+  uint32_t place_in(uint32_t entry) const { return (entry & place_mask_) - 1; }
   void grow();
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<uint32_t> hashes_;  // of name i, kept for growing the table
-  std::vector<uint32_t> table_;   // 0: empty; i + 1: name i
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+  std::vector<uint32_t> block_used_;
+  // 0: empty; otherwise tag << place_bits_ | (place + 1).
+  std::vector<uint32_t> table_;
+  int place_bits_ = 32;
+  uint32_t place_mask_ = ~uint32_t{0};
+  uint32_t tag_mask_ = 0;
+  size_t size_ = 0;
+  size_t grow_at_ = 0;
 };
 
 }  // namespace zobek

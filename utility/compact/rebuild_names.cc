@@ -32,8 +32,32 @@ NameBytes entry_of_message(const uint8_t* message) {
   return entry;
 }
 
+// Entries written to NAMEPURG.TMP at a time.
+constexpr size_t kNamesWritten = 1024;
+// Messages read at a time: about 260 KB.
+constexpr int64_t kMessagesRead = 512;
+// How far ahead of the lookup its memory is fetched (NameSet::fetch_slot,
+// fetch_name).
+constexpr int64_t kSlotsAhead = 16;
+constexpr int64_t kNamesAhead = 8;
+
+// The recipient of message i of a run, as name_of_entry gives it.
+std::string_view recipient_of(const uint8_t* run, int64_t i) {
+  const uint8_t* field = run + static_cast<size_t>(i) * kMessageRecordSize + kMsgRecipientOffset;
+  return std::string_view(reinterpret_cast<const char*>(field) + 1,
+                          std::min<size_t>(field[0], kNameWidth));
+}
+
+// One turn of the spinner after each message and each entry written. The
+// spinner shows a new stroke once in a period; the turns in between only
+// count, so they are counted here without a call to the console.
 void turn_spinner(UtilityConsole& console, ProgressState& progress) {
-  spinner_step(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod);
+  const int c = progress.spinner_counter;
+  if (c % kNamesSpinnerPeriod == 0 && c >= kNamesSpinnerPeriod && c <= 4 * kNamesSpinnerPeriod) {
+    spinner_step(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod);
+  } else {
+    ++progress.spinner_counter;
+  }
 }
 
 // The new entries on their way to NAMEPURG.TMP, which is made with the
@@ -43,12 +67,12 @@ class NewNames {
  public:
   NewNames(const DoorDir& dir, UtilityConsole& console, ProgressState& progress)
       : dir_(dir), console_(console), progress_(progress) {
-    buffer_.reserve(kNameRunSize * kNameRecordSize);
+    buffer_.reserve(kNamesWritten * kNameRecordSize);
   }
 
   bool add(const NameBytes& entry) {
     buffer_.insert(buffer_.end(), entry.begin(), entry.end());
-    return buffer_.size() < kNameRunSize * kNameRecordSize || write_out();
+    return buffer_.size() < kNamesWritten * kNameRecordSize || write_out();
   }
 
   // The buffered entries to the end of the temp file, a turn of the
@@ -60,6 +84,12 @@ class NewNames {
     if (!temp_.write_run(written_, entries, buffer_.data())) return false;
     written_ += entries;
     buffer_.clear();
+    // The disk starts on what is written while the rebuild goes on, so the
+    // sync at the end finds little left to do.
+    if (written_ - sync_started_ >= kSyncEntries) {
+      temp_.start_sync(sync_started_, written_ - sync_started_);
+      sync_started_ = written_;
+    }
     for (int64_t i = 0; i < entries; ++i) turn_spinner(console_, progress_);
     return true;
   }
@@ -74,6 +104,9 @@ class NewNames {
   RecordFile temp_;
   std::vector<uint8_t> buffer_;
   int64_t written_ = 0;
+  int64_t sync_started_ = 0;
+  // About 1 MB of entries.
+  static constexpr int64_t kSyncEntries = 25000;
 };
 
 }  // namespace
@@ -134,20 +167,28 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   NameSet seen;
   NewNames names(dir, console, progress);
   int64_t seen_messages = 0;
-  std::vector<uint8_t> run(kNameRunSize * kMessageRecordSize);
+  std::vector<uint8_t> run(kMessagesRead * kMessageRecordSize);
+  std::vector<NameSet::Key> keys(kMessagesRead);
   // To the end of the file as it stands when the reading gets there: a
   // message stored meanwhile gets its name listed too.
   for (int64_t n = 0;;) {
-    const int64_t got = messages.read_run(n, kNameRunSize, run.data());
+    const int64_t got = messages.read_run(n, kMessagesRead, run.data());
     if (got < 0) return failed(messages.failure());
     if (got == 0) break;
     seen_messages += got;
+    // The run's names are hashed first; what the lookup of a name some
+    // places ahead will read is fetched while one is looked up, so that
+    // the lookups seldom wait for memory.
+    for (int64_t i = 0; i < got; ++i) {
+      keys[static_cast<size_t>(i)] = NameSet::key_of(recipient_of(run.data(), i));
+    }
     for (int64_t i = 0; i < got; ++i, ++n) {
+      if (i + kSlotsAhead < got) seen.fetch_slot(keys[static_cast<size_t>(i + kSlotsAhead)]);
+      if (i + kNamesAhead < got) seen.fetch_name(keys[static_cast<size_t>(i + kNamesAhead)]);
       // Every message still in the file counts, read or not: when this
       // run's message pass went first the read ones are gone already.
-      const NameBytes entry =
-          entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize);
-      if (seen.insert(name_of_entry(entry)) && !names.add(entry)) {
+      if (seen.insert(keys[static_cast<size_t>(i)]) &&
+          !names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
         return failed(names.temp().failure());
       }
       progress_step(console, progress);

@@ -2,11 +2,11 @@
 // MESS.DAT, one entry per distinct recipient in the order of first
 // occurrence, through the temp file NAMEPURG.TMP.
 //
-// MESS.DAT is read once, in runs of 100 messages, to its end; a NameSet of
+// MESS.DAT is read once, in runs of 512 messages, to its end; a NameSet of
 // the names met so far tells a first occurrence from a repeat, and the new
-// entries go to NAMEPURG.TMP in bursts of 100. The time grows with the
+// entries go to NAMEPURG.TMP in bursts of 1024 (about 43 KB). The time grows with the
 // number of messages, the memory only with the number of distinct
-// recipients.
+// recipients (about 20 bytes each).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,6 @@
 namespace zobek {
 
 inline constexpr const char* kNamesTempFile = "NAMEPURG.TMP";
-inline constexpr size_t kNameRunSize = 100;
 
 // The name of an entry as stored (length byte clamped to 40): names compare
 // byte by byte, letter case and trailing blanks counting, a prefix before
