@@ -10,9 +10,6 @@
 
 namespace zobek {
 
-// The door's exit status for a command line that cannot start a session.
-inline constexpr int kDoorBadUsage = 2;
-
 enum class DoorCommand {
   kSession,   // CONFIG_FILE SYSTEM_DIR [LOCAL]: run the door
   kVersion,   // --version alone

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "door/frame/door_exit_status.h"
 #include "door/frame/run_door.h"
 #include "shared/version.h"
 #include "tests/harness/door_fixture.h"
@@ -67,7 +68,8 @@ TEST(DoorCommandLine, TooFewArgumentsGiveTheUsageOnStandardErrorAndStatus2) {
     DoorRun run;
     // A line too short is no missing ZOBEK.CNF, wherever it is typed.
     run.door.remove("ZOBEK.CNF");
-    EXPECT_EQ(run_door(run.platform, run.door.dir(), args), kDoorBadUsage) << args.size();
+    // 2, the status boards and scripts know for a bad command line.
+    EXPECT_EQ(run_door(run.platform, run.door.dir(), args), 2) << args.size();
     EXPECT_EQ(run.platform.diagnostics, door_usage_lines());
     EXPECT_EQ(run.platform.printed, "");
     EXPECT_EQ(run.platform.console.frames, 0) << "ZOBEK.CNF NOT FOUND was drawn";
@@ -75,25 +77,30 @@ TEST(DoorCommandLine, TooFewArgumentsGiveTheUsageOnStandardErrorAndStatus2) {
 }
 
 // Two arguments are CONFIG_FILE and SYSTEM_DIR as they always were, even
-// when one of them reads "--version" or "--help".
+// when one of them reads "--version" or "--help": the door looks for a
+// folder or a file of that name, and says so.
 TEST(DoorCommandLine, VersionAmongTwoArgumentsIsAPath) {
   const struct {
     const char* what;
     bool version_is_system_dir;
-    std::string diagnostic;
+    int status;
+    std::string diagnostic;  // its start
   } cases[] = {
-      {"zobek.cfg --version", true, "Not Logged In or Invalid User Number in PCBOARD.SYS! U=0"},
-      {"--help SYSTEM_DIR", false, "Kit configuration --help cannot be read"},
+      {"zobek.cfg --version", true, kDoorNoDropFile, "The system folder cannot be read: "},
+      {"--help SYSTEM_DIR", false, kDoorBadKitConfig, "Kit configuration --help cannot be read: "},
   };
   for (const auto& c : cases) {
     DoorRun run;
     const std::vector<std::string> args =
         c.version_is_system_dir ? std::vector<std::string>{run.door.file("zobek.cfg"), "--version"}
                                 : std::vector<std::string>{"--help", run.system.path()};
-    EXPECT_EQ(run_door(run.platform, run.door.dir(), args), 0) << c.what;
+    EXPECT_EQ(run_door(run.platform, run.door.dir(), args), c.status) << c.what;
     EXPECT_EQ(run.platform.printed, "") << c.what;
     ASSERT_FALSE(run.platform.diagnostics.empty()) << c.what;
-    EXPECT_EQ(run.platform.diagnostics.back(), c.diagnostic) << c.what;
+    const std::string& said = run.platform.diagnostics.back();
+    EXPECT_EQ(said.substr(0, c.diagnostic.size()), c.diagnostic) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.version_is_system_dir ? "/--version" : "/--help"), std::string::npos)
+        << said;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/version.h"
+#include "utility/common/exit_status.h"
 
 namespace zobek::test {
 namespace {
@@ -82,6 +83,14 @@ TEST(CommandLineTest, CommandLines) {
   EXPECT_NE(utility_usage().find("--wait SECONDS"), std::string::npos);
 }
 
+TEST(CommandLineTest, TheHelpListsEveryExitStatus) {
+  const std::string usage = utility_usage();
+  for (const int status : {kUtilityDone, kUtilityBusy, kUtilityBadUsage, kUtilityNoLock,
+                           kUtilityFileError, kUtilityNotice}) {
+    EXPECT_NE(usage.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+  }
+}
+
 TEST(CommandLineTest, WebExport) {
   const struct {
     std::vector<std::string> args;
@@ -130,7 +139,18 @@ TEST(CommandLineTest, WebExport) {
   for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  EXPECT_NE(help.find("4 a file could not be read or written"), std::string::npos);
+  EXPECT_NE(help.find("  4  a file could not be read or written"), std::string::npos);
+}
+
+TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
+  UtilityOptions options;
+  std::string error;
+  ASSERT_EQ(parse_command_line({"--net"}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kNet);
+  ASSERT_EQ(parse_command_line({}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kCompact);
+  EXPECT_NE(utility_usage().find("--net"), std::string::npos);
+  EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
 }
 
 TEST(CommandLineTest, NewDoorAndVersion) {

@@ -24,7 +24,7 @@ std::map<std::string, std::string> files_of(const std::string& folder) {
   std::map<std::string, std::string> files;
   std::vector<std::string> names;
   posix_file_system().list_dir(folder, &names);
-  const DoorDir dir(folder);
+  const DoorDir dir(folder, &posix_file_system());
   for (const std::string& name : names) {
     std::string bytes = "/";
     if (!posix_file_system().is_folder(folder + "/" + name)) dir.read_all(name, &bytes);
@@ -106,7 +106,7 @@ TEST_F(NewDoorTest, AMissingOrEmptyFolderGetsTheWholeSampleWritable) {
     ASSERT_EQ(status, kUtilityDone)
         << (platform.diagnostics.empty() ? "" : platform.diagnostics.back());
     EXPECT_EQ(files_of(dir), expected());
-    const DoorDir door(dir);
+    const DoorDir door(dir, &posix_file_system());
     // INST.SCR is read-only in the sample: a copy keeps no mode of it.
     for (const auto& [name, bytes] : expected()) {
       EXPECT_TRUE(door.file_exists(name)) << name << " is not writable";
@@ -142,7 +142,7 @@ TEST_F(NewDoorTest, AFolderThatHoldsAnythingIsRefused) {
       {"full", "is not empty"},
       {"hidden", "is not empty"},
       {"file", "is a file, not a folder"},
-      {"file/door", "cannot be created"},
+      {"file/door", "file/door: create: Not a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "shared/file_failure.h"
 #include "shared/sysop_text.h"
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
@@ -26,19 +27,19 @@ class NewDoor {
   // Removes what was made, newest first.
   void undo();
 
-  const std::string& error() const { return error_; }
+  // "path: step: reason" of the call that failed.
+  std::string error() const { return failure_.text(); }
 
  private:
-  bool fail(const std::string& message) {
-    error_ = message;
-    return false;
+  bool fail(const std::string& path, FileStep step, IoError error) {
+    return zobek::fail(&failure_, path, step, std::move(error));
   }
 
   Platform& platform_;
   FileSystem& fs_;
   std::vector<std::string> folders_;
   std::vector<std::string> files_;
-  std::string error_;
+  FileFailure failure_;
 };
 
 bool NewDoor::make_folders(const std::string& dir) {
@@ -50,12 +51,12 @@ bool NewDoor::make_folders(const std::string& dir) {
     p = up;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!fs_.make_folder(*it)) return fail("the folder " + *it + " cannot be created");
+    if (!fs_.make_folder(*it)) return fail(*it, FileStep::kCreate, fs_.last_error());
     folders_.push_back(*it);
     // The folders above DIR as mkdir -p makes them, DIR itself its owner's
     // alone, whatever the umask.
     if (!fs_.share_folder(*it, *it != dir)) {
-      return fail("the permissions of the folder " + *it + " cannot be set");
+      return fail(*it, FileStep::kCreate, fs_.last_error());
     }
   }
   return true;
@@ -63,22 +64,22 @@ bool NewDoor::make_folders(const std::string& dir) {
 
 bool NewDoor::copy_file(const std::string& from, const std::string& to) {
   std::unique_ptr<File> in = fs_.open_existing(from, FileSystem::Access::kRead);
-  if (in == nullptr) return fail(from + " cannot be opened");
+  if (in == nullptr) return fail(from, FileStep::kOpen, fs_.last_error());
   std::unique_ptr<File> out = fs_.create_exclusive(to);
-  if (out == nullptr) return fail(to + " cannot be created");
+  if (out == nullptr) return fail(to, FileStep::kCreate, fs_.last_error());
   files_.push_back(to);
   std::vector<uint8_t> buf(kCopyChunk);
   for (int64_t offset = 0;;) {
     const int64_t got = in->read_at(offset, buf.data(), buf.size());
-    if (got < 0) return fail(from + " cannot be read");
+    if (got < 0) return fail(from, FileStep::kRead, in->last_error());
     if (got == 0) break;
     if (!out->write_at(offset, buf.data(), static_cast<size_t>(got))) {
-      return fail(to + " cannot be written (the disk may be full)");
+      return fail(to, FileStep::kWrite, out->last_error());
     }
     offset += got;
   }
-  if (!out->sync()) return fail(to + " cannot be written to the disk");
-  if (!out->close()) return fail(to + " cannot be written (close)");
+  if (!out->sync()) return fail(to, FileStep::kSync, out->last_error());
+  if (!out->close()) return fail(to, FileStep::kClose, out->last_error());
   return true;
 }
 
@@ -109,7 +110,7 @@ bool sample_files(FileSystem& fs, const std::string& sample, std::vector<std::st
                   std::string* what) {
   std::vector<std::string> names;
   if (!fs.list_dir(sample, &names)) {
-    *what = "cannot be read";
+    *what = "cannot be listed: " + fs.last_error().reason();
     return false;
   }
   for (const std::string& name : names) {
@@ -186,10 +187,12 @@ int make_new_door(Platform& platform, FileSystem& fs, const SampleSearch& search
   } else {
     std::vector<std::string> names;
     if (!fs.list_dir(dir, &names)) {
+      const std::string reason = fs.last_error().reason();
       const FileKind kind = fs.kind_of(dir);
       const bool file = kind == FileKind::kRegular || kind == FileKind::kReadOnly;
       platform.diagnostic(prefix + shown +
-                          (file ? " is a file, not a folder" : " cannot be read as a folder") +
+                          (file ? " is a file, not a folder"
+                                : " cannot be read as a folder: " + printable_text(reason)) +
                           "; nothing was copied");
       return file ? kUtilityBadUsage : kUtilityFileError;
     }
