@@ -23,10 +23,10 @@ constexpr const char* kFooter =
     "while a door session holds it, it waits (--wait); when the callers have not\n"
     "left by then, nothing is changed.\n"
     "\n"
-    "--web DIR writes the live ads as a static web site into DIR instead (index.html,\n"
-    "a page set per category, feed.xml): callers keep using the door meanwhile. The\n"
-    "site is written beside DIR and swapped in whole; sellers' names and phones\n"
-    "appear only with --show-seller and --show-phone.\n"
+    "--web DIR writes the live ads as a static web site into DIR instead\n"
+    "(index.html, a page set per category, feed.xml): callers keep using the door\n"
+    "meanwhile. The site is written beside DIR and swapped in whole; sellers'\n"
+    "names and phones appear only with --show-seller and --show-phone.\n"
     "\n"
     "--report reads the same files as a door does, beside the callers, and changes\n"
     "nothing: per category the live, deleted and expired ads, the messages and\n"
@@ -66,12 +66,53 @@ constexpr const char* kFooter =
     "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
     "reason on standard error).\n";
 
+constexpr size_t kNameColumn = 24;
+constexpr size_t kHelpWidth = 79;
+
+// The help as a sysop reads it on an 80-column terminal: an option and its
+// value's name, then its text wrapped beside it. The library would add the
+// value's type, its range and which options need or exclude it: the texts
+// and the footer say that in words.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_size() == 0) return "";
+    const std::string name = opt->get_type_name();
+    return " " + name.substr(0, name.find(':'));
+  }
+
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    const std::string& text = opt->get_description();
+    const size_t width = kHelpWidth - kNameColumn;
+    std::string out;
+    size_t line = 0;
+    for (size_t i = 0; i < text.size();) {
+      size_t end = text.find(' ', i);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(i, end - i);
+      if (line > 0 && line + 1 + word.size() > width) {
+        out += '\n';
+        line = 0;
+      } else if (line > 0) {
+        out += ' ';
+        ++line;
+      }
+      out += word;
+      line += word.size();
+      i = end + 1;
+    }
+    return out;
+  }
+};
+
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
 std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
   auto app = std::make_unique<CLI::App>(kDescription, "zobekutl");
   app->footer(kFooter);
-  app->get_formatter()->column_width(24);
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(kNameColumn);
+  app->formatter(formatter);
   app->add_option("--wait", options->wait_seconds,
                   "how long to wait for callers to leave the door (default 180, 0: not at all)")
       ->type_name("SECONDS")

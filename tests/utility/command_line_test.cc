@@ -91,6 +91,22 @@ TEST(CommandLineTest, TheHelpListsEveryExitStatus) {
   }
 }
 
+// The help is read on the sysop's 80-column terminal: no line runs past it,
+// and no option's text is cluttered with the library's type and range notes.
+TEST(CommandLineTest, TheHelpFitsEightyColumns) {
+  const std::string help = utility_usage();
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    const std::string line = help.substr(start, end - start);
+    EXPECT_LE(line.size(), 79u) << line;
+    start = end == std::string::npos ? help.size() : end + 1;
+  }
+  EXPECT_EQ(help.find("Needs:"), std::string::npos);
+  EXPECT_EQ(help.find("INT in"), std::string::npos);
+  EXPECT_NE(help.find("  --wait SECONDS  "), std::string::npos);
+}
+
 TEST(CommandLineTest, WebExport) {
   const struct {
     std::vector<std::string> args;
