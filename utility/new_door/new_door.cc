@@ -132,26 +132,20 @@ std::string next_steps(const std::string& dir, bool made, const std::string& pro
                        const std::string& sample) {
   const std::string zobek = programs.empty() ? "zobek" : programs + "/zobek";
   const std::string zobekutl = programs.empty() ? "zobekutl" : programs + "/zobekutl";
-  return "A new door directory is ready in " + dir + " (" + text_of_number(files) + " files from " +
-         sample +
-         ").\n"
-         "Next:\n"
-         "  1. Edit the sysop's files there: ZOBEK.CNF (line 2 is the board's name)\n"
-         "     and CATEGORY.DAT (the categories and the days their ads are kept).\n"
-         "  2. Point the BBS at the door: for each node it runs, as the user who\n"
-         "     owns " +
-         dir + (made ? " (only that user may enter it)" : "") +
-         ",\n"
-         "       cd " +
-         dir + " && " + zobek +
-         " zobek.cfg NODE_DIR\n"
-         "     where NODE_DIR holds the node's drop file (PCBOARD.SYS, DOOR32.SYS or\n"
-         "     DOOR.SYS); zobek.cfg says which one and how the caller is connected.\n"
-         "  3. Add the nightly compaction to that user's crontab (crontab -e):\n"
-         "       15 4 * * *  cd " +
-         dir + " && " + zobekutl +
-         " --wait 600 >/dev/null\n"
-         "See zobek(1) and zobekutl(8).\n";
+  std::string text = "A new door directory is ready in " + dir + " (" + text_of_number(files) +
+                     " files from " + sample + ").\n";
+  text += "Next:\n";
+  text += "  1. Edit the sysop's files there: ZOBEK.CNF (line 2 is the board's name)\n";
+  text += "     and CATEGORY.DAT (the categories and the days their ads are kept).\n";
+  text += "  2. Point the BBS at the door: for each node it runs, as the user who\n";
+  text += "     owns " + dir + (made ? " (only that user may enter it)" : "") + ",\n";
+  text += "       cd " + dir + " && " + zobek + " zobek.cfg NODE_DIR\n";
+  text += "     where NODE_DIR holds the node's drop file (PCBOARD.SYS, DOOR32.SYS or\n";
+  text += "     DOOR.SYS); zobek.cfg says which one and how the caller is connected.\n";
+  text += "  3. Add the nightly compaction to that user's crontab (crontab -e):\n";
+  text += "       15 4 * * *  cd " + dir + " && " + zobekutl + " --wait 600 >/dev/null\n";
+  text += "See zobek(1) and zobekutl(8).\n";
+  return text;
 }
 
 }  // namespace
