@@ -223,6 +223,13 @@ class FileSystem {
     return false;
   }
 
+  // The absolute form of an existing path, with every symbolic link and
+  // "." or ".." resolved (realpath); "" when it cannot be had. By default "".
+  virtual std::string real_path(const std::string& path) {
+    (void)path;
+    return "";
+  }
+
   // Adds bytes at the end of the regular writable file at path, creating it
   // when nothing is there, in one write at the end as the file stands at
   // that moment (O_APPEND): what several processes append at once lands

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -355,14 +356,27 @@ class PosixFileSystem : public FileSystem {
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
-  bool make_folder(const std::string& path) override { return ::mkdir(path.c_str(), 0700) == 0; }
-
-  bool share_folder(const std::string& path, bool shared) override {
-    if (!is_folder(path)) return false;
-    return ::chmod(path.c_str(), shared ? 0755 : 0700) == 0;
+  bool make_folder(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    error_ = IoError(errno);
+    return false;
   }
 
-  bool remove_folder(const std::string& path) override { return ::rmdir(path.c_str()) == 0; }
+  bool share_folder(const std::string& path, bool shared) override {
+    if (!is_folder(path)) {
+      error_ = IoError(ENOTDIR);
+      return false;
+    }
+    if (::chmod(path.c_str(), shared ? 0755 : 0700) == 0) return true;
+    error_ = IoError(errno);
+    return false;
+  }
+
+  bool remove_folder(const std::string& path) override {
+    if (::rmdir(path.c_str()) == 0) return true;
+    error_ = IoError(errno);
+    return false;
+  }
 
   bool rename_folder(const std::string& from, const std::string& to) override {
     if (!is_folder(from)) return false;
@@ -389,6 +403,17 @@ class PosixFileSystem : public FileSystem {
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
     return synced;
+  }
+
+  std::string real_path(const std::string& path) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+      error_ = IoError(errno);
+      return "";
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
   }
 
   bool append(const std::string& path, std::string_view bytes, std::string* reason) override {

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x build-test/programs_tests ] || {
-  cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZOBEK_TESTS=ON
   cmake --build build-test -j"$(nproc)" --target programs_tests
 }
 ZOBEK_NODES="${1:-32}" ZOBEK_SECONDS="${2:-60}" \

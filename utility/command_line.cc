@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "shared/version.h"
 #include "utility/common/exit_status.h"
 #include "utility/web/board_url.h"
 
@@ -32,6 +33,10 @@ constexpr const char* kFooter =
     "their recipients, whether MESSNAME.DAT agrees with MESS.DAT, the deletion\n"
     "flags, and what the next compaction would remove.\n"
     "\n"
+    "--new-door DIR makes a new door directory: it copies the sample door directory\n"
+    "installed with the programs (share/zobek/sample beside their bin/) into DIR,\n"
+    "which must be missing or empty, and says what to do next.\n"
+    "\n"
     "Every run writes its events (start, what each file held before and after,\n"
     "errors, end) to the log, one line each. Without a terminal (from cron) the\n"
     "run's summary goes to standard output and its errors to standard error, one\n"
@@ -41,13 +46,14 @@ constexpr const char* kFooter =
     "  0  the job did all its work (the compaction: every pass succeeded)\n"
     "  1  callers stayed in the door (for --web and --report: a compaction or\n"
     "     another export was running): nothing changed\n"
-    "  2  a bad command line\n"
+    "  2  a bad command line, or a --new-door DIR that is not empty or not a\n"
+    "     folder\n"
     "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
     "  4  a file could not be read or written (the message names it and the\n"
     "     reason): the compaction stopped there (a missing or bad ZOBEK.CNF,\n"
     "     CATEGORY.DAT or DELTRK.DAT before any pass) and the next run repeats\n"
-    "     the work; --web leaves the last site whole; for --report the next run\n"
-    "     would stop on an error\n"
+    "     the work; --web leaves the last site whole; --new-door leaves DIR as it\n"
+    "     was; for --report the next run would stop on an error\n"
     "  5  the compaction did all its work, but standard error tells of something\n"
     "     to look at: a torn last record cut from a file (with its size), a file\n"
     "     left for too little disk space, or a damaged DELTRK.DAT replaced with\n"
@@ -144,6 +150,16 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
   net->excludes(report);
   net->excludes(web);
+  app->add_option("--new-door", options->new_door_dir,
+                  "make DIR a new door directory, a copy of the sample one, and exit")
+      ->type_name("DIR")
+      ->excludes(report)
+      ->excludes(web)
+      ->excludes(net)
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("the new door directory needs a folder") : "";
+      });
+  app->set_version_flag("--version", utility_version_line(), "print the version and exit");
   return app;
 }
 
@@ -161,14 +177,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args, UtilityOpti
     return CommandLine::kHelp;
   } catch (const CLI::CallForAllHelp&) {
     return CommandLine::kHelp;
+  } catch (const CLI::CallForVersion&) {
+    return CommandLine::kVersion;
   } catch (const CLI::ParseError& e) {
     *error = e.what();
     return CommandLine::kBad;
   }
   if (!parsed.web_dir.empty()) parsed.job = UtilityJob::kWeb;
+  if (!parsed.new_door_dir.empty()) parsed.job = UtilityJob::kNewDoor;
   *options = parsed;
   return CommandLine::kRun;
 }
+
+std::string utility_version_line() { return std::string("zobekutl ") + zobek_version(); }
 
 std::string utility_usage() {
   UtilityOptions unused;

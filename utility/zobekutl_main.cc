@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     case zobek::CommandLine::kHelp:
       std::fputs(zobek::utility_usage().c_str(), stdout);
       return zobek::kUtilityDone;
+    case zobek::CommandLine::kVersion:
+      std::printf("%s\n", zobek::utility_version_line().c_str());
+      return zobek::kUtilityDone;
     case zobek::CommandLine::kBad:
       std::fprintf(stderr, "zobekutl: %s\nRun 'zobekutl --help' for the options.\n", error.c_str());
       return zobek::kUtilityBadUsage;

@@ -2,14 +2,15 @@
 // also one that ended on an error screen (its line for the sysop is on
 // standard error) and one turned back while the utility tidies up; the
 // others mean the door could not start, and standard error says why.
-// docs/installing-on-linux.md and the README list them.
+// docs/installing-on-linux.md, the README and zobek(1) list them.
 #pragma once
 
 namespace zobek {
 
 inline constexpr int kDoorDone = 0;
-inline constexpr int kDoorBadUsage = 1;      // too few arguments
-inline constexpr int kDoorBadKitConfig = 2;  // the kit configuration unreadable or wrong
+inline constexpr int kDoorBadKitConfig = 1;  // the kit configuration unreadable or wrong
+// Too few arguments: 2, as for zobekutl and most programs.
+inline constexpr int kDoorBadUsage = 2;
 // The system folder or the drop file cannot be read, or the drop file
 // names no caller.
 inline constexpr int kDoorNoDropFile = 3;

@@ -10,6 +10,7 @@
 #include "door/ads/ad_files.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
+#include "door/frame/door_command_line.h"
 #include "door/frame/door_exit_status.h"
 #include "door/frame/lock_waits.h"
 #include "door/frame/main_menu.h"
@@ -150,6 +151,23 @@ int exit_status_of(Kit::StartupFailure why) {
 }  // namespace
 
 int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
+  // Answered before the door directory is looked at, so that they work
+  // anywhere and a line too short for a session is not reported as a
+  // missing ZOBEK.CNF.
+  switch (door_command(args)) {
+    case DoorCommand::kVersion:
+      platform.print(door_version_line() + "\n");
+      return kDoorDone;
+    case DoorCommand::kHelp:
+      for (const std::string& line : door_usage_lines()) platform.print(line + "\n");
+      return kDoorDone;
+    case DoorCommand::kBadUsage:
+      for (const std::string& line : door_usage_lines()) platform.diagnostic(line);
+      return kDoorBadUsage;
+    case DoorCommand::kSession:
+      break;
+  }
+
   Kit kit(platform, door_dir, args);
   FileFailure config;
   if (!door_dir.file_exists(kConfigFile, &config)) {

@@ -74,11 +74,16 @@ Kit::~Kit() {
   }
 }
 
+std::vector<std::string> kit_usage_lines(std::string_view program) {
+  const std::string name(program);
+  return {"Usage:   " + name + " CONFIG_FILE SYSTEM_DIR [LOCAL]",
+          "Example: " + name + " " + name + ".cfg /var/spool/bbs/node1"};
+}
+
 bool Kit::kit_startup() {
   if (!args_.empty()) set_door_name(base_name(args_[0]));
   if (args_.size() < 2) {
-    local_display_line("Usage:   " + door_name_ + " CONFIG_FILE SYSTEM_DIR [LOCAL]");
-    local_display_line("Example: prokit prokit.cnf c:\\pcb2 LOCAL");
+    for (const std::string& line : kit_usage_lines(door_name_)) local_display_line(line);
     return fail_startup(" Invalid command parameters", StartupFailure::kUsage);
   }
   if (!read_kit_config(args_[0])) return false;

@@ -206,4 +206,9 @@ class Kit {
   StartupFailure startup_failure_kind_ = StartupFailure::kNone;
 };
 
+// The door's command line in two lines, the form and an example, for a
+// door program called `program`: what kit_startup shows for too few
+// arguments, and the head of the door's --help.
+std::vector<std::string> kit_usage_lines(std::string_view program);
+
 }  // namespace zobek

@@ -362,17 +362,23 @@ bool FaultyFileSystem::is_folder(const std::string& path) {
 
 bool FaultyFileSystem::make_folder(const std::string& path) {
   if (should_fail(FsCall::kFolder, "make " + path, &error_)) return false;
-  return base_.make_folder(path);
+  const bool ok = base_.make_folder(path);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::share_folder(const std::string& path, bool shared) {
   if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path, &error_)) return false;
-  return base_.share_folder(path, shared);
+  const bool ok = base_.share_folder(path, shared);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::remove_folder(const std::string& path) {
   if (should_fail(FsCall::kFolder, "remove " + path, &error_)) return false;
-  return base_.remove_folder(path);
+  const bool ok = base_.remove_folder(path);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::rename_folder(const std::string& from, const std::string& to) {
@@ -388,6 +394,13 @@ bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string&
 bool FaultyFileSystem::sync_file_system(const std::string& path) {
   if (should_fail(FsCall::kSync, "file system of " + path, &error_)) return false;
   return base_.sync_file_system(path);
+}
+
+std::string FaultyFileSystem::real_path(const std::string& path) {
+  if (should_fail(FsCall::kStat, "real path " + path, &error_)) return "";
+  std::string resolved = base_.real_path(path);
+  keep(!resolved.empty(), &error_);
+  return resolved;
 }
 
 }  // namespace zobek::test

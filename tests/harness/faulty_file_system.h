@@ -107,6 +107,8 @@ class FaultyFileSystem : public FileSystem {
   bool rename_folder(const std::string& from, const std::string& to) override;
   bool exchange_folders(const std::string& a, const std::string& b) override;
   bool sync_file_system(const std::string& path) override;
+  // Counts as kStat; a failed one answers "".
+  std::string real_path(const std::string& path) override;
   // The log's appends pass uncounted and never fail, so that adding a log
   // line changes no count a test relies on.
   bool append(const std::string& path, std::string_view bytes, std::string* reason) override {

@@ -16,9 +16,9 @@ TEST(KitStartup, TooFewArgumentsShowUsage) {
   Kit& kit = s.make_kit({"/some/where/prokit.cnf"});
   EXPECT_FALSE(kit.kit_startup());
   EXPECT_EQ(kit.door_name(), "prokit");
-  EXPECT_EQ(s.platform.diagnostics,
-            (Lines{"Usage:   prokit CONFIG_FILE SYSTEM_DIR [LOCAL]",
-                   "Example: prokit prokit.cnf c:\\pcb2 LOCAL", " Invalid command parameters"}));
+  EXPECT_EQ(s.platform.diagnostics, (Lines{"Usage:   prokit CONFIG_FILE SYSTEM_DIR [LOCAL]",
+                                           "Example: prokit prokit.cfg /var/spool/bbs/node1",
+                                           " Invalid command parameters"}));
   EXPECT_EQ(s.platform.callers_opened, 0);
   EXPECT_EQ(kit.screen().row(3), " Invalid command parameters");
 }

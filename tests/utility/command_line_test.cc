@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/version.h"
 #include "utility/common/exit_status.h"
 
 namespace zobek::test {
@@ -166,6 +167,41 @@ TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
   EXPECT_EQ(options.job, UtilityJob::kCompact);
   EXPECT_NE(utility_usage().find("--net"), std::string::npos);
   EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
+}
+
+TEST(CommandLineTest, NewDoorAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    UtilityJob job;
+    std::string dir;
+  } cases[] = {
+      {{"--new-door", "/opt/bbs/doors/zobek"},
+       CommandLine::kRun,
+       UtilityJob::kNewDoor,
+       "/opt/bbs/doors/zobek"},
+      {{"--new-door=door"}, CommandLine::kRun, UtilityJob::kNewDoor, "door"},
+      {{"--new-door"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--new-door", ""}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--new-door", "door", "--web", "site"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--report", "--new-door", "door"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--version"}, CommandLine::kVersion, UtilityJob::kCompact, ""},
+      {{"--wait", "5", "--version"}, CommandLine::kVersion, UtilityJob::kCompact, ""},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
+    EXPECT_EQ(options.job, c.job) << line;
+    EXPECT_EQ(options.new_door_dir, c.dir) << line;
+  }
+  EXPECT_EQ(utility_version_line(), std::string("zobekutl ") + zobek_version());
+  const std::string help = utility_usage();
+  for (const char* option : {"--new-door DIR", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
+  }
 }
 
 }  // namespace
