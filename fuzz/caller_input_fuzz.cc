@@ -33,6 +33,7 @@ std::string expected_keys(const KeyScript& script) {
   for (const KeyEvent& e : script.events) {
     const bool was_after_cr = after_cr;
     after_cr = false;
+    if (e.kind == KeyEvent::kDropped) continue;
     if (e.kind == KeyEvent::kEscape) {
       keys.push_back(27);
       continue;

@@ -73,10 +73,25 @@ std::vector<Entry> data_files(const std::map<std::string, std::string>& before,
   return out;
 }
 
+// The flags whole: 22 bytes of 0 and 1. Anything else is damaged, and a
+// door replaces it with every flag raised.
+bool whole_flags(const std::string& bytes) {
+  if (bytes.size() != kDeletionFlagsSize) return false;
+  for (char c : bytes) {
+    if (c != 0 && c != 1) return false;
+  }
+  return true;
+}
+
 void check_flags(const std::string& before, const std::string& after) {
   FUZZ_CHECK(after.size() == kDeletionFlagsSize,
              "DELTRK.DAT rewritten with " + std::to_string(after.size()) + " bytes");
-  for (size_t i = 0; i < kDeletionFlagsSize && i < before.size(); ++i) {
+  if (!whole_flags(before)) {
+    FUZZ_CHECK(after == std::string(kDeletionFlagsSize, '\x01'),
+               "a damaged DELTRK.DAT replaced with " + shown(after));
+    return;
+  }
+  for (size_t i = 0; i < kDeletionFlagsSize; ++i) {
     FUZZ_CHECK(before[i] == 0 || after[i] == before[i],
                "DELTRK.DAT: flag " + std::to_string(i + 1) + " was " +
                    std::to_string(static_cast<uint8_t>(before[i])) + ", is " +

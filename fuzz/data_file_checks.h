@@ -31,7 +31,8 @@ void check_whole_record_writes(const std::vector<test::MemoryFileSystem::Write>&
 // file is whole records, or holds the torn tail it was found with where it
 // was found; an ad keeps its seller and a message its recipient, and a
 // record marked deleted stays marked; the deletion flags raised before
-// stay raised; no temp file is left unless a call failed.
+// stay raised (a damaged DELTRK.DAT is replaced with every flag raised);
+// no temp file is left unless a call failed.
 void check_door_files(const Files& before, const Files& after, const std::string& folder,
                       bool call_failed);
 

@@ -21,6 +21,18 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
         if (params.empty() && f == '[') f = 'A';
         out("\x1b[" + params + f);
         event(KeyEvent::kSequence);
+        // Digits, ";", digits and "R" are a cursor-position report too.
+        const size_t semicolon = params.find(';');
+        auto digits = [](const std::string& t) {
+          return !t.empty() && t.size() <= 4 &&
+                 t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (f == 'R' && semicolon != std::string::npos && digits(params.substr(0, semicolon)) &&
+            digits(params.substr(semicolon + 1))) {
+          s.reported = true;
+          s.row = std::stoi(params.substr(0, semicolon));
+          s.col = std::stoi(params.substr(semicolon + 1));
+        }
         break;
       }
       case 0xF1:
@@ -50,6 +62,7 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
       }
       case 0xF6:
         out("\x1b[" + std::string(40, '1') + "~");
+        event(KeyEvent::kDropped);
         break;
       case 0xF7: {
         const int row = 1 + next() % 25, col = 1 + next() % 80;

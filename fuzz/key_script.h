@@ -26,7 +26,8 @@
 namespace zobek::fuzz {
 
 struct KeyEvent {
-  enum Kind { kByte, kEscape, kSequence } kind = kByte;
+  // kDropped: bytes that make no key at all (a sequence too long for one).
+  enum Kind { kByte, kEscape, kSequence, kDropped } kind = kByte;
   uint8_t byte = 0;  // kByte
 };
 

@@ -25,6 +25,7 @@ std::string keys_of(const std::deque<uint8_t>& keys) {
 std::string expected_keys(const KeyScript& script) {
   std::string keys;
   for (const KeyEvent& e : script.events) {
+    if (e.kind == KeyEvent::kDropped) continue;
     if (e.kind == KeyEvent::kEscape) {
       keys.push_back(27);
     } else if (e.kind == KeyEvent::kSequence || e.byte == 227) {

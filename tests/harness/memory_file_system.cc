@@ -1,5 +1,7 @@
 #include "tests/harness/memory_file_system.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -25,6 +27,9 @@ std::string parent_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The refusal of the read-only rule, in the real file system's words.
+IoError read_only_refusal() { return IoError(EACCES, "read-only (no write permission)"); }
+
 using Node = MemoryFileSystem::Node;
 
 class MemoryFile : public File {
@@ -33,7 +38,8 @@ class MemoryFile : public File {
       : fs_(fs), path_(std::move(path)), node_(std::move(node)), writable_(writable) {}
 
   int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
-    if (node_ == nullptr || offset < 0) return -1;
+    if (node_ == nullptr) return fail(EBADF, -1);
+    if (offset < 0) return fail(EINVAL, -1);
     const std::string& data = node_->data;
     if (offset >= static_cast<int64_t>(data.size())) return 0;
     const size_t got = std::min(n, data.size() - static_cast<size_t>(offset));
@@ -42,9 +48,10 @@ class MemoryFile : public File {
   }
 
   bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
-    if (node_ == nullptr || !writable_ || offset < 0) return false;
+    if (node_ == nullptr || !writable_) return fail(EBADF, false);
+    if (offset < 0) return fail(EINVAL, false);
     if (offset > fs_.max_file_size || static_cast<int64_t>(n) > fs_.max_file_size - offset) {
-      return false;  // the disk is full
+      return fail(ENOSPC, false);  // the disk is full
     }
     std::string& data = node_->data;
     const size_t end = static_cast<size_t>(offset) + n;
@@ -55,12 +62,14 @@ class MemoryFile : public File {
   }
 
   int64_t size() override {
-    return node_ == nullptr ? -1 : static_cast<int64_t>(node_->data.size());
+    return node_ == nullptr ? fail(EBADF, int64_t{-1}) : static_cast<int64_t>(node_->data.size());
   }
-  bool sync() override { return node_ != nullptr; }
+  bool sync() override { return node_ != nullptr || fail(EBADF, false); }
 
   bool truncate(int64_t size) override {
-    if (node_ == nullptr || !writable_ || size < 0 || size > fs_.max_file_size) return false;
+    if (node_ == nullptr || !writable_) return fail(EBADF, false);
+    if (size < 0) return fail(EINVAL, false);
+    if (size > fs_.max_file_size) return fail(ENOSPC, false);
     node_->data.resize(static_cast<size_t>(size), '\0');
     return true;
   }
@@ -71,21 +80,32 @@ class MemoryFile : public File {
   }
 
   LockResult lock(int64_t offset, int64_t length, LockMode mode, bool) override {
-    if (node_ == nullptr || offset < 0 || length <= 0) return LockResult::kFailed;
+    if (node_ == nullptr) return fail(EBADF, LockResult::kFailed);
+    if (offset < 0 || length <= 0) return fail(EINVAL, LockResult::kFailed);
     // As fcntl: an exclusive lock needs a file open for writing.
-    if (mode == LockMode::kExclusive && !writable_) return LockResult::kFailed;
+    if (mode == LockMode::kExclusive && !writable_) return fail(EBADF, LockResult::kFailed);
     return LockResult::kTaken;
   }
   bool unlock(int64_t offset, int64_t length) override {
-    return node_ != nullptr && offset >= 0 && length > 0;
+    if (node_ == nullptr) return fail(EBADF, false);
+    return (offset >= 0 && length > 0) || fail(EINVAL, false);
   }
   bool lock_holder(int64_t, int64_t, LockMode, LockHolder*) override { return false; }
 
+  IoError last_error() const override { return error_; }
+
  private:
+  template <typename T>
+  T fail(int code, T answer) {
+    error_ = IoError(code);
+    return answer;
+  }
+
   MemoryFileSystem& fs_;
   std::string path_;
   std::shared_ptr<Node> node_;  // null once closed
   bool writable_;
+  IoError error_;
 };
 
 }  // namespace
@@ -109,7 +129,8 @@ bool MemoryFileSystem::parent_exists(const std::string& path) const {
 }
 
 bool MemoryFileSystem::add_dir(const std::string& path) {
-  if (find(path) != nullptr || !parent_exists(path)) return false;
+  if (find(path) != nullptr) return fail(EEXIST, false);
+  if (!parent_exists(path)) return fail(ENOENT, false);
   auto node = std::make_shared<Node>();
   node->dir = true;
   nodes_[normal(path)] = node;
@@ -146,9 +167,13 @@ std::map<std::string, std::string> MemoryFileSystem::files() const {
 
 FileKind MemoryFileSystem::kind_of(const std::string& path) {
   const std::shared_ptr<Node> node = find(path);
-  if (node == nullptr) return FileKind::kMissing;
-  if (node->dir) return FileKind::kOther;
-  return node->read_only ? FileKind::kReadOnly : FileKind::kRegular;
+  if (node == nullptr) return fail(ENOENT, FileKind::kMissing);
+  if (node->dir) return fail(EISDIR, FileKind::kOther);
+  if (node->read_only) {
+    error_ = read_only_refusal();
+    return FileKind::kReadOnly;
+  }
+  return FileKind::kRegular;
 }
 
 std::unique_ptr<File> MemoryFileSystem::open_node(const std::string& path,
@@ -157,7 +182,7 @@ std::unique_ptr<File> MemoryFileSystem::open_node(const std::string& path,
 }
 
 std::unique_ptr<File> MemoryFileSystem::create_new(const std::string& path) {
-  if (!parent_exists(path)) return nullptr;
+  if (!parent_exists(path)) return fail(ENOENT, std::unique_ptr<File>());
   auto node = std::make_shared<Node>();
   nodes_[normal(path)] = node;
   return open_node(path, node, true);
@@ -165,15 +190,24 @@ std::unique_ptr<File> MemoryFileSystem::create_new(const std::string& path) {
 
 std::unique_ptr<File> MemoryFileSystem::open_existing(const std::string& path, Access access) {
   const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr) return fail(ENOENT, std::unique_ptr<File>());
+  if (node->dir) return fail(EISDIR, std::unique_ptr<File>());
   const bool for_write = access == Access::kReadWrite;
-  if (node == nullptr || node->dir || (node->read_only && for_write)) return nullptr;
+  if (node->read_only && for_write) {
+    error_ = read_only_refusal();
+    return nullptr;
+  }
   return open_node(path, node, for_write);
 }
 
 std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path) {
   const std::shared_ptr<Node> node = find(path);
   if (node == nullptr) return create_new(path);
-  if (node->dir || node->read_only) return nullptr;
+  if (node->dir) return fail(EISDIR, std::unique_ptr<File>());
+  if (node->read_only) {
+    error_ = read_only_refusal();
+    return nullptr;
+  }
   node->data.clear();
   return open_node(path, node, true);
 }
@@ -181,19 +215,24 @@ std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path
 std::unique_ptr<File> MemoryFileSystem::open_or_create(const std::string& path) {
   const std::shared_ptr<Node> node = find(path);
   if (node == nullptr) return create_new(path);
-  if (node->dir || node->read_only) return nullptr;
+  if (node->dir) return fail(EISDIR, std::unique_ptr<File>());
+  if (node->read_only) {
+    error_ = read_only_refusal();
+    return nullptr;
+  }
   return open_node(path, node, true);
 }
 
 std::unique_ptr<File> MemoryFileSystem::create_exclusive(const std::string& path) {
-  if (find(path) != nullptr) return nullptr;
+  if (find(path) != nullptr) return fail(EEXIST, std::unique_ptr<File>());
   return create_new(path);
 }
 
 bool MemoryFileSystem::list_dir(const std::string& dir, std::vector<std::string>* names) {
   const std::string folder = normal(dir.empty() ? "." : dir);
   const std::shared_ptr<Node> node = find(folder);
-  if (node == nullptr || !node->dir) return false;
+  if (node == nullptr) return fail(ENOENT, false);
+  if (!node->dir) return fail(ENOTDIR, false);
   names->clear();
   for (const auto& [path, entry] : nodes_) {
     if (path == folder || parent_of(path) != folder) continue;
@@ -204,10 +243,15 @@ bool MemoryFileSystem::list_dir(const std::string& dir, std::vector<std::string>
 
 bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   const std::shared_ptr<Node> source = find(from);
-  if (source == nullptr || source->dir) return false;
+  if (source == nullptr) return fail(ENOENT, false);
+  if (source->dir) return fail(EISDIR, false);
   const std::shared_ptr<Node> target = find(to);
-  if (target != nullptr && (target->dir || target->read_only)) return false;
-  if (!parent_exists(to)) return false;
+  if (target != nullptr && target->dir) return fail(EISDIR, false);
+  if (target != nullptr && target->read_only) {
+    error_ = read_only_refusal();
+    return false;
+  }
+  if (!parent_exists(to)) return fail(ENOENT, false);
   if (normal(from) == normal(to)) return true;
   nodes_[normal(to)] = source;
   nodes_.erase(normal(from));
@@ -216,9 +260,41 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
 
 bool MemoryFileSystem::unlink(const std::string& path) {
   const std::shared_ptr<Node> node = find(path);
-  if (node == nullptr || node->dir || node->read_only) return false;
+  if (node == nullptr) return fail(ENOENT, false);
+  if (node->dir) return fail(EISDIR, false);
+  if (node->read_only) {
+    error_ = read_only_refusal();
+    return false;
+  }
   nodes_.erase(normal(path));
   return true;
+}
+
+bool MemoryFileSystem::sync_dir(const std::string& dir) {
+  const std::shared_ptr<Node> node = find(dir.empty() ? "." : dir);
+  if (node == nullptr) return fail(ENOENT, false);
+  return node->dir || fail(ENOTDIR, false);
+}
+
+std::string MemoryFileSystem::real_path(const std::string& path) {
+  // "." and ".." taken out, from the root.
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    const std::string part = path.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  if (out.empty()) out = "/";
+  if (find(out) == nullptr) return fail(ENOENT, std::string());
+  return out;
 }
 
 bool MemoryFileSystem::is_folder(const std::string& path) {
@@ -233,16 +309,19 @@ bool MemoryFileSystem::make_folder(const std::string& path) {
 }
 
 bool MemoryFileSystem::share_folder(const std::string& path, bool shared) {
-  if (!is_folder(path)) return false;
+  if (!is_folder(path)) return fail(ENOTDIR, false);
   find(path)->shared = shared;
   return true;
 }
 
 bool MemoryFileSystem::remove_folder(const std::string& path) {
+  const std::shared_ptr<Node> node = find(path);
+  if (node == nullptr) return fail(ENOENT, false);
+  if (!node->dir) return fail(ENOTDIR, false);
   std::vector<std::string> names;
-  if (!list_dir(path, &names) || !names.empty() || normal(path) == "/" || normal(path) == ".") {
-    return false;
-  }
+  if (!list_dir(path, &names)) return false;
+  if (!names.empty()) return fail(ENOTEMPTY, false);
+  if (normal(path) == "/" || normal(path) == ".") return fail(EBUSY, false);
   nodes_.erase(normal(path));
   return true;
 }
@@ -269,19 +348,19 @@ void MemoryFileSystem::put_tree(const std::string& path,
 
 bool MemoryFileSystem::rename_folder(const std::string& from, const std::string& to) {
   const std::string a = normal(from), b = normal(to);
+  if (!is_folder(a)) return fail(ENOTDIR, false);
   // Nothing at `to`, and no folder moved into itself.
-  if (!is_folder(a) || find(b) != nullptr || !parent_exists(b) || b.rfind(a + "/", 0) == 0) {
-    return false;
-  }
+  if (find(b) != nullptr) return fail(EEXIST, false);
+  if (!parent_exists(b)) return fail(ENOENT, false);
+  if (b.rfind(a + "/", 0) == 0) return fail(EINVAL, false);
   put_tree(b, take_tree(a));
   return true;
 }
 
 bool MemoryFileSystem::exchange_folders(const std::string& a, const std::string& b) {
   const std::string x = normal(a), y = normal(b);
-  if (!is_folder(x) || !is_folder(y) || x.rfind(y + "/", 0) == 0 || y.rfind(x + "/", 0) == 0) {
-    return false;
-  }
+  if (!is_folder(x) || !is_folder(y)) return fail(ENOTDIR, false);
+  if (x.rfind(y + "/", 0) == 0 || y.rfind(x + "/", 0) == 0) return fail(EINVAL, false);
   if (x == y) return true;
   auto tree_x = take_tree(x);
   auto tree_y = take_tree(y);

@@ -7,8 +7,11 @@
 // name is renamed over or erased, and a rename replaces in one step.
 //
 // Folders can be made, shared, renamed, swapped and removed as the web
-// export does. One process: locks are always granted and nobody else ever
-// holds one.
+// export does. Every failing call keeps its reason as the real one does
+// (ENOENT, EACCES for the read-only rule, EEXIST, ENOSPC when a file would
+// grow past its limit, ...). One process: locks are always granted and
+// nobody else ever holds one; the processes running are this one and those
+// named in `running`.
 // A file may grow to at most max_file_size bytes; a write beyond that fails
 // as on a full disk, so that no input can make the test allocate without
 // bound.
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +54,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<Write> writes;
   int64_t max_file_size = int64_t{64} << 20;
   int64_t pid = 4242;
+  std::set<int64_t> running;  // other processes of this machine
 
   FileKind kind_of(const std::string& path) override;
   FileKind entry_kind_of(const std::string& path) override { return kind_of(path); }
@@ -60,7 +65,11 @@ class MemoryFileSystem : public FileSystem {
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
+  bool sync_dir(const std::string& dir) override;
+  IoError last_error() const override { return error_; }
   int64_t process_id() override { return pid; }
+  bool process_running(int64_t id) override { return id == pid || running.count(id) > 0; }
+  std::string real_path(const std::string& path) override;
   bool is_folder(const std::string& path) override;
   bool make_folder(const std::string& path) override;
   bool share_folder(const std::string& path, bool shared) override;
@@ -90,7 +99,15 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::shared_ptr<Node>> take_tree(const std::string& path);
   void put_tree(const std::string& path, std::map<std::string, std::shared_ptr<Node>> tree);
 
+  // Records why the call fails and returns what it answers.
+  template <typename T>
+  T fail(int code, T answer) {
+    error_ = IoError(code);
+    return answer;
+  }
+
   std::map<std::string, std::shared_ptr<Node>> nodes_;
+  IoError error_;
 };
 
 }  // namespace zobek::test

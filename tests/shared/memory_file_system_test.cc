@@ -47,11 +47,16 @@ std::string transcript(FileSystem& fs, const std::string& root,
     out += what + ": " + answer + "\n";
   };
   auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+  // The answer, then the reason the file system keeps for its last failure
+  // (taken after the call: the argument is evaluated first).
+  auto why = [&](bool b) {
+    return yes(b) + " (errno " + std::to_string(fs.last_error().code()) + ")";
+  };
   const std::string a = root + "/A.DAT", b = root + "/B.DAT", ro = root + "/RO.DAT";
 
   line("missing kind", kind_name(fs.kind_of(a)));
-  line("open missing", yes(fs.open_existing(a, FileSystem::Access::kRead) != nullptr));
-  line("create in missing folder", yes(fs.create_truncated(root + "/NO/X") != nullptr));
+  line("open missing", why(fs.open_existing(a, FileSystem::Access::kRead) != nullptr));
+  line("create in missing folder", why(fs.create_truncated(root + "/NO/X") != nullptr));
   {
     std::unique_ptr<File> f = fs.create_truncated(a);
     line("create", yes(f != nullptr));
@@ -69,14 +74,17 @@ std::string transcript(FileSystem& fs, const std::string& root,
     line("read after close", std::to_string(f->read_at(0, buf, 1)));
   }
   line("kind", kind_name(fs.kind_of(a)));
-  line("create exclusive over a file", yes(fs.create_exclusive(a) != nullptr));
+  line("create exclusive over a file", why(fs.create_exclusive(a) != nullptr));
   {
     std::unique_ptr<File> f = fs.open_or_create(b);
     line("open or create", yes(f != nullptr && f->write_at(0, bytes("bee"), 3)));
   }
   {
     std::unique_ptr<File> f = fs.open_existing(a, FileSystem::Access::kRead);
-    line("write to a file opened for reading", yes(f->write_at(0, bytes("x"), 1)));
+    line("write to a file opened for reading", [&] {
+      const bool written = f->write_at(0, bytes("x"), 1);
+      return yes(written) + " (errno " + std::to_string(f->last_error().code()) + ")";
+    }());
     line("exclusive lock on it",
          yes(f->lock(0, 1, LockMode::kExclusive, false) == LockResult::kTaken));
   }
@@ -94,15 +102,15 @@ std::string transcript(FileSystem& fs, const std::string& root,
   make_read_only(ro);
   line("read-only kind", kind_name(fs.kind_of(ro)));
   line("read-only for writing",
-       yes(fs.open_existing(ro, FileSystem::Access::kReadWrite) != nullptr));
+       why(fs.open_existing(ro, FileSystem::Access::kReadWrite) != nullptr));
   line("read-only for reading", yes(fs.open_existing(ro, FileSystem::Access::kRead) != nullptr));
   line("create over read-only", yes(fs.create_truncated(ro) != nullptr));
   line("open or create read-only", yes(fs.open_or_create(ro) != nullptr));
-  line("unlink read-only", yes(fs.unlink(ro)));
+  line("unlink read-only", why(fs.unlink(ro)));
   fs.create_truncated(b);
   line("rename over read-only", yes(fs.rename(b, ro)));
   line("rename read-only away", yes(fs.rename(ro, a)));
-  line("rename missing", yes(fs.rename(root + "/NONE", b)));
+  line("rename missing", why(fs.rename(root + "/NONE", b)));
   line("unlink folder", yes(fs.unlink(root)));
   line("open folder", yes(fs.open_existing(root, FileSystem::Access::kRead) != nullptr));
   line("folder kind", kind_name(fs.kind_of(root)));
@@ -112,14 +120,14 @@ std::string transcript(FileSystem& fs, const std::string& root,
   std::string listed;
   for (const std::string& n : names) listed += n + " ";
   line("names", listed);
-  line("list a file", yes(fs.list_dir(b, &names)));
+  line("list a file", why(fs.list_dir(b, &names)));
 
   const std::string site = root + "/SITE", other = root + "/OTHER";
   line("make folder", yes(fs.make_folder(site)));
-  line("make folder again", yes(fs.make_folder(site)));
+  line("make folder again", why(fs.make_folder(site)));
   line("is folder", yes(fs.is_folder(site)) + " " + yes(fs.is_folder(b)));
   fs.create_truncated(site + "/index.html")->write_at(0, bytes("page"), 4);
-  line("remove a full folder", yes(fs.remove_folder(site)));
+  line("remove a full folder", why(fs.remove_folder(site)));
   line("rename folder", yes(fs.rename_folder(site, other)));
   line("moved", yes(fs.is_folder(site)) + " " + kind_name(fs.kind_of(other + "/index.html")));
   fs.make_folder(site);
@@ -132,6 +140,11 @@ std::string transcript(FileSystem& fs, const std::string& root,
   line("share", yes(fs.share_folder(site, true)) + " " + yes(fs.share_folder(b, true)));
   line("remove empty folder", yes(fs.remove_folder(other)));
   line("sync", yes(fs.sync_file_system(root)));
+  line("sync folder", yes(fs.sync_dir(root)) + " " + why(fs.sync_dir(root + "/NONE")));
+  line("real path", yes(fs.real_path(root + "/./SITE/../SITE/index.html") ==
+                        fs.real_path(root) + "/SITE/index.html") +
+                        " " + why(fs.real_path(root + "/NONE").empty()));
+  line("this process runs", yes(fs.process_running(fs.process_id())));
   return out;
 }
 
@@ -150,7 +163,7 @@ TEST(MemoryFileSystem, AnswersAsTheRealOneDoes) {
   // The steps themselves mean something: a few answers spelled out.
   EXPECT_NE(real.find("size: 8\n"), std::string::npos) << real;
   EXPECT_NE(real.find("open file keeps its bytes: hell\n"), std::string::npos) << real;
-  EXPECT_NE(real.find("read-only for writing: no\n"), std::string::npos) << real;
+  EXPECT_NE(real.find("read-only for writing: no (errno 13)\n"), std::string::npos) << real;
   EXPECT_NE(real.find("names: A.DAT B.DAT \n"), std::string::npos) << real;
   EXPECT_NE(real.find("exchanged: regular missing\n"), std::string::npos) << real;
 }
