@@ -6,14 +6,16 @@
 // bytes 1..2 the length of the file as found, whose bytes follow; then
 // operations, one byte each with the bytes they take: RecordFile's count,
 // read, read_run, write, append, a reopen or a fresh create, and
-// store_record, which may meet a failing call of the file system.
+// store_record and append_records, which may meet a failing call of the
+// file system.
 //
 // Properties: the record count is the whole records of the file; a read
 // never returns part of a record; a write lands at a record boundary no
 // further than the count, and the file stays whole records plus the torn
 // tail it was found with until a write at the count covers that tail; a
 // store leaves the file exactly as it was or holding the new record (the
-// deleted mark on disk kept), however the call it meets fails.
+// deleted mark on disk kept), however the call it meets fails; a batch
+// appended in one write is all there or none of it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -198,6 +200,53 @@ struct Run {
     writable = true;
     FUZZ_CHECK(file.open(dir, kName, record_size, RecordFile::Mode::kReadWrite), "reopen");
   }
+
+  // A batch appended in one write, maybe meeting a failing call: the
+  // records at the true end, or the file's records as they were (a torn
+  // tail it went over stays no record) and its size; a close that fails
+  // after the sync leaves the records in place.
+  void op_append_batch(Input& in) {
+    file.close();
+    const size_t records = 1 + in.byte() % 3;
+    const uint8_t fault_byte = in.byte();
+    const std::string bytes = in.bytes(record_size * records);
+    static constexpr test::FsCall kCalls[] = {
+        test::FsCall::kAny,  test::FsCall::kOpen,     test::FsCall::kWrite, test::FsCall::kSize,
+        test::FsCall::kSync, test::FsCall::kTruncate, test::FsCall::kClose, test::FsCall::kStat};
+    if (fault_byte & 0x80) {
+      faulty.fail_call(kCalls[fault_byte % 8], 1 + (fault_byte >> 4) % 3,
+                       fault_byte & 0x08 ? test::Fault::kShortWrite : test::Fault::kNoSpace);
+    }
+    int64_t first = -2;
+    const bool ok = append_records(dir, kName, record_size, u8(bytes), records, &first);
+    const bool failed = faulty.failed();
+    std::string calls;
+    for (const std::string& line : faulty.log()) calls += "\n  " + line;
+    const bool close_failed =
+        calls.find("close " + std::string(kPath) + "  <- FAILS") != std::string::npos;
+    faulty.fail_call(test::FsCall::kAny, 0);
+    std::string appended = model.substr(0, static_cast<size_t>(count()) * record_size) + bytes;
+    const std::string now = memory.bytes_of(kPath);
+    if (ok) {
+      FUZZ_CHECK(now == appended && first == count(),
+                 "a batch that succeeded left other bytes; its calls:" + calls);
+      model = appended;
+      tail.clear();
+    } else if (close_failed && now == appended) {
+      model = appended;
+      tail.clear();
+    } else {
+      FUZZ_CHECK(failed, "a batch failed with no failing call");
+      const size_t whole = static_cast<size_t>(count()) * record_size;
+      FUZZ_CHECK(now.size() == model.size() && now.compare(0, whole, model, 0, whole) == 0,
+                 "a failed batch left the records changed; its calls:" + calls);
+      model = now;  // the torn tail it went over may hold its bytes now
+      tail = model.substr(whole);
+    }
+    check_file("batch");
+    writable = true;
+    FUZZ_CHECK(file.open(dir, kName, record_size, RecordFile::Mode::kReadWrite), "reopen");
+  }
 };
 
 }  // namespace
@@ -218,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(run.file.open(run.dir, fuzz::kName, run.record_size, RecordFile::Mode::kReadWrite),
              "open");
   for (int ops = 0; !in.done() && ops < 64; ++ops) {
-    switch (in.byte() % 7) {
+    switch (in.byte() % 8) {
       case 0:
         FUZZ_CHECK(run.file.count() == run.count(), "count " + std::to_string(run.file.count()));
         break;
@@ -239,6 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 6:
         run.op_store(in);
+        break;
+      case 7:
+        run.op_append_batch(in);
         break;
     }
   }

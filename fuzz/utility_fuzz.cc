@@ -8,7 +8,8 @@
 // file it changed holds whole records, each an old record in its old
 // order, with every live record of today kept; the names index lists the
 // message file's recipients; no temp file is left but by a run that
-// reported an error (data_file_checks.h).
+// failed on a file, status 4 (data_file_checks.h). A status 0 comes from
+// no run that met a failing call.
 // Properties of the web export and the report: no file of the door
 // directory changes; every page and the feed is UTF-8 markup in which no
 // byte of a file became a tag or a broken reference, and the same
@@ -43,7 +44,7 @@ struct Run {
   Files before;
   Files after;
   bool call_failed = false;
-  bool reported = false;  // an error went to the sysop
+  bool reported = false;  // a file failed (status 4)
   std::string printed;
 };
 
@@ -79,10 +80,8 @@ Run run(const DoorImage& image, const UtilityOptions& options) {
   r.status = run_job(platform, DoorDir(kDoorRoot, &faulty), options, log);
   r.after = memory.files();
   r.call_failed = faulty.failed();
-  r.reported = image.terminal;  // on a terminal, errors are on the screen only
-  for (const std::string& line : platform.diagnostics) {
-    r.reported = r.reported || line.find("ERROR") != std::string::npos;
-  }
+  // A file that failed is status 4, with its reason for the sysop.
+  r.reported = r.status == kUtilityFileError;
   r.printed = platform.printed;
   if (!r.call_failed && options.job == UtilityJob::kCompact) {
     check_whole_record_writes(memory.writes, kDoorRoot);
@@ -137,8 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FUZZ_CHECK(r.status == kUtilityDone || r.status == kUtilityBusy || r.status == kUtilityNoLock ||
-                 r.status == kUtilityFileError,
+                 r.status == kUtilityFileError || r.status == kUtilityNotice,
              "exit status " + std::to_string(r.status));
+  // A status 0 says that every pass succeeded: no call may have failed.
+  FUZZ_CHECK(r.status != kUtilityDone || !r.call_failed || options.job != UtilityJob::kCompact,
+             "status 0 from a compaction whose call failed");
 
   if (options.job == UtilityJob::kCompact) {
     check_utility_files(r.before, r.after, kDoorRoot, image.today, r.call_failed || r.reported);
