@@ -199,12 +199,25 @@ void check_utility_files(const Files& before_files, const Files& after_files,
                          const std::string& folder, const CivilDate& today, bool run_failed) {
   const auto before = in_folder(before_files, folder), after = in_folder(after_files, folder);
   const std::string today_text = stored_date(today);
+  // The message file the utility read: as DoorDir finds it, the exact
+  // spelling first, else the first spelling in byte order.
   std::string messages_after;
+  const auto exact = after.find("MESS.DAT");
+  if (exact != after.end()) {
+    messages_after = exact->second;
+  } else {
+    for (const auto& [name, bytes] : after) {
+      if (upper(name) == "MESS.DAT") {
+        messages_after = bytes;
+        break;
+      }
+    }
+  }
+
   bool names_rebuilt = false;
   std::string names_after;
   for (const Entry& e : data_files(before, after)) {
     const std::string n = upper(e.name);
-    if (n == "MESS.DAT" && e.after != nullptr) messages_after = *e.after;
     if (is_temp(e.name)) {
       FUZZ_CHECK(run_failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
                  e.name + " left behind");

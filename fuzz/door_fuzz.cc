@@ -4,10 +4,11 @@
 // one call failing. The fake clock moves only when the door waits, so every
 // run ends: at the latest the silent caller is timed out.
 //
-// Properties: the door ends with exit code 0; it never writes part of a
-// record; it leaves every data file whole records plus the torn tail it
-// found, with no record lost and none made another seller's, another
-// recipient's or undeleted (data_file_checks.h).
+// Properties: the door ends with one of its exit statuses, and one that
+// says it could not start comes from a session that touched no data file;
+// it never writes part of a record; it leaves every data file whole
+// records plus the torn tail it found, with no record lost and none made
+// another seller's, another recipient's or undeleted (data_file_checks.h).
 //
 // With ZOBEK_FUZZ_SHOW set, a run prints the caller's screen before the
 // door's last clear (the goodbye line or the error) and the
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/frame/door_exit_status.h"
 #include "door/frame/run_door.h"
 #include "fuzz/data_file_checks.h"
 #include "fuzz/door_image.h"
@@ -63,8 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  FUZZ_CHECK(code == 0, "exit code " + std::to_string(code));
+  FUZZ_CHECK(code == kDoorDone || code == kDoorBadKitConfig || code == kDoorNoDropFile ||
+                 code == kDoorNoCallerLine || code == kDoorNoDoorDir,
+             "exit code " + std::to_string(code));
   if (!faulty.failed()) check_whole_record_writes(memory.writes, kDoorRoot);
-  check_door_files(before, memory.files(), kDoorRoot, faulty.failed());
+  const Files after = memory.files();
+  check_door_files(before, after, kDoorRoot, faulty.failed());
+  if (code != kDoorDone) {
+    // A door that could not start has touched no data file.
+    for (const auto& [path, bytes] : after) {
+      const auto was = before.find(path);
+      const bool changed = was == before.end() || was->second != bytes;
+      FUZZ_CHECK(!changed || record_size_of(path.substr(path.rfind('/') + 1)) == 0,
+                 "exit code " + std::to_string(code) + " and " + path + " changed");
+    }
+  }
   return 0;
 }

@@ -60,13 +60,13 @@ bool parse_date(std::string_view text, CivilDate* date) {
   return true;
 }
 
-void parse_fault(std::string_view spec, DoorImage* image) {
+void parse_fault(std::string_view text, DoorImage* image) {
   std::vector<std::string> words;
   size_t at = 0;
-  while (at < spec.size()) {
-    const size_t blank = spec.find(' ', at);
-    const size_t end = blank == std::string_view::npos ? spec.size() : blank;
-    if (end > at) words.emplace_back(spec.substr(at, end - at));
+  while (at < text.size()) {
+    const size_t blank = text.find(' ', at);
+    const size_t end = blank == std::string_view::npos ? text.size() : blank;
+    if (end > at) words.emplace_back(text.substr(at, end - at));
     at = end + 1;
   }
   if (words.size() < 2 || !digits(words[1]) || words[1].size() > 6) return;
