@@ -148,5 +148,19 @@ TEST(NameSet, GrowingManyTimesKeepsEveryName) {
   EXPECT_EQ(set.size(), static_cast<size_t>(kNames + (kNames + 2) / 3));
 }
 
+// A set told how many names may come starts larger (up to its cap) and
+// grows on from there when more come than it was told: none lost or doubled.
+TEST(NameSet, ToldHowManyMayComeItStillHoldsEachNameOnce) {
+  for (const size_t expected : {size_t{0}, size_t{700}, size_t{60000}, size_t{1} << 40}) {
+    SCOPED_TRACE(expected);
+    NameSet set;
+    set.expect(expected);
+    constexpr int kNames = 120000;
+    for (int i = 0; i < kNames; ++i) ASSERT_TRUE(set.insert("CALLER " + std::to_string(i))) << i;
+    for (int i = 0; i < kNames; ++i) ASSERT_FALSE(set.insert("CALLER " + std::to_string(i))) << i;
+    EXPECT_EQ(set.size(), static_cast<size_t>(kNames));
+  }
+}
+
 }  // namespace
 }  // namespace zobek::test

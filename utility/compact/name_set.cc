@@ -7,6 +7,9 @@ namespace zobek {
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+// The largest table expect() starts with: 448398 slots (1.8 MB) for 336297
+// names.
+constexpr size_t kMostExpectedSlots = 448398;
 constexpr uint8_t kBlank = ' ';
 // The first byte of a stored name: the count of its bytes kept, and this
 // bit when its length is not the full width (a byte with the length
@@ -113,11 +116,23 @@ uint32_t NameSet::store(const Key& key) {
   return place;
 }
 
+size_t NameSet::slots_after(size_t slots) { return slots + slots / 2; }
+
+void NameSet::expect(size_t names) {
+  if (!table_.empty()) return;
+  size_t slots = kFirstSlots;
+  while (names_at(slots) < names && slots_after(slots) <= kMostExpectedSlots) {
+    slots = slots_after(slots);
+  }
+  first_slots_ = slots;
+}
+
 // The old table goes first; the new one is filled from the blocks, whose
 // names are all different, so no name is compared.
 void NameSet::grow() {
-  const size_t slots = table_.empty() ? kFirstSlots : table_.size() + table_.size() / 2;
-  grow_at_ = slots / 4 * 3;
+  const size_t slots =
+      table_.empty() ? std::max(first_slots_, kFirstSlots) : slots_after(table_.size());
+  grow_at_ = names_at(slots);
   // Places up to the blocks that the names before the next growth can
   // fill, and one more to tell a place from an empty slot.
   const uint64_t places =

@@ -40,6 +40,13 @@ class NameSet {
   };
   static Key key_of(std::string_view name);
 
+  // Starts the table at the size that `names` names need (or no more than
+  // some 2 MB, however many), so that a set that is to hold many does not
+  // grow through all the small sizes first. The sizes it grows through
+  // from there are those it would have grown through anyway. Only before
+  // the first insert.
+  void expect(size_t names);
+
   // Adds the name; true when it was not in the set yet.
   bool insert(std::string_view name) { return insert(key_of(name)); }
   bool insert(const Key& key);
@@ -73,6 +80,9 @@ class NameSet {
     return place_bits_ >= 32 || entry >> place_bits_ == tag_of(hash);
   }
   uint32_t place_in(uint32_t entry) const { return (entry & place_mask_) - 1; }
+  // The table's next size, and the names it holds before it grows again.
+  static size_t slots_after(size_t slots);
+  static size_t names_at(size_t slots) { return slots / 4 * 3; }
   void grow();
 
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
@@ -84,6 +94,7 @@ class NameSet {
   uint32_t tag_mask_ = 0;
   size_t size_ = 0;
   size_t grow_at_ = 0;
+  size_t first_slots_ = 0;  // expect's
 };
 
 }  // namespace zobek
