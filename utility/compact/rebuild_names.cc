@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,6 @@ constexpr size_t kNamesWritten = 6144;
 // Messages read at a time: about 260 KB, which stay in the processor's
 // cache while their names are hashed.
 constexpr int64_t kMessagesRead = 512;
-// How far ahead of the lookup its memory is fetched (NameSet::fetch_slot,
-// fetch_name).
-constexpr int64_t kSlotsAhead = 16;
-constexpr int64_t kNamesAhead = 8;
-
-// The recipient of message i of a run, as name_of_entry gives it.
-std::string_view recipient_of(const uint8_t* run, int64_t i) {
-  const uint8_t* field = run + static_cast<size_t>(i) * kMessageRecordSize + kMsgRecipientOffset;
-  return std::string_view(reinterpret_cast<const char*>(field) + 1,
-                          std::min<size_t>(field[0], kNameWidth));
-}
 
 // The spinner turns once after each message and each entry written; the
 // turns of a run are made together.
@@ -156,6 +146,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
   int64_t seen_messages = 0;
   std::vector<uint8_t> run(kMessagesRead * kMessageRecordSize);
   std::vector<NameSet::Key> keys(kMessagesRead);
+  const auto fresh = std::make_unique<bool[]>(kMessagesRead);
   // To the end of the file as it stands when the reading gets there: a
   // message stored meanwhile gets its name listed too.
   for (int64_t n = 0;;) {
@@ -163,19 +154,18 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
     if (got < 0) return UtilityError::kMessNameFile;
     if (got == 0) break;
     seen_messages += got;
-    // The run's names are hashed first; what the lookup of a name some
-    // places ahead will read is fetched while one is looked up, so that
-    // the lookups seldom wait for memory.
+    n += got;
+    // The run's names are hashed first, then looked up together.
     for (int64_t i = 0; i < got; ++i) {
-      keys[static_cast<size_t>(i)] = NameSet::key_of(recipient_of(run.data(), i));
+      keys[static_cast<size_t>(i)] = NameSet::key_of_field(
+          run.data() + static_cast<size_t>(i) * kMessageRecordSize + kMsgRecipientOffset);
     }
     const int64_t written = names.written();
-    for (int64_t i = 0; i < got; ++i, ++n) {
-      if (i + kSlotsAhead < got) seen.fetch_slot(keys[static_cast<size_t>(i + kSlotsAhead)]);
-      if (i + kNamesAhead < got) seen.fetch_name(keys[static_cast<size_t>(i + kNamesAhead)]);
-      // Every message still in the file counts, read or not: when this
-      // run's message pass went first the read ones are gone already.
-      if (seen.insert(keys[static_cast<size_t>(i)]) &&
+    // Every message still in the file counts, read or not: when this run's
+    // message pass went first the read ones are gone already.
+    seen.insert_run(keys.data(), static_cast<size_t>(got), fresh.get());
+    for (int64_t i = 0; i < got; ++i) {
+      if (fresh[static_cast<size_t>(i)] &&
           !names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
         return UtilityError::kMessNameFile;
       }
