@@ -7,25 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/bench_support.h"
 #include "platform/platform.h"
 #include "shared/records.h"
-#include "utility/compact/compact_ads.h"
 #include "utility/common/input_files.h"
+#include "utility/common/utility_error.h"
+#include "utility/compact/compact_ads.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek {
 namespace {
-
-namespace fs = std::filesystem;
 
 using bench::QuietPlatform;
 using bench::ScratchDir;
@@ -63,7 +59,7 @@ void BM_CompactLargeAdFile(benchmark::State& state) {
   const int64_t records = state.range(0);
   const std::string ads = ad_file(records);
   ScratchDir scratch;
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   ExpiryDays expiry{};
@@ -89,7 +85,7 @@ void BM_RebuildNamesManyRecipients(benchmark::State& state) {
   const int64_t recipients = state.range(0);
   ScratchDir scratch;
   scratch.write("MESS.DAT", message_file(recipients));
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   for (auto _ : state) {

@@ -35,16 +35,8 @@
 // The page cache is warm: every file has just been written or read. The
 // files go to a scratch folder under $TMPDIR (or /tmp), removed at the end;
 // the largest ad file is 470 MB.
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -75,8 +67,6 @@
 namespace zobek {
 namespace {
 
-namespace fs = std::filesystem;
-
 using bench::QuietPlatform;
 using bench::ScratchDir;
 
@@ -84,17 +74,17 @@ using bench::ScratchDir;
 // so that making the file takes little memory itself.
 template <typename Make>
 void write_records(const std::string& path, int64_t count, Make make) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  bench::FileWriter out(path);
   std::string chunk;
   for (int64_t i = 0; i < count; ++i) {
     const auto bytes = make(i);
     chunk.append(bytes.begin(), bytes.end());
     if (chunk.size() >= 1000 * bytes.size()) {
-      out << chunk;
+      out.write(chunk);
       chunk.clear();
     }
   }
-  out << chunk;
+  out.write(chunk);
 }
 
 const char* const kWords[] = {"BIKE",  "CHAIR", "TABLE",  "RED",   "BLUE",  "GOOD",  "USED",
@@ -126,19 +116,10 @@ AdBytes make_ad(int64_t i, std::mt19937& random) {
   return encode_ad(ad);
 }
 
-int64_t peak_rss_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
-  }
-  return -1;
-}
-
 double seconds_of(const std::function<bool()>& job, bool* ok) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = bench::seconds_now();
   *ok = job() && *ok;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::seconds_now() - start;
 }
 
 bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -174,13 +155,13 @@ int run_pairs(const std::string& name, int64_t records, const std::string& yards
     }
   }
   if (!ok) {
-    std::fprintf(stderr, "%s: a run failed\n", name.c_str());
+    bench::print_error("%s: a run failed\n", name.c_str());
     return 1;
   }
   const double j = median(job), y = median(yard);
-  std::printf("| %s | %lld | %.3f s | %s %.3f s | %.2f | %.1f MB |\n", name.c_str(),
-              static_cast<long long>(records), j, yardstick_name.c_str(), y, j / y,
-              static_cast<double>(peak_rss_kb()) / 1024);
+  bench::print("| %s | %lld | %.3f s | %s %.3f s | %.2f | %.1f MB |\n", name.c_str(),
+               static_cast<long long>(records), j, yardstick_name.c_str(), y, j / y,
+               static_cast<double>(bench::peak_rss_kb()) / 1024);
   return 0;
 }
 
@@ -190,7 +171,7 @@ int compact_case(int64_t records) {
   ScratchDir scratch;
   std::mt19937 random(1);
   write_records(scratch.file("SOURCE.dat"), records, [&](int64_t i) { return make_ad(i, random); });
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   const std::string source = scratch.file("SOURCE.dat");
@@ -199,9 +180,8 @@ int compact_case(int64_t records) {
   Pairing p;
   p.runs = runs_for(records);
   p.before_each = [&] {
-    std::error_code ec;
-    fs::copy_file(source, ad_file, fs::copy_options::overwrite_existing, ec);
-    fs::remove(copy, ec);
+    bench::copy_file(source, ad_file);
+    bench::remove_file(copy);
   };
   p.job = [&] {
     ExpiryDays expiry{};
@@ -244,10 +224,10 @@ int search_case(int64_t records, int categories) {
   std::string files = scratch.file("AD01.dat");
   for (int n = 2; n <= categories; ++n) {
     const std::string name = ad_file_name(n);
-    fs::create_hard_link(scratch.file("AD01.dat"), scratch.file(name));
+    bench::hard_link(scratch.file("AD01.dat"), scratch.file(name));
     files += " " + scratch.file(name);
   }
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   Pairing p;
   p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
@@ -289,7 +269,7 @@ int names_case(int64_t messages, int64_t recipients) {
     m.title = "BIKE";
     return encode_message(m, /*pad=*/true);
   });
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
   const std::string mess = scratch.file("MESS.DAT");
@@ -300,29 +280,12 @@ int names_case(int64_t messages, int64_t recipients) {
     flags.bytes.fill(1);
     PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
     return rebuild_names(context, flags) == UtilityError::kNone &&
-           fs::file_size(scratch.file("MESSNAME.DAT")) ==
-               static_cast<uintmax_t>(recipients) * kNameRecordSize;
+           bench::file_size(scratch.file("MESSNAME.DAT")) ==
+               recipients * static_cast<int64_t>(kNameRecordSize);
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
   return run_pairs("names rebuild, " + std::to_string(recipients) + " recipients", messages, "cat",
                    p);
-}
-
-// The caller: a process that sends the flood and the Q as fast as the
-// socket takes them, then waits for the door to hang up.
-int start_flood(int fd, int64_t megabytes) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return static_cast<int>(pid);
-  const std::string chunk(1 << 20, 'x');
-  bool ok = true;
-  for (int64_t i = 0; i < megabytes && ok; ++i) {
-    ok = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size());
-  }
-  ok = ok && ::send(fd, "Q", 1, MSG_NOSIGNAL) == 1;
-  char byte;
-  while (ok && ::recv(fd, &byte, 1, 0) > 0) {
-  }
-  ::_exit(ok ? 0 : 1);
 }
 
 int flood_case(int64_t megabytes) {
@@ -341,22 +304,21 @@ int flood_case(int64_t megabytes) {
   Pairing p;
   p.runs = 5;
   p.before_each = [&] {
-    if (fds[0] >= 0) ::close(fds[0]);
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) fds[0] = fds[1] = -1;
+    bench::close_fd(fds[0]);
+    if (!bench::socket_pair(fds)) fds[0] = fds[1] = -1;
     scratch.write("zobek.cfg", "caller = socket\nsocket = " + std::to_string(fds[0]) + "\n");
   };
   // Starts the caller and ends him once the Q arrived.
   const auto with_caller = [&](const std::function<bool()>& until_q) {
-    writer = start_flood(fds[1], megabytes);
-    ::close(fds[1]);
+    writer = bench::start_flood(fds[1], megabytes);
+    bench::close_fd(fds[1]);
     const bool got_q = until_q();
-    ::shutdown(fds[0], SHUT_RDWR);
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    return got_q && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::shut_down(fds[0]);
+    return bench::child_succeeded(writer) && got_q;
   };
   p.job = [&] {
-    Kit kit(*platform, DoorDir(scratch.path()), {scratch.file("zobek.cfg"), scratch.path()});
+    Kit kit(*platform, DoorDir(scratch.path(), &posix_file_system()),
+            {scratch.file("zobek.cfg"), scratch.path()});
     if (!kit.kit_startup()) return false;
     return with_caller([&] {
       while (!kit.session_over()) {
@@ -369,7 +331,7 @@ int flood_case(int64_t megabytes) {
     return with_caller([&] {
       std::vector<char> buf(64 * 1024);
       for (;;) {
-        const ssize_t n = ::read(fds[0], buf.data(), buf.size());
+        const int64_t n = bench::read_fd(fds[0], buf.data(), buf.size());
         if (n <= 0) return false;
         if (buf[static_cast<size_t>(n) - 1] == 'Q') return true;
       }
@@ -403,7 +365,7 @@ int web_case(int64_t ads) {
     });
     files += " " + scratch.file(ad_file_name(n));
   }
-  const DoorDir dir(scratch.path());
+  const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   NullEventLog log;
   UtilityOptions options;
@@ -420,7 +382,7 @@ int web_case(int64_t ads) {
   };
   // The yardstick copies the finished site: make it once first.
   if (!p.job()) {
-    std::fprintf(stderr, "web: the first export failed\n");
+    bench::print_error("web: the first export failed\n");
     return 1;
   }
   return run_pairs("web export", ads, "cat + cp -r", p);
@@ -437,8 +399,8 @@ void lay_out_board(const ScratchDir& scratch, const std::string& address,
   }
   scratch.write("CATEGORY.DAT", categories);
   scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
-  fs::create_directories(scratch.file("out"));
-  fs::create_directories(scratch.file("in"));
+  bench::make_folders(scratch.file("out"));
+  bench::make_folders(scratch.file("in"));
   scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
                                     "\npassword = BENCH\noutbound = " + scratch.file("out") +
                                     "\ninbound = " + scratch.file("in") + "\n");
@@ -449,9 +411,8 @@ void lay_out_board(const ScratchDir& scratch, const std::string& address,
 // for an import also the message id seen and the write recorded before it
 // is made.
 bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
-  std::error_code ec;
-  fs::remove(path, ec);
-  fs::remove(path + "-wal", ec);
+  bench::remove_file(path);
+  bench::remove_file(path + "-wal");
   std::unique_ptr<NetState> state;
   std::string error;
   if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
@@ -484,22 +445,20 @@ int net_run_once(const ScratchDir& scratch) {
   NullEventLog log;
   UtilityOptions options;
   options.job = UtilityJob::kNet;
-  return run_net(platform, DoorDir(scratch.path()), options, log);
+  return run_net(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
 }
 
 void clear_state(const ScratchDir& scratch) {
-  std::error_code ec;
   for (const char* name : {"ZOBEKNET.DB", "ZOBEKNET.DB-wal", "ZOBEKNET.DB-journal"}) {
-    fs::remove(scratch.file(name), ec);
+    bench::remove_file(scratch.file(name));
   }
-  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) fs::remove(e.path(), ec);
+  for (const std::string& file : bench::list_folder(scratch.file("out"))) bench::remove_file(file);
 }
 
 // The packet of the board's one export, as the mailer would take it.
 std::string only_packet(const ScratchDir& scratch) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(scratch.file("out"), ec)) {
-    if (e.path().extension() == ".pkt") return e.path().string();
+  for (const std::string& file : bench::list_folder(scratch.file("out"))) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) return file;
   }
   return "";
 }
@@ -516,7 +475,7 @@ int net_export_case(int64_t records) {
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
   const std::string packet = scratch.file("PACKET.pkt");
-  fs::copy_file(only_packet(scratch), packet);
+  bench::copy_file(only_packet(scratch), packet);
   Pairing p;
   p.runs = 7;
   p.before_each = [&] { clear_state(scratch); };
@@ -542,19 +501,17 @@ int net_import_case(int64_t records) {
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/2", "2:250/1");
   const std::string packet = scratch.file("PACKET.pkt");
-  fs::copy_file(only_packet(source), packet);
+  bench::copy_file(only_packet(source), packet);
   Pairing p;
   p.runs = 7;
   p.before_each = [&] {
     clear_state(scratch);
-    std::error_code ec;
-    fs::remove(scratch.file("AD01.dat"), ec);
-    fs::copy_file(packet, scratch.file("in/00000001.pkt"), fs::copy_options::overwrite_existing,
-                  ec);
+    bench::remove_file(scratch.file("AD01.dat"));
+    bench::copy_file(packet, scratch.file("in/00000001.pkt"));
   };
   p.job = [&] {
-    return net_run_once(scratch) == 0 && fs::file_size(scratch.file("AD01.dat")) ==
-                                             static_cast<uintmax_t>(records) * kAdRecordSize;
+    return net_run_once(scratch) == 0 && bench::file_size(scratch.file("AD01.dat")) ==
+                                             records * static_cast<int64_t>(kAdRecordSize);
   };
   p.yardstick = [&] {
     return shell("cat " + packet + " > /dev/null") &&
@@ -583,8 +540,8 @@ int main(int argc, char** argv) {
   if (what == "flood" && n > 0) return zobek::flood_case(n);
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
-  std::fprintf(stderr,
-               "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
-               "web N | net-export N | net-import N | flood MB\n");
+  zobek::bench::print_error(
+      "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }

@@ -4,9 +4,13 @@
 // can hand DoorDir a wrapper that counts the calls or fails any one of them.
 //
 // Every call reports failure through its return value (false, -1 or
-// nullptr); none throws. Implementations keep DOS's read-only attribute: a
-// regular file whose write permission bits are all clear is never opened for
-// writing, created over, erased or renamed over, also for root.
+// nullptr); none throws. Each File and the FileSystem keep the reason of
+// their last failing call (last_error(): the errno value, or a refusal of
+// the interface's own in words), so that the layer that knows the file and
+// the step can tell the sysop why. Implementations keep DOS's read-only
+// attribute: a regular file whose write permission bits are all clear is
+// never opened for writing, created over, erased or renamed over, also for
+// root.
 //
 // Advisory locks on byte ranges belong to File: POSIX record locks, which
 // the kernel drops when the process ends and which a lock daemon carries
@@ -22,9 +26,34 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zobek {
+
+// Why a call failed: the system's error number, or a refusal of this
+// interface's own (the read-only rule, a folder where a file was wanted),
+// or a fault found in a file's content, told in words.
+class IoError {
+ public:
+  IoError() = default;  // no reason known
+  explicit IoError(int code) : code_(code) {}
+  IoError(int code, std::string words) : code_(code), words_(std::move(words)) {}
+
+  // The errno value; 0 when the failure is not the system's.
+  int code() const { return code_; }
+  // The words given, else the system's text for the code ("No space left
+  // on device"), else "reason unknown".
+  std::string reason() const;
+  // Nothing stands at the path (ENOENT, ENOTDIR).
+  bool missing() const;
+  // The reason for a file that should be there and is not (ENOENT).
+  static IoError no_such_file();
+
+ private:
+  int code_ = 0;
+  std::string words_;
+};
 
 // What stands at a path. kOther is also the answer when the look itself
 // fails: a failed look must never pass for a missing file, or a caller could
@@ -81,6 +110,10 @@ class File {
   // bytes: true with *holder filled in when one does, false when none does
   // or the question cannot be answered.
   virtual bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) = 0;
+
+  // Why the last call of this file that failed did so. A file that keeps
+  // no reason answers IoError(), "reason unknown".
+  virtual IoError last_error() const { return IoError(); }
 };
 
 class FileSystem {
@@ -111,16 +144,35 @@ class FileSystem {
   // The names of a folder's entries ("." and ".." left out), in no order.
   virtual bool list_dir(const std::string& dir, std::vector<std::string>* names) = 0;
   // Atomically puts from (a regular file, read-only or not) in the place of
-  // to (missing or a regular writable file) and syncs the folder that holds
-  // to, so the new name survives a crash. False when the rename did not
-  // happen.
+  // to (missing or a regular writable file). False when the rename did not
+  // happen. Like a creation or an unlink, it survives a crash only once the
+  // folder has been synced (sync_dir; DoorDir::rename does both).
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
+  // Forces the folder's entries to the disk: the files created, renamed
+  // into or removed from it before the call survive a crash once it has
+  // returned true.
+  virtual bool sync_dir(const std::string& dir) {
+    (void)dir;
+    return true;
+  }
+
+  // Why the last call of the file system (not of a File) that failed did
+  // so; a look that answered kMissing or kOther leaves its reason too. A
+  // file system that keeps no reason answers IoError().
+  virtual IoError last_error() const { return IoError(); }
 
   // The running process's id, which no other running process on this
   // machine shares: it names the temp files that belong to one process.
   virtual int64_t process_id() = 0;
+  // Whether a process of that id runs on this machine now. True when it
+  // cannot be told, so that a live process's file is never taken for a
+  // leftover of a dead one.
+  virtual bool process_running(int64_t process_id) {
+    (void)process_id;
+    return true;
+  }
 
   // Folders, for a job that writes a tree of its own (the web export). A
   // file system without them answers false to every call.
@@ -169,6 +221,13 @@ class FileSystem {
   virtual bool sync_file_system(const std::string& path) {
     (void)path;
     return false;
+  }
+
+  // The absolute form of an existing path, with every symbolic link and
+  // "." or ".." resolved (realpath); "" when it cannot be had. By default "".
+  virtual std::string real_path(const std::string& path) {
+    (void)path;
+    return "";
   }
 
   // Adds bytes at the end of the regular writable file at path, creating it

@@ -90,6 +90,10 @@ class Platform {
   virtual void print(std::string_view text) = 0;
   // Free bytes of the file system holding `path`; -1 when unknown.
   virtual int64_t free_bytes(const std::string& path) = 0;
+  // The absolute path of the running program's own file, symbolic links
+  // resolved, so that a program finds the files installed beside it also
+  // when started through a link; "" when it cannot be known.
+  virtual std::string program_path() { return ""; }
 };
 
 // What SIGHUP (the board dropped the line) and SIGTERM (a shutdown) do to a

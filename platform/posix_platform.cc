@@ -3,6 +3,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/posix_clock.h"
 #include "platform/posix_io.h"
 #include "platform/posix_signals.h"
@@ -51,6 +53,15 @@ class PosixPlatform : public Platform {
     struct statvfs fs {};
     if (statvfs(path.c_str(), &fs) != 0) return -1;
     return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+  }
+
+  // Linux's name of the running program's file, which the kernel keeps
+  // resolved.
+  std::string program_path() override {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return "";
+    return std::string(path, static_cast<size_t>(n));
   }
 
  private:

@@ -10,10 +10,10 @@
 # when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -x build-test/frame_tests ] || {
-  cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  cmake --build build-test -j"$(nproc)" --target frame_tests
+[ -x build-test/programs_tests ] || {
+  cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZOBEK_TESTS=ON
+  cmake --build build-test -j"$(nproc)" --target programs_tests
 }
 ZOBEK_NODES="${1:-32}" ZOBEK_SECONDS="${2:-60}" \
-  exec build-test/frame_tests --gtest_also_run_disabled_tests \
+  exec build-test/programs_tests --gtest_also_run_disabled_tests \
   --gtest_filter='BusyBoardTest.DISABLED_ThirtyTwoNodesForAMinute'

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (when missing), builds ZOBEK with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test;
+# then builds the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,12 @@ command -v chromium >/dev/null || need+=(chromium)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 # The real mailer of the network tests (two of them on loopback).
 [ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
+# The Debian package is built and checked as a sysop gets it.
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v file >/dev/null || need+=(file)
+command -v lintian >/dev/null || need+=(lintian)
+command -v groff >/dev/null || need+=(groff-base)
+command -v man >/dev/null || need+=(man-db)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update
@@ -35,7 +42,13 @@ if [ ${#need[@]} -gt 0 ]; then
   [ -z "$made_policy" ] || $SUDO rm -f "$policy"
 fi
 
-cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-test -DZOBEK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZOBEK_TESTS=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+
+# The Debian package from a clean Release build: its contents, lintian, and
+# the unpacked programs at work.
+bash scripts/package.sh build-package
+python3 tests/scripts/package_test.py build-package

@@ -5,37 +5,96 @@
 #include <memory>
 
 #include "shared/door_lock.h"
-#include "shared/record_file.h"
+#include "shared/text.h"
 
 namespace zobek {
 namespace {
 
 using FlagBytes = std::array<uint8_t, kDeletionFlagsSize>;
 
-// The flags as DELTRK.DAT holds them now; the file is there.
-bool read_current(const DoorDir& dir, FlagBytes& bytes) {
-  RecordFile file;
-  // A file shorter than one record has no record 0: read() fails on it.
-  if (!file.open(dir, kDeletionFlagsFile, kDeletionFlagsSize, RecordFile::Mode::kRead) ||
-      !file.read(0, bytes.data())) {
-    return false;
+enum class Current { kRead, kDamaged, kFailed };
+
+// What was wrong with a DELTRK.DAT of `size` bytes that held `bytes`.
+std::string damage_of(int64_t size, const FlagBytes& bytes) {
+  const std::string what =
+      " (a DELTRK.DAT is 22 flags of 0 and 1): taken as missing, every flag raised";
+  if (size != static_cast<int64_t>(kDeletionFlagsSize)) {
+    return text_of_number(size) + " bytes" + what;
   }
-  return file.close();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] > 1) {
+      return "flag " + text_of_number(static_cast<int64_t>(i) + 1) + " is " +
+             text_of_number(bytes[i]) + what;
+    }
+  }
+  return what;
+}
+
+// Whether the file at path, which is there, opens for writing: the sysop's
+// read-only mark, or a folder in its place, keeps it as it is.
+bool writable(const DoorDir& dir, const std::string& path, FileFailure* failure) {
+  const std::unique_ptr<File> file = dir.open_path(path, FileSystem::Access::kReadWrite, failure);
+  if (file == nullptr) return false;
+  file->close();
+  return true;
+}
+
+// The flags DELTRK.DAT, which is there, holds now.
+Current read_current(const DoorDir& dir, const std::string& path, FlagBytes& bytes,
+                     FileFailure* failure, FileFailure* repaired) {
+  const std::unique_ptr<File> file = dir.open_path(path, FileSystem::Access::kRead, failure);
+  if (file == nullptr) return Current::kFailed;
+  const int64_t size = file->size();
+  FlagBytes got{};
+  int64_t read = 0;
+  if (size < 0) {
+    fail(failure, path, FileStep::kSize, file->last_error());
+  } else if (size == static_cast<int64_t>(kDeletionFlagsSize)) {
+    read = file->read_at(0, got.data(), got.size());
+    if (read < 0) fail(failure, path, FileStep::kRead, file->last_error());
+  }
+  if (size < 0 || read < 0) {
+    file->close();
+    return Current::kFailed;
+  }
+  if (!file->close()) {
+    fail(failure, path, FileStep::kClose, file->last_error());
+    return Current::kFailed;
+  }
+  bool whole = read == static_cast<int64_t>(got.size());
+  for (const uint8_t flag : got) whole = whole && flag <= 1;
+  if (!whole) {
+    fail(repaired, path, FileStep::kRead, IoError(0, damage_of(size, got)));
+    return Current::kDamaged;
+  }
+  bytes = got;
+  return Current::kRead;
 }
 
 // Writes the bytes to a temp file of the caller's own, makes them durable
 // and puts the file in place of DELTRK.DAT.
-bool replace_through(const DoorDir& dir, const std::string& temp_name, const FlagBytes& bytes) {
+bool replace_through(const DoorDir& dir, const std::string& temp_name, const FlagBytes& bytes,
+                     FileFailure* failure) {
   // Only this process (or the utility, alone in the directory) ever uses
   // the name; one left by a crash of an earlier holder is its to clear.
-  if (dir.exists(temp_name) && !dir.erase(temp_name)) return false;
-  std::unique_ptr<File> temp = dir.fs().create_exclusive(dir.path_of(temp_name));
-  if (temp == nullptr) return false;
-  bool ok = temp->write_at(0, bytes.data(), bytes.size()) && temp->sync();
-  ok = temp->close() && ok;
-  ok = ok && dir.rename(temp_name, kDeletionFlagsFile);
-  if (!ok) dir.erase(temp_name);
-  return ok;
+  if (dir.exists(temp_name) && !dir.erase(temp_name, failure)) return false;
+  const std::string temp_path = dir.path_of(temp_name);
+  std::unique_ptr<File> temp = dir.fs().create_exclusive(temp_path);
+  if (temp == nullptr) return fail(failure, temp_path, FileStep::kCreate, dir.fs().last_error());
+  FileFailure why;
+  bool ok = (temp->write_at(0, bytes.data(), bytes.size()) ||
+             fail(&why, temp_path, FileStep::kWrite, temp->last_error())) &&
+            // The flags must be on the disk before their name can stand for
+            // DELTRK.DAT.
+            (temp->sync() || fail(&why, temp_path, FileStep::kSync, temp->last_error()));
+  const bool closed = temp->close();
+  if (ok && !closed) ok = fail(&why, temp_path, FileStep::kClose, temp->last_error());
+  ok = ok && dir.rename(temp_name, kDeletionFlagsFile, &why);
+  if (!ok) {
+    dir.erase(temp_name);
+    return fail(failure, why);
+  }
+  return true;
 }
 
 }  // namespace
@@ -44,50 +103,121 @@ std::string deletion_flags_merge_file(int64_t process_id) {
   return "DELTRK." + std::to_string(process_id) + ".TMP";
 }
 
-bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags) {
+int64_t merge_file_process(std::string_view name) {
+  constexpr std::string_view kHead = "DELTRK.", kTail = ".TMP";
+  if (name.size() <= kHead.size() + kTail.size() ||
+      !same_ignoring_case(name.substr(0, kHead.size()), kHead) ||
+      !same_ignoring_case(name.substr(name.size() - kTail.size()), kTail)) {
+    return -1;
+  }
+  const std::string_view digits =
+      name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  if (digits.size() > 18) return -1;
+  int64_t id = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags, FileFailure* failure,
+                              FileFailure* repaired) {
   // Two nodes finding the file missing at once would both create it, and
   // one could read it empty between the other's creation and write.
   FileHold hold;
-  if (!hold_for_write(dir, kDeletionFlagsFile, &hold)) return false;
-  if (dir.file_exists(kDeletionFlagsFile)) {
-    FlagBytes bytes{};
-    if (!read_current(dir, bytes)) return false;
-    flags.bytes = bytes;
-    return true;
+  if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return false;
+  const std::string path = dir.path_of(kDeletionFlagsFile);
+  FlagBytes bytes;
+  bytes.fill(1);
+  if (dir.fs().entry_kind_of(path) != FileKind::kMissing) {
+    // Something of that name is there but cannot be opened for writing
+    // (read only, a folder, no permission): replacing it would wipe the
+    // flags.
+    if (!writable(dir, path, failure)) return false;
+    switch (read_current(dir, path, bytes, failure, repaired)) {
+      case Current::kFailed:
+        return false;
+      case Current::kRead:
+        flags.bytes = bytes;
+        return true;
+      case Current::kDamaged:
+        bytes.fill(1);
+        break;
+    }
   }
-  // Something of that name is there but cannot be opened for writing (read
-  // only, a folder, no permission): creating it afresh would wipe the flags.
-  if (dir.exists(kDeletionFlagsFile)) return false;
-  flags.bytes.fill(1);
-  RecordFile file;
-  if (!file.create(dir, kDeletionFlagsFile, kDeletionFlagsSize) ||
-      !file.write(0, flags.bytes.data())) {
+  // A missing file is made with every flag raised, so the next maintenance
+  // run works through every file.
+  if (!replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure)) {
     return false;
   }
-  return file.close();
+  flags.bytes = bytes;
+  return true;
 }
 
 bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
-                               const DeletionFlags& flags) {
+                               const DeletionFlags& flags, FileFailure* failure,
+                               FileFailure* repaired) {
+  bool raised = false;
+  for (size_t i = 0; i < flags.bytes.size(); ++i) {
+    raised = raised || (flags.bytes[i] != 0 && loaded.bytes[i] == 0);
+  }
+  // Nothing to add: DELTRK.DAT is not touched, so a disk that filled up
+  // during the session cannot fail a store that never happens.
+  if (!raised) return true;
   FileHold hold;
-  if (!hold_for_write(dir, kDeletionFlagsFile, &hold)) return false;
+  if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return false;
+  const std::string path = dir.path_of(kDeletionFlagsFile);
   FlagBytes bytes = flags.bytes;
-  if (dir.exists(kDeletionFlagsFile)) {
+  if (dir.fs().entry_kind_of(path) != FileKind::kMissing) {
     // The rename below would replace a read-only DELTRK.DAT too; the
     // sysop's read-only mark must keep it as it is.
-    if (!dir.file_exists(kDeletionFlagsFile) || !read_current(dir, bytes)) return false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (flags.bytes[i] != 0 && loaded.bytes[i] == 0) bytes[i] = 1;
+    if (!writable(dir, path, failure)) return false;
+    switch (read_current(dir, path, bytes, failure, repaired)) {
+      case Current::kFailed:
+        return false;
+      case Current::kDamaged:
+        bytes.fill(1);
+        break;
+      case Current::kRead:
+        for (size_t i = 0; i < bytes.size(); ++i) {
+          if (flags.bytes[i] != 0 && loaded.bytes[i] == 0) bytes[i] = 1;
+        }
+        break;
     }
   }
-  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes);
+  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure);
 }
 
-bool save_deletion_flags_file(const DoorDir& dir, const DeletionFlags& flags) {
+bool save_deletion_flags_file(const DoorDir& dir, const DeletionFlags& flags,
+                              FileFailure* failure) {
   // The rename below would replace a read-only DELTRK.DAT too; the sysop's
   // read-only mark must keep it as it is.
-  if (dir.exists(kDeletionFlagsFile) && !dir.file_exists(kDeletionFlagsFile)) return false;
-  return replace_through(dir, kDeletionFlagsTempFile, flags.bytes);
+  const std::string path = dir.path_of(kDeletionFlagsFile);
+  if (dir.fs().entry_kind_of(path) != FileKind::kMissing && !writable(dir, path, failure)) {
+    return false;
+  }
+  return replace_through(dir, kDeletionFlagsTempFile, flags.bytes, failure);
+}
+
+bool remove_dead_merge_files(const DoorDir& dir, std::vector<std::string>* removed,
+                             FileFailure* failure) {
+  std::vector<std::string> names;
+  if (!dir.list(&names, failure)) return false;
+  const int64_t self = dir.fs().process_id();
+  bool ok = true;
+  for (const std::string& name : names) {
+    const int64_t owner = merge_file_process(name);
+    // A running process may be between its temp file and the rename.
+    if (owner < 0 || owner == self || dir.fs().process_running(owner)) continue;
+    FileFailure why;
+    if (dir.erase(name, &why)) {
+      removed->push_back(name);
+    } else if (ok) {
+      ok = fail(failure, why);
+    }
+  }
+  return ok;
 }
 
 }  // namespace zobek

@@ -6,7 +6,17 @@
 #include "shared/text.h"
 
 namespace zobek {
-DoorDir::DoorDir(std::string root) : DoorDir(std::move(root), &posix_file_system()) {}
+namespace {
+
+// The folder that holds path, for syncing after a rename.
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
 
 DoorDir::DoorDir(std::string root, FileSystem* fs) : root_(std::move(root)), fs_(fs) {}
 
@@ -41,10 +51,10 @@ bool DoorDir::exists(std::string_view name) const {
   return fs_->entry_kind_of(path_of(name)) != FileKind::kMissing;
 }
 
-bool DoorDir::file_exists(std::string_view name) const {
+bool DoorDir::file_exists(std::string_view name, FileFailure* failure) const {
   // Only the open answers the question; a failed close of a descriptor that
   // did open changes nothing about the file.
-  const std::unique_ptr<File> file = open(name, FileSystem::Access::kReadWrite);
+  const std::unique_ptr<File> file = open(name, FileSystem::Access::kReadWrite, failure);
   if (file == nullptr) return false;
   file->close();
   return true;
@@ -54,29 +64,74 @@ bool DoorDir::read_only(std::string_view name) const {
   return fs_->kind_of(path_of(name)) == FileKind::kReadOnly;
 }
 
-int64_t DoorDir::size_of(std::string_view name) const {
-  const std::unique_ptr<File> file = open(name, FileSystem::Access::kRead);
+int64_t DoorDir::size_of(std::string_view name, FileFailure* failure) const {
+  const std::string path = path_of(name);
+  const std::unique_ptr<File> file = open_path(path, FileSystem::Access::kRead, failure);
   if (file == nullptr) return -1;
   const int64_t size = file->size();
-  return file->close() ? size : -1;
+  if (size < 0) {
+    fail(failure, path, FileStep::kSize, file->last_error());
+    file->close();
+    return -1;
+  }
+  if (!file->close()) {
+    fail(failure, path, FileStep::kClose, file->last_error());
+    return -1;
+  }
+  return size;
 }
 
-std::unique_ptr<File> DoorDir::open(std::string_view name, FileSystem::Access access) const {
-  return fs_->open_existing(path_of(name), access);
+std::unique_ptr<File> DoorDir::open(std::string_view name, FileSystem::Access access,
+                                    FileFailure* failure) const {
+  return open_path(path_of(name), access, failure);
 }
 
-std::unique_ptr<File> DoorDir::create(std::string_view name) const {
-  return fs_->create_truncated(path_of(name));
+std::unique_ptr<File> DoorDir::create(std::string_view name, FileFailure* failure) const {
+  return create_path(path_of(name), failure);
 }
 
-bool DoorDir::erase(std::string_view name) const { return fs_->unlink(path_of(name)); }
-
-bool DoorDir::rename(std::string_view from, std::string_view to) const {
-  return fs_->rename(path_of(from), path_of(to));
+std::unique_ptr<File> DoorDir::open_path(const std::string& path, FileSystem::Access access,
+                                         FileFailure* failure) const {
+  std::unique_ptr<File> file = fs_->open_existing(path, access);
+  if (file == nullptr) fail(failure, path, FileStep::kOpen, fs_->last_error());
+  return file;
 }
 
-bool DoorDir::read_all(std::string_view name, std::string* out) const {
-  const std::unique_ptr<File> file = open(name, FileSystem::Access::kRead);
+std::unique_ptr<File> DoorDir::create_path(const std::string& path, FileFailure* failure) const {
+  std::unique_ptr<File> file = fs_->create_truncated(path);
+  if (file == nullptr) fail(failure, path, FileStep::kCreate, fs_->last_error());
+  return file;
+}
+
+bool DoorDir::erase(std::string_view name, FileFailure* failure) const {
+  const std::string path = path_of(name);
+  return fs_->unlink(path) || fail(failure, path, FileStep::kErase, fs_->last_error());
+}
+
+bool DoorDir::rename(std::string_view from, std::string_view to, FileFailure* failure) const {
+  const std::string from_path = path_of(from);
+  const std::string to_path = path_of(to);
+  if (!fs_->rename(from_path, to_path)) {
+    return fail(failure, from_path + " -> " + to_path, FileStep::kRename, fs_->last_error());
+  }
+  // The new name is durable only once the folder itself is on the disk.
+  const std::string folder = folder_of(to_path);
+  return fs_->sync_dir(folder) || fail(failure, folder, FileStep::kSync, fs_->last_error());
+}
+
+bool DoorDir::sync_entries(FileFailure* failure) const {
+  const std::string folder = root_.empty() ? "." : root_;
+  return fs_->sync_dir(folder) || fail(failure, folder, FileStep::kSync, fs_->last_error());
+}
+
+bool DoorDir::list(std::vector<std::string>* names, FileFailure* failure) const {
+  const std::string folder = root_.empty() ? "." : root_;
+  return fs_->list_dir(folder, names) || fail(failure, folder, FileStep::kList, fs_->last_error());
+}
+
+bool DoorDir::read_all(std::string_view name, std::string* out, FileFailure* failure) const {
+  const std::string path = path_of(name);
+  const std::unique_ptr<File> file = open_path(path, FileSystem::Access::kRead, failure);
   if (file == nullptr) return false;
   std::string bytes;
   uint8_t chunk[4096];
@@ -84,19 +139,26 @@ bool DoorDir::read_all(std::string_view name, std::string* out) const {
   while ((got = file->read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk)) > 0) {
     bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
   }
-  const bool closed = file->close();
-  if (got < 0 || !closed) return false;
+  if (got < 0) {
+    fail(failure, path, FileStep::kRead, file->last_error());
+    file->close();
+    return false;
+  }
+  if (!file->close()) return fail(failure, path, FileStep::kClose, file->last_error());
   *out = std::move(bytes);
   return true;
 }
 
-bool DoorDir::write_all(std::string_view name, std::string_view bytes) const {
-  const std::unique_ptr<File> file = create(name);
+bool DoorDir::write_all(std::string_view name, std::string_view bytes, FileFailure* failure) const {
+  const std::string path = path_of(name);
+  const std::unique_ptr<File> file = create_path(path, failure);
   if (file == nullptr) return false;
-  const bool written =
-      file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  const bool closed = file->close();
-  return written && closed;
+  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    fail(failure, path, FileStep::kWrite, file->last_error());
+    file->close();
+    return false;
+  }
+  return file->close() || fail(failure, path, FileStep::kClose, file->last_error());
 }
 
 }  // namespace zobek

@@ -34,13 +34,17 @@ void FileHold::release() {
   byte_ = -1;
 }
 
-DoorLock::DoorLock(const DoorDir& dir, std::unique_ptr<File> file)
-    : dir_(dir), file_(std::move(file)) {}
+DoorLock::DoorLock(const DoorDir& dir, std::unique_ptr<File> file, std::string path)
+    : dir_(dir), file_(std::move(file)), path_(std::move(path)) {}
 
-std::unique_ptr<DoorLock> DoorLock::open(const DoorDir& dir) {
-  std::unique_ptr<File> file = dir.fs().open_or_create(dir.path_of(kLockFile));
-  if (file == nullptr) return nullptr;
-  return std::unique_ptr<DoorLock>(new DoorLock(dir, std::move(file)));
+std::unique_ptr<DoorLock> DoorLock::open(const DoorDir& dir, FileFailure* failure) {
+  std::string path = dir.path_of(kLockFile);
+  std::unique_ptr<File> file = dir.fs().open_or_create(path);
+  if (file == nullptr) {
+    fail(failure, path, FileStep::kOpen, dir.fs().last_error());
+    return nullptr;
+  }
+  return std::unique_ptr<DoorLock>(new DoorLock(dir, std::move(file), std::move(path)));
 }
 
 DoorLock::~DoorLock() { file_->close(); }
@@ -68,6 +72,7 @@ bool DoorLock::hold_file(std::string_view name, FileHold* hold) {
 
 bool DoorLock::wait_for(int byte, std::string_view name) {
   gave_up_ = false;
+  timed_out_ = false;
   LockResult result = file_->lock(byte, 1, LockMode::kExclusive, /*wait=*/false);
   if (result != LockResult::kBusy || waits_.clock == nullptr) return result == LockResult::kTaken;
   Clock& clock = *waits_.clock;
@@ -79,6 +84,7 @@ bool DoorLock::wait_for(int byte, std::string_view name) {
     }
     const int64_t waited = clock.now_ms() - start;
     if (waited >= kFileLockWaitMs) {
+      timed_out_ = true;
       report_timeout(byte, name, waited);
       return false;
     }
@@ -97,17 +103,15 @@ bool DoorLock::wait_for(int byte, std::string_view name) {
 }
 
 void DoorLock::report_timeout(int byte, std::string_view name, int64_t waited_ms) {
-  if (!waits_.report) return;
-  std::string line = dir_.path_of(name) + ": lock: not granted in " +
-                     std::to_string(waited_ms / 1000) + " s (byte " + std::to_string(byte) +
-                     " of " + dir_.path_of(kLockFile);
+  timeout_reason_ = "not granted in " + std::to_string(waited_ms / 1000) + " s (byte " +
+                    std::to_string(byte) + " of " + path_;
   LockHolder holder;
   if (file_->lock_holder(byte, 1, LockMode::kExclusive, &holder) && holder.process_id > 0) {
-    line += " is held by process " + std::to_string(holder.process_id);
+    timeout_reason_ += " is held by process " + std::to_string(holder.process_id) + ")";
   } else {
-    line += " was held by another process";
+    timeout_reason_ += " was held by another process)";
   }
-  waits_.report(line + ")");
+  if (waits_.report) waits_.report(dir_.path_of(name) + ": lock: " + timeout_reason_);
 }
 
 void DoorLock::release(int byte) {
@@ -125,9 +129,20 @@ int DoorLock::byte_of(std::string_view name) {
   return -1;
 }
 
-bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold) {
+bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold,
+                    FileFailure* failure) {
   if (dir.lock() == nullptr || DoorLock::byte_of(name) < 0) return true;
-  return dir.lock()->hold_file(name, hold);
+  DoorLock& lock = *dir.lock();
+  if (lock.hold_file(name, hold)) return true;
+  // The file's own lock was not had: the file is named, and why.
+  if (lock.last_wait_timed_out()) {
+    return fail(failure, dir.path_of(name), FileStep::kLock, IoError(0, lock.timeout_reason()));
+  }
+  if (lock.last_wait_gave_up()) {
+    return fail(failure, dir.path_of(name), FileStep::kLock,
+                IoError(0, "the wait ended with the session"));
+  }
+  return fail(failure, lock.path(), FileStep::kLock, lock.last_error());
 }
 
 }  // namespace zobek

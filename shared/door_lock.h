@@ -37,6 +37,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -82,8 +83,8 @@ class FileHold {
 class DoorLock {
  public:
   // Opens the directory's ZOBEK.LCK, creating it when missing; nullptr when
-  // it can be neither opened for writing nor created.
-  static std::unique_ptr<DoorLock> open(const DoorDir& dir);
+  // it can be neither opened for writing nor created (*failure says why).
+  static std::unique_ptr<DoorLock> open(const DoorDir& dir, FileFailure* failure = nullptr);
 
   ~DoorLock();  // closes the file, which drops every lock of the process
   DoorLock(const DoorLock&) = delete;
@@ -106,17 +107,25 @@ class DoorLock {
   // The last wait for a byte gave up because the session was ending: the
   // step that asked for it failed without any fault of the file.
   bool last_wait_gave_up() const { return gave_up_; }
+  // The last wait for a byte reached its bound, and the words for it: "not
+  // granted in 30 s (byte 3 of PATH is held by process 4242)".
+  bool last_wait_timed_out() const { return timed_out_; }
+  const std::string& timeout_reason() const { return timeout_reason_; }
 
   // The byte of a data file (1..23), -1 for any other name. Names are
   // matched ignoring letter case, as DoorDir reaches them.
   static int byte_of(std::string_view name);
+
+  // The lock file's path, and why its last failing call failed.
+  const std::string& path() const { return path_; }
+  IoError last_error() const { return file_->last_error(); }
 
  private:
   friend class FileHold;
   static constexpr int kSessionByte = 0;
   static constexpr int kBytes = 24;
 
-  DoorLock(const DoorDir& dir, std::unique_ptr<File> file);
+  DoorLock(const DoorDir& dir, std::unique_ptr<File> file, std::string path);
   // Takes the byte, waiting as set_waits says; false when it was not had.
   bool wait_for(int byte, std::string_view name);
   void report_timeout(int byte, std::string_view name, int64_t waited_ms);
@@ -124,14 +133,19 @@ class DoorLock {
 
   DoorDir dir_;
   std::unique_ptr<File> file_;
+  std::string path_;
   std::array<int, kBytes> holds_{};
   LockWaits waits_;
   bool gave_up_ = false;
+  bool timed_out_ = false;
+  std::string timeout_reason_;
 };
 
 // Holds the file's byte when dir carries a lock and the file is one of the
 // data files; true, holding nothing, when there is nothing to hold. False
-// when the lock cannot be had.
-bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold);
+// when the lock cannot be had, with *failure (when given) naming the lock
+// file and the reason.
+bool hold_for_write(const DoorDir& dir, std::string_view name, FileHold* hold,
+                    FileFailure* failure = nullptr);
 
 }  // namespace zobek

@@ -19,27 +19,29 @@ std::string padded(std::string_view name) {
 
 }  // namespace
 
-bool add_live_message_name(const DoorDir& dir, std::string_view name) {
+bool add_live_message_name(const DoorDir& dir, std::string_view name, FileFailure* failure) {
   const std::string wanted = padded(name);
   // The look and the append under one lock: two nodes adding the same name
   // at once must not both find it missing.
   FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold)) return false;
+  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return false;
   if (dir.exists(kMessageNameFile)) {
     // Never created afresh when it is there but cannot be opened: the other
     // names' entries would be lost.
     RecordFile file;
     if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kReadWrite)) {
-      return false;
+      return fail(failure, file.failure());
     }
     const int64_t end = file.count();
     if (end < 0) {
+      fail(failure, file.failure());
       file.close();
       return false;
     }
     NameBytes bytes;
     for (int64_t n = 0; n < end; ++n) {
       if (!file.read(n, bytes.data())) {
+        fail(failure, file.failure());
         file.close();
         return false;
       }
@@ -47,13 +49,13 @@ bool add_live_message_name(const DoorDir& dir, std::string_view name) {
       // added up to 40.
       if (bytes[kNameDeletedOffset] == 0 &&
           padded(raw_text_field(bytes.data(), kNameWidth)) == wanted) {
-        return file.close();
+        return file.close() || fail(failure, file.failure());
       }
     }
-    if (!file.close()) return false;
+    if (!file.close()) return fail(failure, file.failure());
   }
   const NameBytes entry = encode_name(MessageNameRecord{wanted, 0});
-  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data());
+  return store_record(dir, kMessageNameFile, kNameRecordSize, -1, entry.data(), -1, failure);
 }
 
 }  // namespace zobek

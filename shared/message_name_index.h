@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -15,7 +16,9 @@ namespace zobek {
 // the file when it is missing. The look and the append run under the file's
 // lock, so two nodes adding the same name at once add it once. A file that
 // is there but cannot be opened is a failure, never created afresh. False
-// on any failure.
-bool add_live_message_name(const DoorDir& dir, std::string_view name);
+// on any failure, with *failure (when given) naming the file, the step and
+// the reason.
+bool add_live_message_name(const DoorDir& dir, std::string_view name,
+                           FileFailure* failure = nullptr);
 
 }  // namespace zobek

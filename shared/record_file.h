@@ -2,7 +2,8 @@
 // trailer. The record count is the file size divided by the record size; a
 // partial record at the end (left by a crash during an append) is ignored,
 // never read as a record and never an error, and the next append overwrites
-// it. Every operation reports failure by returning false (or -1).
+// it. Every operation reports failure by returning false (or -1), and keeps
+// what failed in failure(): the file's path, the step and the reason.
 //
 // Runs of records go in one call each, so a pass over a large file costs a
 // system call per run, not per record. Reads find the end of the file from
@@ -16,9 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -38,6 +41,12 @@ class RecordFile {
   bool create(const DoorDir& dir, std::string_view name, size_t record_size);
 
   bool is_open() const { return file_ != nullptr; }
+  // The path the last open or create reached.
+  const std::string& path() const { return path_; }
+  // What the last failing call of this object was, and why; failed() is
+  // false until one fails.
+  const FileFailure& failure() const { return failure_; }
+
   // Whole records in the file now; -1 on failure.
   int64_t count();
   // Reads record n (0-based) into buf; false on failure or when n is not a
@@ -62,7 +71,13 @@ class RecordFile {
   bool close();
 
  private:
+  // Keeps what failed; false for `return failed(...)`.
+  bool failed(FileStep step);
+  bool failed(FileStep step, IoError error);
+
   std::unique_ptr<File> file_;
+  std::string path_;
+  FileFailure failure_;
   size_t record_size_ = 0;
   // Records in a file created here; -1 for an opened file, or after a
   // failed write.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shared/door_lock.h"
@@ -37,24 +38,32 @@ void put_back(File& file, const Before& before, size_t record_size) {
 }  // namespace
 
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
-                  const uint8_t* bytes, int deleted_offset) {
+                  const uint8_t* bytes, int deleted_offset, FileFailure* failure) {
   if (record_size == 0) return false;
   // Under the file's lock the true end read below is the end every other
   // node sees too, and no other node creates the file in between.
   FileHold hold;
-  if (!hold_for_write(dir, name, &hold)) return false;
-  const bool created = !dir.exists(name);
+  if (!hold_for_write(dir, name, &hold, failure)) return false;
+  const std::string path = dir.path_of(name);
+  const bool created = dir.fs().entry_kind_of(path) == FileKind::kMissing;
   const std::unique_ptr<File> file =
-      created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
+      created ? dir.create_path(path, failure)
+              : dir.open_path(path, FileSystem::Access::kReadWrite, failure);
   if (file == nullptr) return false;
 
+  FileFailure why;
   Before before;
   before.size = file->size();
   const int64_t count = before.size / static_cast<int64_t>(record_size);
   const int64_t n = record_no < 0 ? count : record_no;
-  bool ok = before.size >= 0 && n <= count;
+  bool ok = before.size >= 0 || fail(&why, path, FileStep::kSize, file->last_error());
+  ok = ok && (n <= count ||
+              fail(&why, path, FileStep::kWrite,
+                   IoError(0, "record " + std::to_string(n) +
+                                  " is beyond the end: the file holds " + std::to_string(count))));
   before.offset = n * static_cast<int64_t>(record_size);
-  ok = ok && read_before(*file, before, record_size);
+  ok = ok && (read_before(*file, before, record_size) ||
+              fail(&why, path, FileStep::kRead, file->last_error()));
   // The caller's copy of the record may be older than the deletion another
   // node made since: the mark on disk wins.
   std::vector<uint8_t> merged;
@@ -65,16 +74,20 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
     merged[static_cast<size_t>(deleted_offset)] = before.bytes[static_cast<size_t>(deleted_offset)];
     bytes = merged.data();
   }
-  if (ok && !(file->write_at(before.offset, bytes, record_size) && file->sync())) {
-    put_back(*file, before, record_size);
-    ok = false;
+  if (ok) {
+    ok = (file->write_at(before.offset, bytes, record_size) ||
+          fail(&why, path, FileStep::kWrite, file->last_error())) &&
+         (file->sync() || fail(&why, path, FileStep::kSync, file->last_error())) &&
+         // A new file's name must reach the disk as well as its record.
+         (!created || dir.sync_entries(&why));
+    if (!ok) put_back(*file, before, record_size);
   }
   if (!ok) {
     file->close();
     if (created) dir.erase(name);
-    return false;
+    return fail(failure, why);
   }
-  return file->close();
+  return file->close() || fail(failure, path, FileStep::kClose, file->last_error());
 }
 
 bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,

@@ -9,6 +9,9 @@
 // opened for writing (read-only, a folder, no permission) is a failure,
 // never a reason to create it afresh: that would throw its records away.
 //
+// A file created for the record is made durable in its directory too, so a
+// record the caller was told is stored survives a crash.
+//
 // When the DoorDir carries a lock, the whole store (the look for the file,
 // the creation, the end of the file, the write) runs under the file's lock,
 // so doors on several nodes never append at the same place or both create
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -28,9 +32,10 @@ namespace zobek {
 // be the record count, which appends; beyond it the store fails. Returns
 // true once the record is written and synced. With deleted_offset >= 0, a
 // rewrite never clears the record's deleted mark at that offset: a record
-// another node deleted since the caller read it stays deleted.
+// another node deleted since the caller read it stays deleted. On failure
+// *failure (when given) says which step failed on which file, and why.
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
-                  const uint8_t* bytes, int deleted_offset = -1);
+                  const uint8_t* bytes, int deleted_offset = -1, FileFailure* failure = nullptr);
 
 // Appends count records (count * record_size bytes) at the file's true end
 // in one write and one sync, under the file's lock when dir carries one: a

@@ -1,5 +1,7 @@
 #include "shared/text.h"
 
+#include <string>
+
 namespace zobek {
 namespace {
 
@@ -84,6 +86,29 @@ std::string text_of_number(int64_t n) {
 std::string two_digits(int n) {
   if (n >= 0 && n <= 9) return "0" + text_of_number(n);
   return text_of_number(n);
+}
+
+std::string zero_padded(int64_t n, int width) {
+  // The magnitude as unsigned, so that the lowest int64_t has one too.
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  const int room = width - (n < 0 ? 1 : 0);
+  if (static_cast<int>(digits.size()) < room) {
+    digits.insert(0, static_cast<size_t>(room) - digits.size(), '0');
+  }
+  return n < 0 ? "-" + digits : digits;
+}
+
+std::string hex_digits(uint64_t v, int width) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789abcdef"[v % 16]);
+    v /= 16;
+  } while (v != 0);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  }
+  return digits;
 }
 
 }  // namespace zobek

@@ -40,4 +40,12 @@ std::string text_of_number(int64_t n);
 // as text_of_number gives them.
 std::string two_digits(int n);
 
+// Decimal digits with leading zeros up to `width` ("007" for 7 and 3), a
+// minus sign first for a negative number ("-05"); never cut when longer.
+std::string zero_padded(int64_t n, int width);
+
+// Lower-case hexadecimal digits with leading zeros up to `width` ("00ff"
+// for 255 and 4); never cut when longer.
+std::string hex_digits(uint64_t v, int width);
+
 }  // namespace zobek

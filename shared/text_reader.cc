@@ -1,5 +1,7 @@
 #include "shared/text_reader.h"
 
+#include <string>
+
 namespace zobek {
 namespace {
 constexpr size_t kChunk = 4096;
@@ -9,7 +11,9 @@ TextReader::~TextReader() { close(); }
 
 bool TextReader::open(const DoorDir& dir, std::string_view name) {
   close();
-  file_ = dir.open(name, FileSystem::Access::kRead);
+  failure_ = FileFailure{};
+  path_ = dir.path_of(name);
+  file_ = dir.open_path(path_, FileSystem::Access::kRead, &failure_);
   offset_ = 0;
   buf_.clear();
   pos_ = 0;
@@ -25,6 +29,7 @@ bool TextReader::fill() {
   if (got < 0) {
     buf_.clear();
     error_ = true;
+    failure_ = FileFailure{path_, FileStep::kRead, file_->last_error()};
     return false;
   }
   buf_.resize(static_cast<size_t>(got));
@@ -57,9 +62,15 @@ TextReader::Result TextReader::read_line(std::string* line) {
   return Result::kLine;
 }
 
+IoError too_few_lines(int count, int needed) {
+  return IoError(0, std::to_string(count) + (count == 1 ? " line, " : " lines, ") +
+                        std::to_string(needed) + " needed");
+}
+
 bool TextReader::close() {
   if (file_ == nullptr) return true;
   const bool closed = file_->close();
+  if (!closed) failure_ = FileFailure{path_, FileStep::kClose, file_->last_error()};
   file_.reset();
   return closed;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -28,14 +29,25 @@ class TextReader {
   Result read_line(std::string* line);
   bool close();
 
+  // The path the last open reached, and what failed (open, read or close)
+  // and why.
+  const std::string& path() const { return path_; }
+  const FileFailure& failure() const { return failure_; }
+
  private:
   bool fill();
   std::unique_ptr<File> file_;
+  std::string path_;
+  FileFailure failure_;
   int64_t offset_ = 0;  // of the next byte to fetch
   std::string buf_;
   size_t pos_ = 0;
   bool eof_ = false;
   bool error_ = false;
 };
+
+// The reason for a file that ends before the lines it must have: "2 lines,
+// 3 needed".
+IoError too_few_lines(int count, int needed);
 
 }  // namespace zobek

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "shared/version.h"
 #include "utility/common/exit_status.h"
 #include "utility/web/board_url.h"
 
@@ -22,26 +23,41 @@ constexpr const char* kFooter =
     "while a door session holds it, it waits (--wait); when the callers have not\n"
     "left by then, nothing is changed.\n"
     "\n"
-    "--web DIR writes the live ads as a static web site into DIR instead (index.html,\n"
-    "a page set per category, feed.xml): callers keep using the door meanwhile. The\n"
-    "site is written beside DIR and swapped in whole; sellers' names and phones\n"
-    "appear only with --show-seller and --show-phone.\n"
+    "--web DIR writes the live ads as a static web site into DIR instead\n"
+    "(index.html, a page set per category, feed.xml): callers keep using the door\n"
+    "meanwhile. The site is written beside DIR and swapped in whole; sellers'\n"
+    "names and phones appear only with --show-seller and --show-phone.\n"
     "\n"
     "--report reads the same files as a door does, beside the callers, and changes\n"
     "nothing: per category the live, deleted and expired ads, the messages and\n"
     "their recipients, whether MESSNAME.DAT agrees with MESS.DAT, the deletion\n"
     "flags, and what the next compaction would remove.\n"
     "\n"
+    "--new-door DIR makes a new door directory: it copies the sample door directory\n"
+    "installed with the programs (share/zobek/sample beside their bin/) into DIR,\n"
+    "which must be missing or empty, and says what to do next.\n"
+    "\n"
     "Every run writes its events (start, what each file held before and after,\n"
     "errors, end) to the log, one line each. Without a terminal (from cron) the\n"
-    "run's summary goes to standard output and its errors to standard error.\n"
+    "run's summary goes to standard output and its errors to standard error, one\n"
+    "line each naming the file, the step that failed and the system's reason.\n"
     "\n"
-    "Exit status: 0 the run took place (errors of the passes are shown on the\n"
-    "screen, as always); 1 callers stayed in the door (for --web and --report: a\n"
-    "compaction or another export was running), nothing changed; 2 a bad\n"
-    "command line; 3 ZOBEK.LCK cannot be created or locked, nothing changed;\n"
-    "4 a file could not be read or written (the message names it; --web leaves the\n"
-    "last site whole), or for --report the next run would stop on an error.\n"
+    "Exit status:\n"
+    "  0  the job did all its work (the compaction: every pass succeeded)\n"
+    "  1  callers stayed in the door (for --web and --report: a compaction or\n"
+    "     another export was running): nothing changed\n"
+    "  2  a bad command line, or a --new-door DIR that is not empty or not a\n"
+    "     folder\n"
+    "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
+    "  4  a file could not be read or written (the message names it and the\n"
+    "     reason): the compaction stopped there (a missing or bad ZOBEK.CNF,\n"
+    "     CATEGORY.DAT or DELTRK.DAT before any pass) and the next run repeats\n"
+    "     the work; --web leaves the last site whole; --new-door leaves DIR as it\n"
+    "     was; for --report the next run would stop on an error\n"
+    "  5  the compaction did all its work, but standard error tells of something\n"
+    "     to look at: a torn last record cut from a file (with its size), a file\n"
+    "     left for too little disk space, or a damaged DELTRK.DAT replaced with\n"
+    "     every flag raised\n"
     "\n"
     "--net exports the ads and messages for other boards to the mailer's outbound\n"
     "and imports what the mailer received, while callers use the door. Exit status:\n"
@@ -50,12 +66,53 @@ constexpr const char* kFooter =
     "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
     "reason on standard error).\n";
 
+constexpr size_t kNameColumn = 24;
+constexpr size_t kHelpWidth = 79;
+
+// The help as a sysop reads it on an 80-column terminal: an option and its
+// value's name, then its text wrapped beside it. The library would add the
+// value's type, its range and which options need or exclude it: the texts
+// and the footer say that in words.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_size() == 0) return "";
+    const std::string name = opt->get_type_name();
+    return " " + name.substr(0, name.find(':'));
+  }
+
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    const std::string& text = opt->get_description();
+    const size_t width = kHelpWidth - kNameColumn;
+    std::string out;
+    size_t line = 0;
+    for (size_t i = 0; i < text.size();) {
+      size_t end = text.find(' ', i);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(i, end - i);
+      if (line > 0 && line + 1 + word.size() > width) {
+        out += '\n';
+        line = 0;
+      } else if (line > 0) {
+        out += ' ';
+        ++line;
+      }
+      out += word;
+      line += word.size();
+      i = end + 1;
+    }
+    return out;
+  }
+};
+
 // The whole table of options, bound to *options. Built afresh for each
 // parse, so a parse never sees the values of an earlier one.
 std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
   auto app = std::make_unique<CLI::App>(kDescription, "zobekutl");
   app->footer(kFooter);
-  app->get_formatter()->column_width(24);
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(kNameColumn);
+  app->formatter(formatter);
   app->add_option("--wait", options->wait_seconds,
                   "how long to wait for callers to leave the door (default 180, 0: not at all)")
       ->type_name("SECONDS")
@@ -93,6 +150,16 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
   net->excludes(report);
   net->excludes(web);
+  app->add_option("--new-door", options->new_door_dir,
+                  "make DIR a new door directory, a copy of the sample one, and exit")
+      ->type_name("DIR")
+      ->excludes(report)
+      ->excludes(web)
+      ->excludes(net)
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("the new door directory needs a folder") : "";
+      });
+  app->set_version_flag("--version", utility_version_line(), "print the version and exit");
   return app;
 }
 
@@ -110,14 +177,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args, UtilityOpti
     return CommandLine::kHelp;
   } catch (const CLI::CallForAllHelp&) {
     return CommandLine::kHelp;
+  } catch (const CLI::CallForVersion&) {
+    return CommandLine::kVersion;
   } catch (const CLI::ParseError& e) {
     *error = e.what();
     return CommandLine::kBad;
   }
   if (!parsed.web_dir.empty()) parsed.job = UtilityJob::kWeb;
+  if (!parsed.new_door_dir.empty()) parsed.job = UtilityJob::kNewDoor;
   *options = parsed;
   return CommandLine::kRun;
 }
+
+std::string utility_version_line() { return std::string("zobekutl ") + zobek_version(); }
 
 std::string utility_usage() {
   UtilityOptions unused;

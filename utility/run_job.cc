@@ -6,6 +6,7 @@
 #include "utility/common/run_summary.h"
 #include "utility/compact/run_utility.h"
 #include "utility/net/net_job.h"
+#include "utility/new_door/new_door.h"
 #include "utility/report/run_report.h"
 #include "utility/web/web_export.h"
 
@@ -28,6 +29,8 @@ std::string job_text(const UtilityOptions& options) {
       return "--net";
     case UtilityJob::kWeb:
       return "--web " + options.web_dir;
+    case UtilityJob::kNewDoor:
+      return "--new-door " + options.new_door_dir;
   }
   return "";
 }
@@ -35,6 +38,12 @@ std::string job_text(const UtilityOptions& options) {
 }  // namespace
 
 int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log) {
+  // Run before there is a door directory: the current directory need not
+  // be one, so nothing is logged there.
+  if (options.job == UtilityJob::kNewDoor) {
+    return make_new_door(platform, dir.fs(), this_build_sample_search(platform.program_path()),
+                         options.new_door_dir);
+  }
   Clock& clock = platform.clock();
   const int64_t started_ms = clock.now_ms();
   // The report is the output of its own run: no summary follows it.
@@ -60,6 +69,7 @@ int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       status = run_net(platform, dir, options, summary);
       break;
     case UtilityJob::kReport:
+    case UtilityJob::kNewDoor:
       break;
   }
   summary.event("run ended with status " + text_of_number(status) + " after " +

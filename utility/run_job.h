@@ -1,6 +1,8 @@
 // The utility's one job per run, handed to the folder that does it:
 // utility/compact/ for the nightly compaction, utility/report/ for
-// --report, utility/web/ for the web site. main() parses the command line
+// --report, utility/web/ for the web site, utility/new_door/ for
+// --new-door (which logs nothing: it runs before there is a door
+// directory). main() parses the command line
 // and calls run_job; every job returns an exit status of
 // utility/common/exit_status.h.
 //

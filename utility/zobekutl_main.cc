@@ -1,9 +1,12 @@
 // ZOBEKUTL, the sysop's maintenance utility: run in the door's directory.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
     case zobek::CommandLine::kHelp:
       std::fputs(zobek::utility_usage().c_str(), stdout);
       return zobek::kUtilityDone;
+    case zobek::CommandLine::kVersion:
+      std::printf("%s\n", zobek::utility_version_line().c_str());
+      return zobek::kUtilityDone;
     case zobek::CommandLine::kBad:
       std::fprintf(stderr, "zobekutl: %s\nRun 'zobekutl --help' for the options.\n", error.c_str());
       return zobek::kUtilityBadUsage;
@@ -27,7 +33,12 @@ int main(int argc, char** argv) {
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  const zobek::DoorDir dir(".");
+  // The absolute path, so that every message names a file in full; "."
+  // when the directory cannot tell its own path.
+  std::error_code ec;
+  std::string root = std::filesystem::current_path(ec).string();
+  if (ec || root.empty()) root = ".";
+  const zobek::DoorDir dir(root, &zobek::posix_file_system());
   if (options.log_file == zobek::kNoLogFile) {
     zobek::NullEventLog no_log;
     return zobek::run_job(*platform, dir, options, no_log);

@@ -1,6 +1,7 @@
 #include "door/ads/ad_files.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "door/ads/ad_filter.h"
@@ -16,11 +17,11 @@ namespace {
 bool valid_category(int category) { return category >= 1 && category <= kCategoryCount; }
 
 // Stores the padded ad; false on any failure of the file.
-bool store_ad(const DoorDir& dir, const AdRecord& ad) {
+bool store_ad(const DoorDir& dir, const AdRecord& ad, FileFailure* failure) {
   const AdBytes bytes = encode_ad(ad, /*pad=*/true);
   // An edit never brings back an ad that a janitor deleted meanwhile.
   return store_record(dir, ad_file_name(ad.category), kAdRecordSize, ad.record_no, bytes.data(),
-                      static_cast<int>(kAdDeletedOffset));
+                      static_cast<int>(kAdDeletedOffset), failure);
 }
 
 // Records read per call: about 240 KB, so a scan of a large category costs
@@ -31,15 +32,22 @@ constexpr int64_t kSearchRun = 512;
 // Reads the page; false on any failure of the file.
 bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
                const std::string& since_date, const std::string& keyword, int category,
-               int32_t start, int& count) {
+               int32_t start, int& count, FileFailure* failure) {
   RecordFile file;
   if (!file.open(dir, ad_file_name(category), kAdRecordSize, RecordFile::Mode::kRead)) {
-    return false;
+    return fail(failure, file.failure());
   }
   const int64_t records = file.count();
   int64_t n = start == -1 ? 0 : start;
   // The start may be the end of the file (nothing more to read), not beyond.
   if (records < 0 || n < 0 || n > records) {
+    if (records >= 0) {
+      fail(failure, file.path(), FileStep::kRead,
+           IoError(0, "no record " + std::to_string(n) + ": the file holds " +
+                          std::to_string(records)));
+    } else {
+      fail(failure, file.failure());
+    }
     file.close();
     return false;
   }
@@ -49,7 +57,14 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
     const int64_t wanted = std::min(kSearchRun, records - n);
     run.resize(static_cast<size_t>(wanted) * kAdRecordSize);
     // The records counted are there: fewer is a failure of the file.
-    if (file.read_run(n, wanted, run.data()) != wanted) {
+    const int64_t got = file.read_run(n, wanted, run.data());
+    if (got != wanted) {
+      if (got >= 0) {
+        fail(failure, file.path(), FileStep::kRead,
+             IoError(0, "the file ended at record " + std::to_string(n + got)));
+      } else {
+        fail(failure, file.failure());
+      }
       file.close();
       return false;
     }
@@ -70,26 +85,35 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
       rest += kAdRecordSize;
     }
   }
-  return file.close();
+  return file.close() || fail(failure, file.failure());
 }
 
 }  // namespace
 
-DoorError write_ad(const DoorDir& dir, const AdRecord& ad) {
-  if (!valid_category(ad.category) || !store_ad(dir, ad)) return DoorError::kAdFile;
+DoorError write_ad(const DoorDir& dir, const AdRecord& ad, FileFailure* failure) {
+  if (!valid_category(ad.category)) {
+    fail(failure, dir.root(), FileStep::kWrite,
+         IoError(0, "no ad file for category " + std::to_string(ad.category)));
+    return DoorError::kAdFile;
+  }
+  if (!store_ad(dir, ad, failure)) return DoorError::kAdFile;
   return DoorError::kNone;
 }
 
 DoorError search_ads(const DoorDir& dir, AdPage& page, const std::string& name_filter,
                      const std::string& since_date, const std::string& keyword, int category,
-                     int32_t& position, int& count) {
+                     int32_t& position, int& count, FileFailure* failure) {
   count = 0;
   if (valid_category(category) && !dir.file_exists(ad_file_name(category))) {
     position = -1;
     return DoorError::kNone;
   }
+  if (!valid_category(category)) {
+    fail(failure, dir.root(), FileStep::kRead,
+         IoError(0, "no ad file for category " + std::to_string(category)));
+  }
   if (!valid_category(category) ||
-      !read_page(dir, page, name_filter, since_date, keyword, category, position, count)) {
+      !read_page(dir, page, name_filter, since_date, keyword, category, position, count, failure)) {
     count = 0;
     position = -1;
     return DoorError::kAdFile;
@@ -112,14 +136,18 @@ bool keyword_match(const AdRecord& ad, const std::string& keyword) {
   return false;
 }
 
-DoorError load_deletion_flags(const DoorDir& dir, DeletionFlags& flags) {
-  return load_deletion_flags_file(dir, flags) ? DoorError::kNone : DoorError::kDeletionFlags;
+DoorError load_deletion_flags(const DoorDir& dir, DeletionFlags& flags, FileFailure* failure,
+                              FileFailure* repaired) {
+  return load_deletion_flags_file(dir, flags, failure, repaired) ? DoorError::kNone
+                                                                 : DoorError::kDeletionFlags;
 }
 
 DoorError save_deletion_flags(const DoorDir& dir, const DeletionFlags& loaded,
-                              const DeletionFlags& flags) {
-  return merge_deletion_flags_file(dir, loaded, flags) ? DoorError::kNone
-                                                       : DoorError::kDeletionFlags;
+                              const DeletionFlags& flags, FileFailure* failure,
+                              FileFailure* repaired) {
+  return merge_deletion_flags_file(dir, loaded, flags, failure, repaired)
+             ? DoorError::kNone
+             : DoorError::kDeletionFlags;
 }
 
 }  // namespace zobek

@@ -106,12 +106,14 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   s.deletion_flags[ad.category] = 1;
   // Only a failure is recorded: a message that failed to store from the same
   // view keeps its error, so the session still ends with it.
-  const DoorError e = write_ad(s.data_files(), ad);
+  FileFailure failure;
+  const DoorError e = write_ad(s.data_files(), ad, &failure);
   if (e == DoorError::kNone) {
     log_ad_deleted(s, ad);
     return;
   }
   s.error_number = e;
+  s.error_detail = failure.text();
   s.error_category = ad.category;
 }
 

@@ -17,7 +17,9 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
     const uint8_t answer = wait_for_answer(kit, "SAE");
     if (answer == 'S') {
       const bool placed = ad.record_no < 0;
-      s.error_number = write_ad(s.data_files(), ad);
+      FileFailure failure;
+      s.error_number = write_ad(s.data_files(), ad, &failure);
+      s.error_detail = failure.text();
       if (s.error_number != DoorError::kNone) {
         s.error_category = ad.category;
       } else {

@@ -37,7 +37,10 @@ void open_for_delete(DoorSession& s, AdRecord& ad) {
 
 bool search(DoorSession& s, const std::string& name_filter, int category, AdPage& page,
             int32_t& position, int& count) {
-  s.error_number = search_ads(s.data_files(), page, name_filter, "", "", category, position, count);
+  FileFailure failure;
+  s.error_number =
+      search_ads(s.data_files(), page, name_filter, "", "", category, position, count, &failure);
+  s.error_detail = failure.text();
   if (s.error_number == DoorError::kNone) return true;
   s.error_category = static_cast<int16_t>(category);
   return false;

@@ -18,10 +18,12 @@ bool going_on(const DoorSession& s) {
 
 DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdPage& page,
                  int32_t& position, int& count) {
-  const DoorError e =
-      search_ads(s.data_files(), page, "", criteria.since_date, criteria.keyword, category, position, count);
+  FileFailure failure;
+  const DoorError e = search_ads(s.data_files(), page, "", criteria.since_date, criteria.keyword,
+                                 category, position, count, &failure);
   if (e != DoorError::kNone) {
     s.error_number = e;
+    s.error_detail = failure.text();
     s.error_category = static_cast<int16_t>(category);
   }
   return e;

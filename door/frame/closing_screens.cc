@@ -55,6 +55,11 @@ void show_error_screen(DoorSession& s, DoorError n) {
   kit.clear_screen();
 }
 
+std::string door_error_line(const DoorSession& s) {
+  const std::string detail = s.error_detail.empty() ? "no more is known" : s.error_detail;
+  return "zobek: error " + text_of_number(static_cast<uint8_t>(s.error_number)) + ": " + detail;
+}
+
 void show_unavailable(Kit& kit, Unavailable why) {
   const UnavailableLine& line = why == Unavailable::kTidyingUp ? kTidyingUpLine : kNoLockLine;
   // The ANSI test has not run yet: only a caller the BBS knows to have ANSI

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "door/session/door_session.h"
 
@@ -20,6 +21,11 @@ void show_returning(DoorSession& s, int row);
 // s.error_category), the goodbye line at row 13, waits five seconds and
 // clears the screen again. A number outside 1..12 shows no message.
 void show_error_screen(DoorSession& s, DoorError n);
+
+// The sysop's line for the session's error, for standard error (and the
+// log): "zobek: error 3: " and the error's detail, the file's path, the
+// step that failed and the system's reason.
+std::string door_error_line(const DoorSession& s);
 
 // Why the door could not be entered.
 enum class Unavailable { kTidyingUp, kNoLock };

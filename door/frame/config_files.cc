@@ -28,10 +28,13 @@ Category category_of_line(const std::string& line) {
 
 }  // namespace
 
-DoorError read_config(const DoorDir& dir, std::string& bbs_name) {
+DoorError read_config(const DoorDir& dir, std::string& bbs_name, FileFailure* failure) {
   bbs_name.clear();
   TextReader reader;
-  if (!reader.open(dir, kConfigFile)) return DoorError::kConfig;
+  if (!reader.open(dir, kConfigFile)) {
+    fail(failure, reader.failure());
+    return DoorError::kConfig;
+  }
   std::string lines[kConfigLinesNeeded];
   int count = 0;
   TextReader::Result result = TextReader::Result::kLine;
@@ -41,19 +44,28 @@ DoorError read_config(const DoorDir& dir, std::string& bbs_name) {
     ++count;
   }
   reader.close();
-  if (result == TextReader::Result::kError || count < kConfigLinesNeeded) {
+  if (result == TextReader::Result::kError) {
+    fail(failure, reader.failure());
+    return DoorError::kConfig;
+  }
+  if (count < kConfigLinesNeeded) {
+    fail(failure, reader.path(), FileStep::kRead, too_few_lines(count, kConfigLinesNeeded));
     return DoorError::kConfig;
   }
   bbs_name = lines[1].substr(0, kMaxBbsName);
   return DoorError::kNone;
 }
 
-DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name, bool& listed) {
+DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name, bool& listed,
+                             FileFailure* failure) {
   listed = false;
   std::string name = caller_name.substr(0, kMaxJanitorName);
   upper_case(name);
   TextReader reader;
-  if (!reader.open(dir, kPeopleFile)) return DoorError::kPeople;
+  if (!reader.open(dir, kPeopleFile)) {
+    fail(failure, reader.failure());
+    return DoorError::kPeople;
+  }
   DoorError error = DoorError::kNone;
   bool found = false;
   std::string line;
@@ -61,6 +73,7 @@ DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name,
     const TextReader::Result result = reader.read_line(&line);
     if (result == TextReader::Result::kError) {
       error = DoorError::kPeople;
+      fail(failure, reader.failure());
       break;
     }
     if (result == TextReader::Result::kEnd) break;
@@ -72,16 +85,20 @@ DoorError check_janitor_list(const DoorDir& dir, const std::string& caller_name,
   return error;
 }
 
-DoorError read_categories(const DoorDir& dir, CategoryTable& categories) {
+DoorError read_categories(const DoorDir& dir, CategoryTable& categories, FileFailure* failure) {
   categories = CategoryTable{};
   TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return DoorError::kCategory;
+  if (!reader.open(dir, kCategoryFile)) {
+    fail(failure, reader.failure());
+    return DoorError::kCategory;
+  }
   DoorError error = DoorError::kNone;
   std::string line;
   for (int i = 1; i <= kCategoryCount; ++i) {
     const TextReader::Result result = reader.read_line(&line);
     if (result == TextReader::Result::kError) {
       error = DoorError::kCategory;
+      fail(failure, reader.failure());
       break;
     }
     if (result == TextReader::Result::kEnd) break;

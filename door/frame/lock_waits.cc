@@ -11,10 +11,10 @@ LockWaits door_lock_waits(DoorSession& s, Platform& platform, LockWaitPhase phas
     Kit& kit = s.kit;
     waits.ending = [&kit] { return kit.line_lost(); };
   }
-  waits.report = [&s, &platform](const std::string& line) {
-    // The first failure is the one the error screen stands for.
+  waits.report = [&s](const std::string& line) {
+    // The first failure is the one the error screen stands for; the door's
+    // line for the sysop at its end (run_door) carries it.
     if (s.error_detail.empty()) s.error_detail = line;
-    platform.diagnostic(line);
   };
   return waits;
 }

@@ -1,10 +1,11 @@
 // How a door session waits for the data files' locks in ZOBEK.LCK
 // (shared/door_lock.h): on the platform's clock and for at most the lock's
-// bound, with a wait that reached it told to the sysop on standard error and
-// kept as the session's error detail. While the session runs, a caller who
-// is gone (the line dropped, the program being stopped) also ends the wait
-// at once; at the close-down the merge of the deletion flags still waits
-// for its lock, so the flags the caller raised are not lost to a hang-up.
+// bound, with a wait that reached it kept as the session's error detail,
+// which the door's line for the sysop on standard error carries at its end.
+// While the session runs, a caller who is gone (the line dropped, the
+// program being stopped) also ends the wait at once; at the close-down the
+// merge of the deletion flags still waits for its lock, so the flags the
+// caller raised are not lost to a hang-up.
 #pragma once
 
 #include "door/session/door_session.h"

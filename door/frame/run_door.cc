@@ -3,9 +3,15 @@
 // later step is skipped and the session ends on the error screen.
 #include "door/frame/run_door.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "door/ads/ad_files.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
+#include "door/frame/door_command_line.h"
+#include "door/frame/door_exit_status.h"
 #include "door/frame/lock_waits.h"
 #include "door/frame/main_menu.h"
 #include "door/frame/session_events.h"
@@ -14,7 +20,9 @@
 #include "door/messages/message_files.h"
 #include "door/session/door_session.h"
 #include "door/session/main_screen.h"
+#include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
+#include "shared/file_failure.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -53,32 +61,47 @@ void report_missing_config(Kit& kit) {
   kit.local_clear_screen();
 }
 
+// A damaged DELTRK.DAT the door replaced: the caller notices nothing, the
+// sysop gets the line on standard error and in the log.
+void report_repair(Platform& platform, DoorSession& s, const FileFailure& repaired) {
+  if (!repaired.failed()) return;
+  platform.diagnostic("zobek: " + repaired.text());
+  s.log->event("DELTRK.DAT replaced: " + repaired.text());
+}
+
 // The start-up chain after the caller's settings are switched off; each
-// step runs only while no error is set.
-void start_session(DoorSession& s) {
+// step runs only while no error is set, and the one that fails leaves the
+// failure's detail beside its error number.
+void start_session(Platform& platform, DoorSession& s) {
   Kit& kit = s.kit;
   const DoorDir& dir = s.dir;
-  s.error_number = read_config(dir, s.bbs_name);
-  if (s.error_number == DoorError::kNone) s.error_number = check_files(dir);
+  FileFailure failure;
+  s.error_number = read_config(dir, s.bbs_name, &failure);
+  if (s.error_number == DoorError::kNone) s.error_number = check_files(dir, &failure);
   if (s.error_number == DoorError::kNone) {
-    s.error_number = load_deletion_flags(dir, s.deletion_flags);
+    FileFailure repaired;
+    s.error_number = load_deletion_flags(dir, s.deletion_flags, &failure, &repaired);
     s.loaded_deletion_flags = s.deletion_flags;
+    report_repair(platform, s, repaired);
   }
   if (s.error_number == DoorError::kNone) {
-    s.error_number = check_janitor_list(dir, kit.caller_name(), s.janitor_listed);
+    s.error_number = check_janitor_list(dir, kit.caller_name(), s.janitor_listed, &failure);
   }
   s.janitor_mode = s.janitor_listed && s.error_number == DoorError::kNone && offer_janitor(s);
   // After the offer: in janitor mode every name's messages count.
   if (s.error_number == DoorError::kNone) {
     s.error_number = find_waiting_messages(dir, kit.caller_name(), s.janitor_mode, s.name_position,
-                                           s.messages_waiting);
+                                           s.messages_waiting, &failure);
   }
-  if (s.error_number == DoorError::kNone) s.error_number = read_categories(dir, s.categories);
+  if (s.error_number == DoorError::kNone) {
+    s.error_number = read_categories(dir, s.categories, &failure);
+  }
+  if (s.error_number != DoorError::kNone) s.error_detail = failure.text();
 }
 
 // The deletion flags are saved and the closing screen is shown also when
 // the caller is already gone.
-void close_session(DoorSession& s) {
+void close_session(Platform& platform, DoorSession& s) {
   Kit& kit = s.kit;
   // A step given up because the session was ending while it waited for a
   // lock failed through no fault of its file: the session ends as after any
@@ -90,7 +113,11 @@ void close_session(DoorSession& s) {
   };
   forgive_given_up_wait();
   if (s.error_number == DoorError::kNone) {
-    s.error_number = save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags);
+    FileFailure failure, repaired;
+    s.error_number =
+        save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags, &failure, &repaired);
+    s.error_detail = failure.text();
+    report_repair(platform, s, repaired);
     forgive_given_up_wait();
   }
   if (s.error_number != DoorError::kNone) {
@@ -105,13 +132,51 @@ void close_session(DoorSession& s) {
   kit.display_macros("@X0B");
 }
 
+int exit_status_of(Kit::StartupFailure why) {
+  switch (why) {
+    case Kit::StartupFailure::kUsage:
+      return kDoorBadUsage;
+    case Kit::StartupFailure::kKitConfig:
+      return kDoorBadKitConfig;
+    case Kit::StartupFailure::kDropFile:
+      return kDoorNoDropFile;
+    case Kit::StartupFailure::kCallerLine:
+      return kDoorNoCallerLine;
+    case Kit::StartupFailure::kNone:
+      break;
+  }
+  return kDoorNoCallerLine;
+}
+
 }  // namespace
 
 int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std::string>& args) {
+  // Answered before the door directory is looked at, so that they work
+  // anywhere and a line too short for a session is not reported as a
+  // missing ZOBEK.CNF.
+  switch (door_command(args)) {
+    case DoorCommand::kVersion:
+      platform.print(door_version_line() + "\n");
+      return kDoorDone;
+    case DoorCommand::kHelp:
+      for (const std::string& line : door_usage_lines()) platform.print(line + "\n");
+      return kDoorDone;
+    case DoorCommand::kBadUsage:
+      for (const std::string& line : door_usage_lines()) platform.diagnostic(line);
+      return kDoorBadUsage;
+    case DoorCommand::kSession:
+      break;
+  }
+
   Kit kit(platform, door_dir, args);
-  if (!door_dir.file_exists(kConfigFile)) {
+  FileFailure config;
+  if (!door_dir.file_exists(kConfigFile, &config)) {
     report_missing_config(kit);
-    return 0;
+    // The screen says "not found" whatever stands in the way; the sysop's
+    // line says what it is (a file that is there but cannot be written, a
+    // folder that cannot be read).
+    platform.diagnostic("zobek: the door cannot start: " + config.text());
+    return kDoorNoDoorDir;
   }
   const bool started = kit.kit_startup();
   // Known once the kit configuration has been read, with the node and the
@@ -119,28 +184,37 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   const std::unique_ptr<EventLog> log = open_session_log(platform, door_dir, kit);
   if (!started) {
     log->event("the door did not start: " + kit.startup_failure());
-    return 0;
+    return exit_status_of(kit.startup_failure_kind());
   }
   kit.set_door_name("ZOBEK");
 
   // Held from here to the end of the program, before any file is read, so
   // that the utility never works under this session. Opened once: closing
   // any descriptor of the lock file would drop the process's locks.
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(door_dir);
+  FileFailure lock_failure;
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(door_dir, &lock_failure);
   const LockResult locked = lock == nullptr ? LockResult::kFailed : take_session_lock(kit, *lock);
   if (locked != LockResult::kTaken) {
+    if (locked == LockResult::kFailed && lock != nullptr) {
+      lock_failure = FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
+    }
     log->event(locked == LockResult::kBusy
                    ? "caller sent back: ZOBEKUTL holds the door (\"being tidied up\" shown)"
-                   : std::string("caller sent back: ") + kLockFile + " cannot be locked");
+                   : std::string("caller sent back: ") + kLockFile +
+                         " cannot be locked: " + lock_failure.text());
     show_unavailable(kit,
                      locked == LockResult::kBusy ? Unavailable::kTidyingUp : Unavailable::kNoLock);
     kit.kit_shutdown(false);
-    if (locked == LockResult::kFailed) {
-      platform.diagnostic(std::string(kLockFile) + " cannot be locked in " + door_dir.root() +
-                          ": the door was not entered");
-    }
-    return 0;
+    if (locked == LockResult::kBusy) return kDoorDone;
+    platform.diagnostic(std::string(kLockFile) + " cannot be locked in " + door_dir.root() +
+                        ": the door was not entered: " + lock_failure.text());
+    return kDoorNoDoorDir;
   }
+  // What a crash left: the flags' temp files of door processes that are
+  // gone. Nothing depends on their removal, so a failure is no error.
+  std::vector<std::string> removed;
+  remove_dead_merge_files(door_dir, &removed);
+
   const DoorDir dir = door_dir.with_lock(lock.get());
   DoorSession s(kit, dir);
   s.log = log.get();
@@ -153,7 +227,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
     kit.display_macros("YOU MUST HAVE ANSI TO PROCEED.... SORRY!! ");
     kit.delay_ms(kClosingPauseMs);
     kit.kit_shutdown(false);
-    return 0;
+    return kDoorDone;
   }
 
   // Off for the session, so that no text of the door rings the caller's
@@ -164,17 +238,21 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   record.set_caller_alarm(kBellOff);
   record.set_page_bell(kBellOff);
 
-  start_session(s);
+  start_session(platform, s);
   MenuEnd end = MenuEnd::kOther;
   if (s.error_number == DoorError::kNone) end = main_menu(s);
   lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kCloseDown));
-  close_session(s);
+  close_session(platform, s);
   log->event(session_end_text(s, end));
 
   record.set_caller_alarm(s.saved_caller_alarm);
   record.set_page_bell(s.saved_page_bell);
   kit.kit_shutdown(false);
-  return 0;
+  // After the close-down, so that in LOCAL mode the line comes below the
+  // terminal given back rather than over the door's screen. The log has
+  // the same detail in its error screen's line.
+  if (s.error_number != DoorError::kNone) platform.diagnostic(door_error_line(s));
+  return kDoorDone;
 }
 
 }  // namespace zobek

@@ -22,9 +22,9 @@ constexpr NeededFile kNeededFiles[] = {
 
 }  // namespace
 
-DoorError check_files(const DoorDir& dir) {
+DoorError check_files(const DoorDir& dir, FileFailure* failure) {
   for (const NeededFile& f : kNeededFiles) {
-    if (!dir.file_exists(f.name)) return f.error;
+    if (!dir.file_exists(f.name, failure)) return f.error;
   }
   return DoorError::kNone;
 }

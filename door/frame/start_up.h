@@ -7,6 +7,7 @@
 
 #include "door/session/door_session.h"
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -14,7 +15,9 @@ namespace zobek {
 // ADCRDM.SCR (9), ADCRD.SCR (10), CATEGORY.DAT (4), PEOPLE.FIL (2) and
 // INST.SCR (11) that cannot be opened for reading and writing (read-only
 // counts as missing) gives its error; kNone when all are there.
-DoorError check_files(const DoorDir& dir);
+// *failure says why the file is not usable (missing, read-only, no
+// permission...).
+DoorError check_files(const DoorDir& dir, FileFailure* failure = nullptr);
 
 // Asks whether the caller signs on as janitor and waits for Y or N; other
 // keys are ignored, three minutes without a key count as N. True only for

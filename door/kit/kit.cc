@@ -74,17 +74,23 @@ Kit::~Kit() {
   }
 }
 
+std::vector<std::string> kit_usage_lines(std::string_view program) {
+  const std::string name(program);
+  return {"Usage:   " + name + " CONFIG_FILE SYSTEM_DIR [LOCAL]",
+          "Example: " + name + " " + name + ".cfg /var/spool/bbs/node1"};
+}
+
 bool Kit::kit_startup() {
   if (!args_.empty()) set_door_name(base_name(args_[0]));
   if (args_.size() < 2) {
-    local_display_line("Usage:   " + door_name_ + " CONFIG_FILE SYSTEM_DIR [LOCAL]");
-    local_display_line("Example: prokit prokit.cnf c:\\pcb2 LOCAL");
-    return fail_startup(" Invalid command parameters");
+    for (const std::string& line : kit_usage_lines(door_name_)) local_display_line(line);
+    return fail_startup(" Invalid command parameters", StartupFailure::kUsage);
   }
   if (!read_kit_config(args_[0])) return false;
   if (local_) {
     if (impl_->console == nullptr) {
-      return fail_startup("LOCAL mode needs a terminal on standard input and output");
+      return fail_startup("LOCAL mode needs a terminal on standard input and output",
+                          StartupFailure::kCallerLine);
     }
     caller_name_ = "SYSOP";
     ansi_ = impl_->config.local_graphics;
@@ -108,11 +114,16 @@ bool Kit::read_kit_config(const std::string& path) {
   impl_->config_path = path;
   std::string dir, name, text;
   split_path(resolve(path), &dir, &name);
-  if (name.empty() || !DoorDir(dir).read_all(name, &text)) {
-    return fail_startup("Kit configuration " + path + " cannot be read");
+  FileFailure failure;
+  if (name.empty() || !DoorDir(dir, &door_dir_.fs()).read_all(name, &text, &failure)) {
+    std::string message = "Kit configuration " + path + " cannot be read";
+    if (failure.failed()) message += ": " + failure.text();
+    return fail_startup(message, StartupFailure::kKitConfig);
   }
   std::string error;
-  if (!parse_kit_config(text, path, &impl_->config, &error)) return fail_startup(error);
+  if (!parse_kit_config(text, path, &impl_->config, &error)) {
+    return fail_startup(error, StartupFailure::kKitConfig);
+  }
   return true;
 }
 
@@ -121,7 +132,7 @@ bool Kit::read_kit_config(const std::string& path) {
 // missing, as it always did.
 bool Kit::read_drop_file(const std::string& system_dir) {
   impl_->system_dir = resolve(system_dir);
-  DoorDir dir(impl_->system_dir);
+  const DoorDir dir(impl_->system_dir, &door_dir_.fs());
   DropFileKind kind = impl_->config.drop_file;
   if (kind == DropFileKind::kAuto) {
     if (dir.exists("DOOR32.SYS"))
@@ -135,13 +146,31 @@ bool Kit::read_drop_file(const std::string& system_dir) {
   return kind == DropFileKind::kPcboard ? read_session_record(dir) : read_text_drop_file(dir);
 }
 
+bool Kit::drop_file_unreadable(const DoorDir& dir, std::string_view name,
+                               const FileFailure& failure) {
+  // A file missing from a folder that is itself missing or unreadable: the
+  // folder is what the sysop must mend.
+  std::vector<std::string> entries;
+  FileFailure folder;
+  if (failure.error.missing() && !dir.list(&entries, &folder)) {
+    return fail_startup("The system folder cannot be read: " + folder.text(),
+                        StartupFailure::kDropFile);
+  }
+  return fail_startup(std::string(name) + " cannot be read: " + failure.text(),
+                      StartupFailure::kDropFile);
+}
+
 bool Kit::read_session_record(const DoorDir& dir) {
   std::string bytes;
-  bool read = dir.read_all("PCBOARD.SYS", &bytes);
-  if (!read || !record_.parse(bytes) || record_.full_name().empty()) {
-    std::string user = text_of_number(read ? record_.user_record_no() : 0);
+  FileFailure failure;
+  if (!dir.read_all("PCBOARD.SYS", &bytes, &failure)) {
+    return drop_file_unreadable(dir, "PCBOARD.SYS", failure);
+  }
+  if (!record_.parse(bytes) || record_.full_name().empty()) {
+    std::string user = text_of_number(record_.user_record_no());
     return fail_startup(expand_macros("Not Logged In or Invalid User Number in PCBOARD.SYS! U=$6W$",
-                                      {{"6W", user}}));
+                                      {{"6W", user}}),
+                        StartupFailure::kDropFile);
   }
   caller_name_ = record_.full_name().substr(0, kMaxCallerName);
   impl_->minutes_left = record_.minutes_remaining();
@@ -154,17 +183,18 @@ bool Kit::read_session_record(const DoorDir& dir) {
 // is written nowhere.
 bool Kit::read_text_drop_file(const DoorDir& dir) {
   const bool door32 = impl_->drop_file == DropFileKind::kDoor32;
+  const char* name = door32 ? "DOOR32.SYS" : "DOOR.SYS";
   std::string bytes;
   DropFileCaller caller;
-  bool ok = dir.read_all(door32 ? "DOOR32.SYS" : "DOOR.SYS", &bytes);
-  if (ok) {
-    ok = door32 ? parse_door32_sys(bytes, impl_->config.caller_name, &caller)
-                : parse_door_sys(bytes, impl_->config.caller_name, &caller);
-  }
+  FileFailure failure;
+  if (!dir.read_all(name, &bytes, &failure)) return drop_file_unreadable(dir, name, failure);
+  const bool ok = door32 ? parse_door32_sys(bytes, impl_->config.caller_name, &caller)
+                         : parse_door_sys(bytes, impl_->config.caller_name, &caller);
   if (!ok) {
     const char* message = door32 ? "Not Logged In or Invalid User Number in DOOR32.SYS! U=$6W$"
                                  : "Not Logged In or Invalid User Number in DOOR.SYS! U=$6W$";
-    return fail_startup(expand_macros(message, {{"6W", text_of_number(caller.user_record)}}));
+    return fail_startup(expand_macros(message, {{"6W", text_of_number(caller.user_record)}}),
+                        StartupFailure::kDropFile);
   }
   record_ = SessionRecord();
   record_.set_graphics(caller.ansi);
@@ -198,18 +228,21 @@ bool Kit::open_caller_line() {
         return fail_startup(
             "DOOR32.SYS names a serial line (comm type 1): serial lines are not supported; "
             "the board must hand the door a telnet socket (comm type 2) or its standard input "
-            "and output (caller = stdio)");
+            "and output (caller = stdio)",
+            StartupFailure::kCallerLine);
       }
       return fail_startup(where +
-                          ": caller = socket needs the socket's number: DOOR32.SYS with comm "
-                          "type 2, or socket = N in the kit configuration");
+                              ": caller = socket needs the socket's number: DOOR32.SYS with comm "
+                              "type 2, or socket = N in the kit configuration",
+                          StartupFailure::kCallerLine);
     }
   }
   std::string error;
   m.line = platform_.open_caller(caller, &error);
   if (m.line != nullptr) return true;
-  return fail_startup(where + ": caller " + config_excerpt(m.config.caller) +
-                      " cannot be opened: " + error);
+  return fail_startup(
+      where + ": caller " + config_excerpt(m.config.caller) + " cannot be opened: " + error,
+      StartupFailure::kCallerLine);
 }
 
 // The limit runs on the monotonic clock from here. A scheduled event that
@@ -237,8 +270,9 @@ void Kit::start_time_limit() {
   impl_->limit_end_ms = platform_.clock().now_ms() + limit * kMinuteMs;
 }
 
-bool Kit::fail_startup(std::string_view message) {
+bool Kit::fail_startup(std::string_view message, StartupFailure why) {
   startup_failure_ = message;
+  startup_failure_kind_ = why;
   local_display_line(message);
   release_terminal();
   return false;
@@ -263,11 +297,13 @@ void Kit::kit_shutdown(bool show_banner) {
     // behind them stay as the BBS wrote them.
     const std::string& bytes = record_.bytes();
     RecordFile file;
-    DoorDir dir(impl_->system_dir);
+    const DoorDir dir(impl_->system_dir, &door_dir_.fs());
     bool ok = file.open(dir, "PCBOARD.SYS", bytes.size(), RecordFile::Mode::kReadWrite) &&
               file.write(0, reinterpret_cast<const uint8_t*>(bytes.data()));
     ok = file.close() && ok;
-    if (!ok) local_display_line("PCBOARD.SYS could not be written back in " + impl_->system_dir);
+    if (!ok) {
+      local_display_line("PCBOARD.SYS could not be written back: " + file.failure().text());
+    }
   }
   release_terminal();
 }

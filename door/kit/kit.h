@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -39,8 +40,19 @@ class Kit {
   // (PCBOARD.SYS, DOOR32.SYS or DOOR.SYS); opens the caller's line and
   // starts the time-limit and carrier watch. False when the program
   // must end at once: the kit has shown its message and restored the
-  // terminal (the program then exits with 0).
+  // terminal; startup_failure_kind() says why, for the exit status.
   bool kit_startup();
+
+  // Why kit_startup returned false, for the door's exit status.
+  enum class StartupFailure {
+    kNone,
+    kUsage,       // too few arguments
+    kKitConfig,   // the kit configuration cannot be read or is wrong
+    kDropFile,    // the system folder or the drop file cannot be read, or
+                  // the drop file names no caller
+    kCallerLine,  // the caller's line (or LOCAL mode's terminal) is not there
+  };
+  StartupFailure startup_failure_kind() const { return startup_failure_kind_; }
 
   // Asks the caller's terminal for its cursor position (at most 6000 ms)
   // unless the drop file already says ANSI; in LOCAL mode follows the kit
@@ -160,12 +172,15 @@ class Kit {
   bool read_drop_file(const std::string& system_dir);
   bool read_session_record(const DoorDir& dir);
   bool read_text_drop_file(const DoorDir& dir);
+  // Ends the start-up on a drop file that cannot be read, naming the file
+  // or, when that is what is missing, the system folder.
+  bool drop_file_unreadable(const DoorDir& dir, std::string_view name, const FileFailure& failure);
   // The two questions of detect_ansi; end_ms ends the answers of both.
   void ask_for_ansi(int64_t end_ms);
   void detect_utf8(int64_t end_ms);
   bool open_caller_line();
   void start_time_limit();
-  bool fail_startup(std::string_view message);
+  bool fail_startup(std::string_view message, StartupFailure why);
   void release_terminal();
   std::string resolve(const std::string& path) const;
   // The bytes of the screen file the caller gets for `name`; false when
@@ -188,6 +203,12 @@ class Kit {
   bool local_ = false;
   bool ansi_ = false;
   bool over_ = false;
+  StartupFailure startup_failure_kind_ = StartupFailure::kNone;
 };
+
+// The door's command line in two lines, the form and an example, for a
+// door program called `program`: what kit_startup shows for too few
+// arguments, and the head of the door's --help.
+std::vector<std::string> kit_usage_lines(std::string_view program);
 
 }  // namespace zobek

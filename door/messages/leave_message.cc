@@ -90,7 +90,9 @@ void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) 
     }
   }
   if (answer != 'S') return;
-  s.error_number = store_message(s.data_files(), message);
+  FileFailure failure;
+  s.error_number = store_message(s.data_files(), message, &failure);
+  s.error_detail = failure.text();
   if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
 }
 

@@ -1,5 +1,6 @@
 #include "door/messages/message_files.h"
 
+#include <string>
 #include <utility>
 
 #include "shared/door_lock.h"
@@ -30,17 +31,21 @@ int64_t start_record(int32_t position, int64_t records) {
 
 // Looks for a waiting entry; false on any failure of the file.
 bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
-                int32_t& name_position, bool& waiting) {
+                int32_t& name_position, bool& waiting, FileFailure* failure) {
   RecordFile file;
-  if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kRead)) return false;
+  if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kRead)) {
+    return fail(failure, file.failure());
+  }
   const int64_t records = file.count();
   if (records < 0) {
+    fail(failure, file.failure());
     file.close();
     return false;
   }
   NameBytes bytes;
   for (int64_t n = 0; n < records; ++n) {
     if (!file.read(n, bytes.data())) {
+      fail(failure, file.failure());
       file.close();
       return false;
     }
@@ -51,29 +56,40 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
       break;
     }
   }
-  return file.close();
+  return file.close() || fail(failure, file.failure());
 }
 
 // Writes the stored form of the message; false on any failure.
-bool write_message(const DoorDir& dir, const MessageRecord& message) {
+bool write_message(const DoorDir& dir, const MessageRecord& message, FileFailure* failure) {
   const MessageBytes bytes = encode_message(message, /*pad=*/true);
-  return store_record(dir, kMessageFile, kMessageRecordSize, message.record_no, bytes.data());
+  return store_record(dir, kMessageFile, kMessageRecordSize, message.record_no, bytes.data(), -1,
+                      failure);
 }
 
 // Finds the next waiting message from position; false on any failure.
 bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
-                   MessageRecord& message, int32_t& position, bool& found) {
+                   MessageRecord& message, int32_t& position, bool& found, FileFailure* failure) {
   RecordFile file;
-  if (!file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) return false;
+  if (!file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
+    return fail(failure, file.failure());
+  }
   const int64_t records = file.count();
   int64_t n = start_record(position, records);
   if (n < 0) {
+    if (records < 0) {
+      fail(failure, file.failure());
+    } else {
+      fail(failure, file.path(), FileStep::kRead,
+           IoError(0, "no message " + std::to_string(position) + ": the file holds " +
+                          std::to_string(records)));
+    }
     file.close();
     return false;
   }
   MessageBytes bytes;
   for (; n < records; ++n) {
     if (!file.read(n, bytes.data())) {
+      fail(failure, file.failure());
       file.close();
       return false;
     }
@@ -86,13 +102,20 @@ bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool jani
     found = true;
     break;
   }
-  return file.close();
+  return file.close() || fail(failure, file.failure());
+}
+
+// A file that should be there is not.
+DoorError missing(const DoorDir& dir, const char* name, DoorError error, FileFailure* failure) {
+  fail(failure, dir.path_of(name), FileStep::kOpen, IoError::no_such_file());
+  return error;
 }
 
 }  // namespace
 
 DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_name,
-                                bool janitor_mode, int32_t& name_position, bool& waiting) {
+                                bool janitor_mode, int32_t& name_position, bool& waiting,
+                                FileFailure* failure) {
   waiting = false;
   name_position = -1;
   // A MESS.DAT that is there but cannot be opened still has its messages:
@@ -102,53 +125,60 @@ DoorError find_waiting_messages(const DoorDir& dir, const std::string& caller_na
   // erased.
   if (!dir.exists(kMessageFile)) {
     FileHold hold;
-    if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
-    if (!dir.exists(kMessageFile) && dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
+    if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
+    if (!dir.exists(kMessageFile) && dir.exists(kMessageNameFile) &&
+        !dir.erase(kMessageNameFile, failure)) {
       return DoorError::kMessageNameFile;
     }
     return DoorError::kNone;
   }
   if (!dir.exists(kMessageNameFile)) return DoorError::kNone;
-  if (!scan_names(dir, caller_name, janitor_mode, name_position, waiting)) {
+  if (!scan_names(dir, caller_name, janitor_mode, name_position, waiting, failure)) {
     waiting = false;
     return DoorError::kMessageNameFile;
   }
   return DoorError::kNone;
 }
 
-DoorError add_message_name(const DoorDir& dir, const std::string& name) {
-  return add_live_message_name(dir, name) ? DoorError::kNone : DoorError::kMessageNameFile;
+DoorError add_message_name(const DoorDir& dir, const std::string& name, FileFailure* failure) {
+  return add_live_message_name(dir, name, failure) ? DoorError::kNone : DoorError::kMessageNameFile;
 }
 
 DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
-                             int32_t name_position) {
+                             int32_t name_position, FileFailure* failure) {
   const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
   if (name_position < 0) return DoorError::kNone;
   // The entry is rewritten in place, never created: without MESSNAME.DAT
   // there is nothing to clear, and that is a failure of the file.
   FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold) || !dir.exists(kMessageNameFile) ||
-      !store_record(dir, kMessageNameFile, kNameRecordSize, name_position, entry.data())) {
+  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
+  if (!dir.exists(kMessageNameFile)) {
+    return missing(dir, kMessageNameFile, DoorError::kMessageNameFile, failure);
+  }
+  if (!store_record(dir, kMessageNameFile, kNameRecordSize, name_position, entry.data(), -1,
+                    failure)) {
     return DoorError::kMessageNameFile;
   }
   return DoorError::kNone;
 }
 
-DoorError store_message(const DoorDir& dir, const MessageRecord& message) {
+DoorError store_message(const DoorDir& dir, const MessageRecord& message, FileFailure* failure) {
   // The index's lock first, held to the end: a wait for it that reaches its
   // bound then leaves both files as they were, never a message that its
   // recipient's entry does not announce.
   FileHold hold;
-  if (!hold_for_write(dir, kMessageNameFile, &hold)) return DoorError::kMessageNameFile;
-  if (!write_message(dir, message)) return DoorError::kMessageFile;
-  return add_message_name(dir, padded_name(message.recipient));
+  if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
+  if (!write_message(dir, message, failure)) return DoorError::kMessageFile;
+  return add_message_name(dir, padded_name(message.recipient), failure);
 }
 
 DoorError next_message(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
-                       MessageRecord& message, int32_t& position, bool& found) {
+                       MessageRecord& message, int32_t& position, bool& found,
+                       FileFailure* failure) {
   found = false;
-  if (!dir.exists(kMessageFile) ||
-      !scan_messages(dir, caller_name, janitor_mode, message, position, found)) {
+  if (!dir.exists(kMessageFile))
+    return missing(dir, kMessageFile, DoorError::kMessageFile, failure);
+  if (!scan_messages(dir, caller_name, janitor_mode, message, position, found, failure)) {
     return DoorError::kMessageFile;
   }
   return DoorError::kNone;

@@ -101,12 +101,20 @@ void read_messages(DoorSession& s) {
 
   MessageRecord current;
   bool found = false;
-  s.error_number = next_message(s.data_files(), caller, s.janitor_mode, current, position, found);
+  FileFailure failure;
+  s.error_number =
+      next_message(s.data_files(), caller, s.janitor_mode, current, position, found, &failure);
+  s.error_detail = failure.text();
   if (!found || s.error_number != DoorError::kNone) {
     // The name entry promised mail that is not there (or MESS.DAT failed):
     // the entry goes, also for the janitor, so that the marker stops lying.
-    const DoorError cleared = clear_message_name(s.data_files(), caller, s.name_position);
-    if (s.error_number == DoorError::kNone) s.error_number = cleared;
+    FileFailure clearing;
+    const DoorError cleared =
+        clear_message_name(s.data_files(), caller, s.name_position, &clearing);
+    if (s.error_number == DoorError::kNone) {
+      s.error_number = cleared;
+      s.error_detail = clearing.text();
+    }
     s.messages_waiting = false;
   } else {
     bool more = true;
@@ -118,7 +126,9 @@ void read_messages(DoorSession& s) {
            !kit.session_over()) {
       MessageRecord following;
       bool next_found = false;
-      s.error_number = next_message(s.data_files(), caller, s.janitor_mode, following, position, next_found);
+      s.error_number = next_message(s.data_files(), caller, s.janitor_mode, following, position,
+                                    next_found, &failure);
+      s.error_detail = failure.text();
       if (!next_found) more = false;
       if (kit.session_over() || s.error_number != DoorError::kNone) break;
       if (!first) erase_message(kit, previous);
@@ -127,7 +137,8 @@ void read_messages(DoorSession& s) {
         // Read the moment it is on the screen, also if the line drops now.
         current.deleted = 1;
         s.deletion_flags[kMessFlag] = 1;
-        s.error_number = store_message(s.data_files(), current);
+        s.error_number = store_message(s.data_files(), current, &failure);
+        s.error_detail = failure.text();
         if (s.error_number != DoorError::kNone) break;
       }
       log_message_read(s, current);
@@ -141,7 +152,8 @@ void read_messages(DoorSession& s) {
       }
     }
     if (!more && s.error_number == DoorError::kNone && !s.janitor_mode) {
-      s.error_number = clear_message_name(s.data_files(), caller, s.name_position);
+      s.error_number = clear_message_name(s.data_files(), caller, s.name_position, &failure);
+      s.error_detail = failure.text();
       s.deletion_flags[kMessNameFlag] = 1;
       s.messages_waiting = false;
     }

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -363,6 +364,10 @@ std::string bytes_of(const DeletionFlags& flags) {
   return std::string(flags.bytes.begin(), flags.bytes.end());
 }
 
+DeletionFlags none() { return DeletionFlags{}; }
+
+std::string merge_temp() { return deletion_flags_merge_file(posix_file_system().process_id()); }
+
 TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   TempDir tmp;
   DeletionFlags flags;
@@ -372,25 +377,49 @@ TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
 }
 
-TEST(DeletionFlagsTest, LoadReadsTheFirstRecord) {
+TEST(DeletionFlagsTest, LoadReadsTheFlags) {
   TempDir tmp;
-  tmp.write("DELTRK.DAT", bytes_of(pattern()) + "tail");
+  tmp.write("DELTRK.DAT", bytes_of(pattern()));
   DeletionFlags flags;
-  DoorError error_number = load_deletion_flags(tmp.dir(), flags);
+  FileFailure repaired;
+  DoorError error_number = load_deletion_flags(tmp.dir(), flags, nullptr, &repaired);
   EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(bytes_of(flags), bytes_of(pattern()));
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
+  EXPECT_FALSE(repaired.failed());
 }
 
-TEST(DeletionFlagsTest, FileCutShortIsAReadFailureAndStaysAsItIs) {
+// Anything but 22 bytes of 0 and 1 (a crash, a full disk, a hand edit)
+// would otherwise wedge the board: taken as missing, every flag raised, the
+// file replaced whole, and the sysop told what was wrong.
+TEST(DeletionFlagsTest, ADamagedFileIsTakenAsMissingAndReplacedWhole) {
   const std::string full = bytes_of(pattern());
+  struct Case {
+    std::string bytes;
+    std::string told;
+  };
+  std::vector<Case> cases;
   for (size_t length = 0; length < kDeletionFlagsSize; ++length) {
-    SCOPED_TRACE(length);
+    cases.push_back({full.substr(0, length), std::to_string(length) + " bytes"});
+  }
+  std::string seven = full;
+  seven[4] = '7';
+  cases.push_back({seven, "flag 5 is 55"});
+  cases.push_back({full + "\x01", "23 bytes"});
+  cases.push_back({full + "tail", "26 bytes"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
     TempDir tmp;
-    tmp.write("DELTRK.DAT", full.substr(0, length));
+    tmp.write("DELTRK.DAT", c.bytes);
     DeletionFlags flags;
-    DoorError error_number = load_deletion_flags(tmp.dir(), flags);
-    EXPECT_EQ(error_number, DoorError::kDeletionFlags);
-    EXPECT_EQ(tmp.read("DELTRK.DAT"), full.substr(0, length));
+    FileFailure repaired;
+    EXPECT_EQ(load_deletion_flags(tmp.dir(), flags, nullptr, &repaired), DoorError::kNone);
+    EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
+    EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+    EXPECT_EQ(repaired.text(), tmp.file("DELTRK.DAT") + ": read: " + c.told +
+                                   " (a DELTRK.DAT is 22 flags of 0 and 1): taken as missing, "
+                                   "every flag raised");
+    EXPECT_FALSE(tmp.exists(merge_temp()));
   }
 }
 
@@ -403,10 +432,6 @@ TEST(DeletionFlagsTest, ReadOnlyFileIsNotCreatedAfresh) {
   EXPECT_EQ(error_number, DoorError::kDeletionFlags);
   EXPECT_EQ(tmp.read("DELTRK.DAT"), bytes_of(pattern()));
 }
-
-DeletionFlags none() { return DeletionFlags{}; }
-
-std::string merge_temp() { return deletion_flags_merge_file(posix_file_system().process_id()); }
 
 TEST(DeletionFlagsTest, SaveRaisesWhatTheSessionRaisedAndKeepsEveryOtherFlag) {
   // On disk: flags raised by other nodes since this session loaded none.
@@ -432,20 +457,30 @@ TEST(DeletionFlagsTest, SaveRaisesWhatTheSessionRaisedAndKeepsEveryOtherFlag) {
   EXPECT_EQ(empty.read("DELTRK.DAT"), bytes_of(pattern()));
 }
 
-TEST(DeletionFlagsTest, SaveKeepsAFileLongerThanOneRecordToItsFlags) {
-  TempDir tmp;
-  tmp.write("DELTRK.DAT", std::string(30, '\x01'));
-  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
-  EXPECT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+TEST(DeletionFlagsTest, SaveOverADamagedFileRaisesEveryFlag) {
+  for (const std::string& damaged : {std::string(7, '\0'), std::string(30, '\0')}) {
+    TempDir tmp;
+    tmp.write("DELTRK.DAT", damaged);
+    FileFailure repaired;
+    EXPECT_EQ(save_deletion_flags(tmp.dir(), none(), pattern(), nullptr, &repaired),
+              DoorError::kNone);
+    EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+    EXPECT_TRUE(repaired.failed());
+  }
 }
 
-TEST(DeletionFlagsTest, SaveOverAFileCutShortFailsAndLeavesIt) {
+// A disk that filled during the session, or a DELTRK.DAT that went bad,
+// must not end a session that deleted nothing in an error screen.
+TEST(DeletionFlagsTest, ASessionThatRaisedNoFlagLeavesTheFileAlone) {
   TempDir tmp;
-  tmp.write("DELTRK.DAT", std::string(7, '\x01'));
-  DoorError error_number = save_deletion_flags(tmp.dir(), none(), pattern());
-  EXPECT_EQ(error_number, DoorError::kDeletionFlags);
-  EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(7, '\x01'));
+  tmp.write("DELTRK.DAT", "12345");
+  FaultyFileSystem fs(posix_file_system());
+  fs.fail_call(FsCall::kAny, 1, Fault::kNoSpace);
+  DeletionFlags loaded = pattern(), flags = pattern();
+  flags[3] = 0;  // a flag down is no flag raised
+  EXPECT_EQ(save_deletion_flags(DoorDir(tmp.path(), &fs), loaded, flags), DoorError::kNone);
+  EXPECT_EQ(fs.calls(FsCall::kAny), 0);
+  EXPECT_EQ(tmp.read("DELTRK.DAT"), "12345");
 }
 
 TEST(DeletionFlagsTest, ReadOnlyFileIsNotReplacedBySave) {

@@ -2,7 +2,8 @@
 // file calls, then once for every call with that call failing (writes both
 // with nothing written and with half written). Afterwards every file must
 // hold exactly its old bytes or exactly its new ones, and a store that
-// leaves the new bytes missing must say so with its error.
+// leaves the new bytes missing must say so with its error and a detail that
+// names a file of the directory and the system's reason.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,7 +71,7 @@ std::string flags_of(uint8_t value) { return std::string(kDeletionFlagsSize, cha
 struct StoreCase {
   const char* name;
   std::function<void(const TempDir&)> setup;
-  std::function<DoorError(const DoorDir&)> store;
+  std::function<DoorError(const DoorDir&, FileFailure*)> store;
   std::set<DoorError> errors;  // what a failed store may report
 };
 void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
@@ -102,7 +103,7 @@ TEST_P(StoreFaultTest, EveryFailedCallLeavesTheOldFilesOrTheNewOnes) {
     c.setup(dir);
     old_files = data_files(dir);
     FaultyFileSystem fs(posix_file_system());
-    ASSERT_EQ(c.store(DoorDir(dir.path(), &fs)), DoorError::kNone);
+    ASSERT_EQ(c.store(DoorDir(dir.path(), &fs), nullptr), DoorError::kNone);
     total = fs.calls(FsCall::kAny);
     new_files = data_files(dir);
   }
@@ -115,7 +116,8 @@ TEST_P(StoreFaultTest, EveryFailedCallLeavesTheOldFilesOrTheNewOnes) {
       c.setup(dir);
       FaultyFileSystem fs(posix_file_system());
       fs.fail_call(FsCall::kAny, i, fault);
-      const DoorError error = c.store(DoorDir(dir.path(), &fs));
+      FileFailure failure;
+      const DoorError error = c.store(DoorDir(dir.path(), &fs), &failure);
       const Files after = data_files(dir);
       std::string calls;
       for (const std::string& line : fs.log()) calls += line + "\n";
@@ -145,6 +147,9 @@ TEST_P(StoreFaultTest, EveryFailedCallLeavesTheOldFilesOrTheNewOnes) {
         EXPECT_TRUE(all_new) << "the store reported success";
       } else {
         EXPECT_TRUE(c.errors.count(error)) << "error " << static_cast<int>(error);
+        // The failed call's own reason, on a file of the directory.
+        EXPECT_EQ(failure.text().rfind(dir.path(), 0), 0u) << failure.text();
+        EXPECT_NE(failure.error.code(), 0) << failure.text();
       }
     }
   }
@@ -153,29 +158,33 @@ TEST_P(StoreFaultTest, EveryFailedCallLeavesTheOldFilesOrTheNewOnes) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreFaultTest,
     ::testing::Values(
-        StoreCase{"AppendAnAd",
-                  [](const TempDir& d) {
-                    d.write("AD03.dat", stored(make_ad("ONE")) + stored(make_ad("TWO")));
-                  },
-                  [](const DoorDir& dir) { return write_ad(dir, make_ad("NEW")); },
-                  {DoorError::kAdFile}},
-        StoreCase{"AppendAnAdOverATornTail",
-                  [](const TempDir& d) {
-                    d.write("AD03.dat",
-                            stored(make_ad("ONE")) + stored(make_ad("TWO")).substr(0, 99));
-                  },
-                  [](const DoorDir& dir) { return write_ad(dir, make_ad("NEW")); },
-                  {DoorError::kAdFile}},
-        StoreCase{"TheFirstAdOfACategory",
-                  [](const TempDir&) {},
-                  [](const DoorDir& dir) { return write_ad(dir, make_ad("NEW")); },
-                  {DoorError::kAdFile}},
+        StoreCase{
+            "AppendAnAd",
+            [](const TempDir& d) {
+              d.write("AD03.dat", stored(make_ad("ONE")) + stored(make_ad("TWO")));
+            },
+            [](const DoorDir& dir, FileFailure* f) { return write_ad(dir, make_ad("NEW"), f); },
+            {DoorError::kAdFile}},
+        StoreCase{
+            "AppendAnAdOverATornTail",
+            [](const TempDir& d) {
+              d.write("AD03.dat", stored(make_ad("ONE")) + stored(make_ad("TWO")).substr(0, 99));
+            },
+            [](const DoorDir& dir, FileFailure* f) { return write_ad(dir, make_ad("NEW"), f); },
+            {DoorError::kAdFile}},
+        StoreCase{
+            "TheFirstAdOfACategory",
+            [](const TempDir&) {},
+            [](const DoorDir& dir, FileFailure* f) { return write_ad(dir, make_ad("NEW"), f); },
+            {DoorError::kAdFile}},
         StoreCase{"RewriteAnAdInPlace",
                   [](const TempDir& d) {
                     d.write("AD03.dat", stored(make_ad("ONE")) + stored(make_ad("TWO")) +
                                             stored(make_ad("THREE")));
                   },
-                  [](const DoorDir& dir) { return write_ad(dir, make_ad("CHANGED", 1)); },
+                  [](const DoorDir& dir, FileFailure* f) {
+                    return write_ad(dir, make_ad("CHANGED", 1), f);
+                  },
                   {DoorError::kAdFile}},
         StoreCase{"StoreAMessageForANewName",
                   [](const TempDir& d) {
@@ -183,18 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                                             stored(make_message("ANN", "TWO")));
                     d.write("MESSNAME.DAT", name_entry("BOB") + name_entry("ANN", 1));
                   },
-                  [](const DoorDir& dir) { return store_message(dir, make_message("ANN", "NEW")); },
+                  [](const DoorDir& dir, FileFailure* f) {
+                    return store_message(dir, make_message("ANN", "NEW"), f);
+                  },
                   {DoorError::kMessageFile, DoorError::kMessageNameFile}},
         StoreCase{"TheFirstMessage",
                   [](const TempDir&) {},
-                  [](const DoorDir& dir) { return store_message(dir, make_message("ANN", "NEW")); },
+                  [](const DoorDir& dir, FileFailure* f) {
+                    return store_message(dir, make_message("ANN", "NEW"), f);
+                  },
                   {DoorError::kMessageFile, DoorError::kMessageNameFile}},
         StoreCase{"SaveTheDeletionFlags",
                   [](const TempDir& d) { d.write(kDeletionFlagsFile, flags_of(0)); },
-                  [](const DoorDir& dir) {
+                  [](const DoorDir& dir, FileFailure* f) {
                     DeletionFlags flags;
                     flags.bytes.fill(1);
-                    return save_deletion_flags(dir, DeletionFlags{}, flags);
+                    return save_deletion_flags(dir, DeletionFlags{}, flags, f);
                   },
                   {DoorError::kDeletionFlags}}),
     [](const ::testing::TestParamInfo<StoreCase>& param_info) {

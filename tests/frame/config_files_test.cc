@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,7 +63,7 @@ TEST(ReadConfigFailureTest, MissingFileIsErrorOne) {
 
 TEST(ReadConfigFailureTest, UnreadableFileIsErrorOne) {
   TempDir dir;
-  std::filesystem::create_directory(dir.file("ZOBEK.CNF"));
+  dir.make_folder("ZOBEK.CNF");
   std::string bbs_name;
   DoorError error = read_config(dir.dir(), bbs_name);
   EXPECT_EQ(error, DoorError::kConfig);
@@ -126,7 +125,7 @@ TEST(JanitorListFailureTest, MissingFileIsErrorTwo) {
 
 TEST(JanitorListFailureTest, UnreadableFileIsErrorTwo) {
   TempDir dir;
-  std::filesystem::create_directory(dir.file("PEOPLE.FIL"));
+  dir.make_folder("PEOPLE.FIL");
   DoorError error = DoorError::kNone;
   bool listed = true;
   error = check_janitor_list(dir.dir(), "JOHN DOE", listed);
@@ -208,7 +207,7 @@ TEST(ReadCategoriesTest, MissingFileIsErrorFour) {
 
 TEST(ReadCategoriesTest, UnreadableFileIsErrorFour) {
   TempDir dir;
-  std::filesystem::create_directory(dir.file("CATEGORY.DAT"));
+  dir.make_folder("CATEGORY.DAT");
   CategoryTable table;
   DoorError error = read_categories(dir.dir(), table);
   EXPECT_EQ(error, DoorError::kCategory);

@@ -3,12 +3,7 @@
 // lock another node holds. Each door is a real process on a real socket;
 // the signal ends the session as a lost carrier: exit status 0, the drop
 // file written back, nothing stored half, nothing left behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -18,6 +13,7 @@
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/held_lock.h"
 #include "tests/harness/kit_fixture.h"
+#include "tests/harness/real_lines.h"
 #include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
@@ -25,22 +21,7 @@ namespace {
 
 constexpr int64_t kLimitMs = 60 * 1000;
 constexpr size_t kGraphicsAt = 11;  // of PCBOARD.SYS
-const int kSignals[] = {SIGHUP, SIGTERM};
-
-// What the peer reads until `marker` came; "" when the door went quiet for
-// a minute or closed the line first.
-std::string read_until(int fd, const std::string& marker) {
-  std::string got;
-  while (got.find(marker) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(kLimitMs)) <= 0) return "";
-    char buf[4096];
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return "";
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return got;
-}
+const EndSignal kSignals[] = {EndSignal::kHangUp, EndSignal::kShutdown};
 
 // A caller whose PCBOARD.SYS says nothing of ANSI: the door asks, he
 // answers, and the door writes the graphics flag back at its end. Without
@@ -60,13 +41,12 @@ void expect_closed_as_after_a_lost_carrier(const DoorRun& run, const std::string
 
 TEST(EndSignalsTest, AHangUpOrShutdownEndsAKeyWaitAndABlockedWrite) {
   for (const bool blocked_write : {false, true}) {
-    for (const int sig : kSignals) {
-      const std::string what = std::string(blocked_write ? "blocked write" : "key wait") + ", " +
-                               (sig == SIGHUP ? "SIGHUP" : "SIGTERM");
+    for (const EndSignal sig : kSignals) {
+      const std::string what =
+          std::string(blocked_write ? "blocked write" : "key wait") + ", " + end_signal_name(sig);
       DoorRun run;
-      int fds[2];
-      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-      const int door = fds[0], peer = fds[1];
+      SocketPair line = make_socket_pair();
+      const int door = line.door, peer = line.peer;
       run.door.write("zobek.cfg", "caller = socket\nsocket = " + std::to_string(door) + "\n");
       write_asking_pcboard_sys(run);
       // A main screen far larger than the socket holds: the door's write
@@ -75,24 +55,22 @@ TEST(EndSignalsTest, AHangUpOrShutdownEndsAKeyWaitAndABlockedWrite) {
       const std::string log = run.door.file("stderr.log");
 
       const int child = start_child([&] {
-        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(err, STDERR_FILENO);
+        standard_error_to(log);
         const std::unique_ptr<Platform> platform = make_posix_platform(EndSignals::kEndWaits);
         return run_door(*platform, run.door.dir(), run.args());
       });
-      EXPECT_NE(read_until(peer, "\x1b[6n"), "") << what;
-      ASSERT_EQ(::send(peer, "\x1b[1;1R", 6, 0), 6);
+      EXPECT_NE(read_until(peer, "\x1b[6n", kLimitMs), "") << what;
+      ASSERT_TRUE(send_text(peer, "\x1b[1;1R"));
       if (!blocked_write) {
-        EXPECT_NE(read_until(peer, "MAIN  MENU"), "") << what;
+        EXPECT_NE(read_until(peer, "MAIN  MENU", kLimitMs), "") << what;
       }
       EXPECT_TRUE(wait_until_blocked(child)) << what;
-      ::kill(child, sig);
+      send_end_signal(child, sig);
 
       EXPECT_EQ(wait_child_for(child, kLimitMs), 0) << what;
       expect_closed_as_after_a_lost_carrier(run, what);
       EXPECT_NE(run.door.read("stderr.log").find("Carrier Lost ..."), std::string::npos) << what;
-      ::close(door);
-      ::close(peer);
+      close_pair(line);
     }
   }
 }
@@ -100,8 +78,8 @@ TEST(EndSignalsTest, AHangUpOrShutdownEndsAKeyWaitAndABlockedWrite) {
 // The door waits on the test's clock while another node holds AD03.dat;
 // its first pause in the wait is where the signal comes.
 TEST(EndSignalsTest, AHangUpOrShutdownEndsALockWait) {
-  for (const int sig : kSignals) {
-    const char* what = sig == SIGHUP ? "SIGHUP" : "SIGTERM";
+  for (const EndSignal sig : kSignals) {
+    const char* what = end_signal_name(sig);
     DoorRun run;
     write_asking_pcboard_sys(run);
     const HeldByAnotherNode holder(run.door, "AD03.dat");
@@ -129,7 +107,7 @@ TEST(EndSignalsTest, AHangUpOrShutdownEndsALockWait) {
       return kFine;
     });
     EXPECT_TRUE(in_the_wait.wait_for(1)) << what;
-    ::kill(child, sig);
+    send_end_signal(child, sig);
     in_the_wait.open();
 
     EXPECT_EQ(wait_child_for(child, kLimitMs), kFine) << what;

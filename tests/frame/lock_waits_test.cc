@@ -63,7 +63,10 @@ TEST(LockWaitsTest, ALockNeverGrantedEndsOnItsFilesErrorScreenAfterThirtySeconds
     after.erase("ZOBEK.LOG");
     EXPECT_EQ(after, before) << c.file << ": something was written";
     const std::string line = lock_timeout_line(run.door, c.file, holder.pid());
-    EXPECT_EQ(run.platform.diagnostics, std::vector<std::string>{line}) << c.file;
+    const int error = c.step == kPlace ? 3 : c.step == kRead ? 6 : 12;
+    EXPECT_EQ(run.platform.diagnostics,
+              std::vector<std::string>{"zobek: error " + std::to_string(error) + ": " + line})
+        << c.file;
     // The error screen's line in the sysop's log carries it as its detail.
     EXPECT_NE(log.find("): " + line + "\n"), std::string::npos) << log;
     // The wait, then the error screen's pause.
@@ -95,8 +98,9 @@ TEST(LockWaitsTest, ACallerWhoHangsUpWhileTheDoorWaitsEndsAsAfterAnyLostCarrier)
 }
 
 // The same waits one level down, where the session's error detail can be
-// seen: the line for the sysop is also the detail, and at the close-down a
-// lost line no longer ends the wait.
+// seen: the report is the detail, the same as the store's own failure (the
+// door writes it for the sysop at its end), and at the close-down a lost
+// line no longer ends the wait.
 TEST(LockWaitsTest, TheReportIsTheErrorDetailAndTheCloseDownWaitsItsBound) {
   for (const LockWaitPhase phase : {LockWaitPhase::kSession, LockWaitPhase::kCloseDown}) {
     StartedKit started;
@@ -109,7 +113,9 @@ TEST(LockWaitsTest, TheReportIsTheErrorDetailAndTheCloseDownWaitsItsBound) {
     lock->set_waits(door_lock_waits(s, started.platform, phase));
     const HeldByAnotherNode holder(started.door, kMessageNameFile);
 
-    const DoorError error = store_message(dir, mail("ANN LEE", "JOHN DOE", "BIKE", {"Sold?"}));
+    FileFailure failure;
+    const DoorError error =
+        store_message(dir, mail("ANN LEE", "JOHN DOE", "BIKE", {"Sold?"}), &failure);
     EXPECT_EQ(error, DoorError::kMessageNameFile);
     EXPECT_FALSE(started.door.exists(kMessageFile));
     if (phase == LockWaitPhase::kSession) {
@@ -119,7 +125,8 @@ TEST(LockWaitsTest, TheReportIsTheErrorDetailAndTheCloseDownWaitsItsBound) {
     } else {
       EXPECT_FALSE(lock->last_wait_gave_up());
       EXPECT_EQ(s.error_detail, lock_timeout_line(started.door, kMessageNameFile, holder.pid()));
-      EXPECT_EQ(started.platform.diagnostics, std::vector<std::string>{s.error_detail});
+      EXPECT_EQ(failure.text(), s.error_detail);
+      EXPECT_TRUE(started.platform.diagnostics.empty());
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/screen_assert.h"
+#include "tests/messages/message_screens.h"
 
 namespace zobek::test {
 namespace {
@@ -106,10 +107,11 @@ TEST(MainMenuTest, KeysTypedBeforeTheMenuAreDropped) {
 
 TEST(MainMenuTest, CarrierLostStillSavesTheFlagsAndPauses) {
   DoorRun run;
-  run.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\x02'));
+  // Reading the one message raises flags 21 and 22.
+  write_mail(run, {mail("JOHN DOE", "BOB", "TV", {"Hi"})}, {"JOHN DOE"});
   int64_t slept_at_hangup = 0;
   run.caller()
-      .wait(1)
+      .type("M")
       .then([&] {
         // Gone from the disk while the door runs: only the door's save at
         // the end brings it back.
@@ -118,7 +120,9 @@ TEST(MainMenuTest, CarrierLostStillSavesTheFlagsAndPauses) {
       })
       .hang_up();
   EXPECT_EQ(run.run(), 0);
-  EXPECT_EQ(run.door.read("DELTRK.DAT"), std::string(kDeletionFlagsSize, '\x02'));
+  std::string flags(kDeletionFlagsSize, '\0');
+  flags[kMessFlag - 1] = flags[kMessNameFlag - 1] = '\x01';
+  EXPECT_EQ(run.door.read("DELTRK.DAT"), flags);
   // The kit's second look at the line takes one second; the closing screen
   // pauses five more for a caller who is gone.
   EXPECT_EQ(run.platform.clock.slept_ms - slept_at_hangup, 1000 + 5000);

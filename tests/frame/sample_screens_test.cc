@@ -4,7 +4,6 @@
 // session runs on it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/virtual_screen.h"
 #include "shared/door_dir.h"
+#include "shared/text.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
@@ -20,7 +20,7 @@
 namespace zobek::test {
 namespace {
 
-const DoorDir kSample(ZOBEK_SAMPLE_DIR);
+const DoorDir kSample(ZOBEK_SAMPLE_DIR, &posix_file_system());
 
 struct Region {
   int x, y, width;
@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleScreenTest, ::testing::ValuesIn(Cases()),
 TEST(SampleMainScreenTest, NumbersTheTwentyCategoriesAsTheDoorMarksThem) {
   VirtualScreen screen = Shown("ADM.SCR");
   for (int n = 1; n <= 20; ++n) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%2d.", n);
+    const std::string number = (n < 10 ? " " : "") + std::to_string(n) + ".";
     // The door repaints a searched category's number in @X0F afterwards.
     EXPECT_SCREEN(screen, 1, n, number, "@X0F");
   }
@@ -198,8 +197,7 @@ TEST(SampleFilesTest, TwentyCategoriesWithDaysColourAndName) {
   ASSERT_EQ(lines.size(), 20u);
   for (int n = 1; n <= 20; ++n) {
     const std::string& line = lines[n - 1];
-    char number[4];
-    std::snprintf(number, sizeof number, "%02d ", n);
+    const std::string number = two_digits(n) + " ";
     EXPECT_EQ(line.substr(0, 3), number) << line;
     size_t comma = line.find(',');
     ASSERT_NE(comma, std::string::npos) << line;

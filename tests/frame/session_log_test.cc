@@ -6,12 +6,12 @@
 // moves the log or turns it off, and a log that cannot be written stops
 // nothing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "door/frame/door_exit_status.h"
 #include "door/frame/session_events.h"
 #include "shared/records.h"
 #include "tests/ads/stored_ads.h"
@@ -119,11 +119,13 @@ TEST(SessionLogTest, EachKindOfEventIsOneLine) {
          run.door.make_read_only("AD03.dat");
          run.caller().type("P").type("3\r").type("Oak table\r\r\r\r").type("\r").type("S");
        },
-       {"zobek/1 [JOHN DOE] error screen 3 (AD03.dat, category 03)",
+       {"zobek/1 [JOHN DOE] error screen 3 (AD03.dat, category 03): $DOOR/AD03.dat: open: "
+        "read-only (no write permission)",
         "zobek/1 [JOHN DOE] session end: error 3"}},
       {"error screen at start-up",
        [](DoorRun& run) { run.door.remove("ADCRDV.SCR"); },
-       {"zobek/1 [JOHN DOE] error screen 8 (ADCRDV.SCR)",
+       {"zobek/1 [JOHN DOE] error screen 8 (ADCRDV.SCR): $DOOR/ADCRDV.SCR: open: No such file or "
+        "directory",
         "zobek/1 [JOHN DOE] session end: error 8"}},
       {"three silent minutes",
        [](DoorRun& run) { run.caller().silent_waits(6); },
@@ -144,7 +146,11 @@ TEST(SessionLogTest, EachKindOfEventIsOneLine) {
     c.script(run);
     EXPECT_EQ(run.run(), 0);
     std::vector<std::string> expected{kStart};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    for (std::string line : c.lines) {
+      const size_t at = line.find("$DOOR");
+      if (at != std::string::npos) line.replace(at, 5, run.door.path());
+      expected.push_back(line);
+    }
     EXPECT_EQ(logged(run.door), expected);
     // A message's text never goes in.
     const std::string log = run.door.read("ZOBEK.LOG");
@@ -195,10 +201,11 @@ TEST(SessionLogTest, LocalModeNoAnsiAndAMissingDropFile) {
   {
     DoorRun run;
     run.system.remove("PCBOARD.SYS");
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), kDoorNoDropFile);
     EXPECT_EQ(logged(run.door),
-              std::vector<std::string>{"zobek the door did not start: Not Logged In or Invalid "
-                                       "User Number in PCBOARD.SYS! U=0"});
+              std::vector<std::string>{
+                  "zobek the door did not start: PCBOARD.SYS cannot be read: " +
+                  run.system.file("PCBOARD.SYS") + ": open: No such file or directory"});
   }
 }
 

@@ -4,14 +4,16 @@
 // page bell are off during the session and as they were afterwards.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "door/frame/run_door.h"
+#include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/kit_fixture.h"
 #include "tests/harness/screen_assert.h"
 
@@ -77,12 +79,12 @@ const FailureCase kFailures[] = {
        remove_files(r, {"PEOPLE.FIL", "ADCRDM.SCR"});
      },
      16, "ADCRDM.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
-    {"deltrk_short", [](DoorRun& r) { r.door.write("DELTRK.DAT", "12345"); }, 16,
+    {"deltrk_a_folder", [](DoorRun& r) { r.door.make_folder("DELTRK.DAT"); }, 16,
      "DELTRK.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
     {"messname_unreadable",
      [](DoorRun& r) {
        r.door.write("MESS.DAT", "");
-       std::filesystem::create_directory(r.door.file("MESSNAME.DAT"));
+       r.door.make_folder("MESSNAME.DAT");
      },
      15, "MESSNAME.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
 };
@@ -126,7 +128,7 @@ TEST(StartUpTest, ErrorLeavesTheDeletionFlagsUnsaved) {
   // The janitor offer reads keys before the failing step.
   run.door.write_lines("PEOPLE.FIL", {"JOHN DOE"});
   run.door.write("MESS.DAT", "");
-  std::filesystem::create_directory(run.door.file("MESSNAME.DAT"));
+  run.door.make_folder("MESSNAME.DAT");
   const std::string flags(kDeletionFlagsSize, '\x01');
   run.door.write("DELTRK.DAT", flags);
   run.caller().then([&] { run.door.remove("DELTRK.DAT"); }).type("N");
@@ -175,22 +177,52 @@ TEST(StartUpTest, LocalSessionRunsForTheSysopOnTheLocalScreen) {
   EXPECT_EQ(run.system.read("PCBOARD.SYS"), pcboard_sys);
 }
 
+// What a node that crashed left: its flags' temp file goes at the next
+// start; that of a running process (process 1 always runs) stays.
+TEST(StartUpTest, TheFlagsTempFileOfADeadNodeIsRemovedAndALiveOnesKept) {
+  DoorRun run;
+  const std::string dead = deletion_flags_merge_file(999999999);
+  const std::string live = deletion_flags_merge_file(1);
+  run.door.write(dead, "left by a crash");
+  run.door.write(live, "being written");
+  run.caller().type("Q");
+  EXPECT_EQ(run.run(), kDoorDone);
+  EXPECT_FALSE(run.door.exists(dead));
+  EXPECT_EQ(run.door.read(live), "being written");
+  EXPECT_SCREEN(run.closing_screen(), 26, 12, "Returning you to... TEST BOARD");
+}
+
 // ---- ZOBEK.CNF absent -------------------------------------------------------
 
 TEST(MissingConfigTest, OnlyTheSysopIsTold) {
-  for (bool read_only : {false, true}) {
+  // The screen says "not found" whatever keeps the file out; the sysop's
+  // line says what it is.
+  struct Case {
+    const char* what;
+    const char* reason;
+  } cases[] = {
+      {"missing", "No such file or directory"},
+      {"read-only", "read-only (no write permission)"},
+      {"not writable", "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     DoorRun run;
-    if (read_only) {
-      run.door.make_read_only("ZOBEK.CNF");
-    } else {
-      run.door.remove("ZOBEK.CNF");
+    FaultyFileSystem fs(posix_file_system());
+    if (c.what == std::string("missing")) run.door.remove("ZOBEK.CNF");
+    if (c.what == std::string("read-only")) run.door.make_read_only("ZOBEK.CNF");
+    if (c.what == std::string("not writable")) {
+      fs.fail_call_on("ZOBEK.CNF", FsCall::kOpen, 1);
+      run.fs = &fs;
     }
     run.caller().type("Q");
     const std::string pcboard_sys = run.system.read("PCBOARD.SYS");
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(), kDoorNoDoorDir);
     EXPECT_EQ(run.platform.diagnostics,
-              (std::vector<std::string>{"ERROR ZOBEK.CNF NOT FOUND",
-                                        "THIS FILE MUST EXIST TO RUN THIS DOOR"}));
+              (std::vector<std::string>{
+                  "ERROR ZOBEK.CNF NOT FOUND", "THIS FILE MUST EXIST TO RUN THIS DOOR",
+                  "zobek: the door cannot start: " + run.door.file("ZOBEK.CNF") +
+                      ": open: " + c.reason}));
     EXPECT_EQ(run.caller().sent, "");
     EXPECT_EQ(run.platform.callers_opened, 0) << "the kit was started";
     EXPECT_EQ(run.platform.clock.slept_ms, 3000);
@@ -208,13 +240,94 @@ TEST(MissingConfigTest, TheSysopSeesTheTwoLinesAtTheirPlacesDuringThePause) {
     during = run.platform.console.shown;
     pause = ms;
   };
-  EXPECT_EQ(run.run(/*local=*/true), 0);
+  EXPECT_EQ(run.run(/*local=*/true), kDoorNoDoorDir);
   EXPECT_EQ(pause, 3000);
   EXPECT_SCREEN(during, 28, 11, "ERROR ZOBEK.CNF NOT FOUND");
   EXPECT_SCREEN(during, 23, 13, "THIS FILE MUST EXIST TO RUN THIS DOOR");
   // Cleared again before the door ends.
   EXPECT_EQ(run.platform.console.shown.row(11), "") << run.platform.console.shown.dump();
-  EXPECT_TRUE(run.platform.diagnostics.empty());
+  // Standard error gets the reason alone.
+  EXPECT_EQ(run.platform.diagnostics,
+            std::vector<std::string>{"zobek: the door cannot start: " + run.door.file("ZOBEK.CNF") +
+                                     ": open: No such file or directory"});
+}
+
+// ---- A wrong path -------------------------------------------------------------
+
+TEST(WrongPathTest, AMissingSystemFolderOrDropFileIsNamedAndFailsTheStart) {
+  {
+    DoorRun run;
+    const std::string nowhere = run.system.file("no/such/dir");
+    EXPECT_EQ(run_door(run.platform, run.door.dir(), {run.door.file("zobek.cfg"), nowhere}),
+              kDoorNoDropFile);
+    EXPECT_EQ(run.platform.diagnostics,
+              std::vector<std::string>{"The system folder cannot be read: " + nowhere +
+                                       ": list: No such file or directory"});
+    EXPECT_EQ(run.caller().sent, "");
+  }
+  {
+    DoorRun run;
+    run.system.remove("PCBOARD.SYS");
+    EXPECT_EQ(run.run(), kDoorNoDropFile);
+    EXPECT_EQ(
+        run.platform.diagnostics,
+        std::vector<std::string>{"PCBOARD.SYS cannot be read: " + run.system.file("PCBOARD.SYS") +
+                                 ": open: No such file or directory"});
+  }
+  {
+    // A drop file that is there but names no caller keeps the kit's words.
+    DoorRun run;
+    run.write_pcboard_sys("");
+    EXPECT_EQ(run.run(), kDoorNoDropFile);
+    EXPECT_EQ(
+        run.platform.diagnostics,
+        std::vector<std::string>{"Not Logged In or Invalid User Number in PCBOARD.SYS! U=17"});
+  }
+}
+
+TEST(WrongPathTest, EveryStartThatCannotRunHasItsOwnStatus) {
+  DoorRun usage;
+  EXPECT_EQ(run_door(usage.platform, usage.door.dir(), {usage.door.file("zobek.cfg")}),
+            kDoorBadUsage);
+  DoorRun config;
+  config.door.write("zobek.cfg", "speed = 9600\n");
+  EXPECT_EQ(config.run(), kDoorBadKitConfig);
+  DoorRun line;
+  line.door.write("zobek.cfg", "caller = socket\n");
+  EXPECT_EQ(line.run(), kDoorNoCallerLine);
+  DoorRun fine;
+  fine.caller().type("Q");
+  EXPECT_EQ(fine.run(), kDoorDone);
+  EXPECT_TRUE(fine.platform.diagnostics.empty());
+}
+
+// ---- A damaged DELTRK.DAT -----------------------------------------------------
+
+TEST(DamagedFlagsTest, ADamagedDeletionFlagsFileIsReplacedAndTheSessionGoesOn) {
+  std::string seven(kDeletionFlagsSize, '\0');
+  seven[6] = '7';
+  struct Case {
+    std::string bytes;
+    const char* told;
+  } cases[] = {
+      {"12345", "5 bytes"},
+      {seven, "flag 7 is 55"},
+      {std::string(kDeletionFlagsSize + 1, '\0'), "23 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    DoorRun run;
+    run.door.write("DELTRK.DAT", c.bytes);
+    run.caller().type("Q");
+    EXPECT_EQ(run.run(), kDoorDone);
+    EXPECT_SCREEN(run.closing_screen(), 26, 12, "Returning you to... TEST BOARD");
+    EXPECT_EQ(run.door.read("DELTRK.DAT"), std::string(kDeletionFlagsSize, '\x01'));
+    EXPECT_EQ(
+        run.platform.diagnostics,
+        std::vector<std::string>{"zobek: " + run.door.file("DELTRK.DAT") + ": read: " + c.told +
+                                 " (a DELTRK.DAT is 22 flags of 0 and 1): taken as "
+                                 "missing, every flag raised"});
+  }
 }
 
 // ---- No ANSI ----------------------------------------------------------------

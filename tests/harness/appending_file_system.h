@@ -49,6 +49,9 @@ class AppendingFileSystem : public FileSystem {
     return base_.rename(from, to);
   }
   bool unlink(const std::string& path) override { return base_.unlink(path); }
+  bool sync_dir(const std::string& dir) override { return base_.sync_dir(dir); }
+  IoError last_error() const override { return base_.last_error(); }
+  bool process_running(int64_t id) override { return base_.process_running(id); }
 
   int reads() const { return reads_; }
 
@@ -76,6 +79,7 @@ class AppendingFileSystem : public FileSystem {
     bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) override {
       return file_->lock_holder(offset, length, mode, holder);
     }
+    IoError last_error() const override { return file_->last_error(); }
 
    private:
     std::unique_ptr<File> file_;

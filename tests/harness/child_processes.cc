@@ -34,6 +34,8 @@ int start_child(const std::function<int()>& body) {
   ::_exit(code);
 }
 
+void end_child_now(int status) { ::_exit(status); }
+
 int wait_child(int id) {
   int status = 0;
   pid_t got;

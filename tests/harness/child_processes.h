@@ -22,6 +22,9 @@ int start_child(const std::function<int()>& body);
 // Waits for the child; its exit status, or 128 + the signal that ended it.
 int wait_child(int id);
 
+// In a child: ends the process at once with that status, as a crash or a
+// kill would, nothing cleaned up.
+[[noreturn]] void end_child_now(int status);
 // As wait_child, but a child still running after limit_ms is killed and
 // kChildHung returned, so that a test of a wait that must end fails instead
 // of hanging.

@@ -62,7 +62,9 @@ std::vector<std::string> DoorRun::args(bool local) const {
   return a;
 }
 
-int DoorRun::run(bool local) { return run_door(platform, door_in_use_->dir(), args(local)); }
+int DoorRun::run(bool local) {
+  return run_door(platform, DoorDir(door_in_use_->path(), fs), args(local));
+}
 
 VirtualScreen DoorRun::closing_screen() const {
   return screen_before_last_clear(platform.caller.sent);

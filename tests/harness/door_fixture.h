@@ -31,6 +31,9 @@ class DoorRun {
   TempDir door;
   TempDir system;
   FakePlatform platform;
+  // What the door reaches its files through (the kit's own files too): a
+  // test may put a FaultyFileSystem here.
+  FileSystem* fs = &posix_file_system();
   ScriptedLine& caller() { return platform.caller; }
 
   // Rewrites PCBOARD.SYS with another name / graphics flag / minutes

@@ -149,6 +149,7 @@ class FakePlatform : public FakePlatformClock {
   void diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
   void print(std::string_view text) override { printed += text; }
   int64_t free_bytes(const std::string&) override { return free_space; }
+  std::string program_path() override { return program; }
 
   FakeClock clock;
   ScriptedLine caller;  // the remote caller (outside LOCAL mode)
@@ -157,6 +158,7 @@ class FakePlatform : public FakePlatformClock {
   std::vector<std::string> diagnostics;
   std::string printed;  // what went to standard output
   int64_t free_space = int64_t{1} << 40;
+  std::string program;  // what program_path() answers ("" unknown)
   int callers_opened = 0;
   std::vector<CallerSpec> asked;  // every open_caller request
   TelnetPeer* telnet_peer = nullptr;

@@ -1,87 +1,170 @@
 #include "tests/harness/faulty_file_system.h"
 
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <utility>
 
 namespace zobek::test {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The reason a call of that kind fails with when no errno was asked for.
+int usual_error(FsCall kind, Fault fault) {
+  switch (fault) {
+    case Fault::kNoSpace:
+    case Fault::kShortWrite:
+      return ENOSPC;
+    case Fault::kFailedSync:
+    case Fault::kFailedRename:
+      return EIO;
+    case Fault::kPlain:
+      break;
+  }
+  switch (kind) {
+    case FsCall::kOpen:
+    case FsCall::kCreate:
+    case FsCall::kStat:
+    case FsCall::kList:
+    case FsCall::kRename:
+    case FsCall::kUnlink:
+      return EACCES;
+    case FsCall::kLock:
+      return ENOLCK;
+    default:
+      return EIO;
+  }
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether `what` (a path, "path @offset" or "from -> to") names the file.
+bool names_file(const std::string& what, const std::string& file) {
+  const std::string slashed = "/" + file;
+  for (size_t at = what.find(slashed); at != std::string::npos; at = what.find(slashed, at + 1)) {
+    const size_t end = at + slashed.size();
+    if (end == what.size() || what[end] == ' ') return true;
+  }
+  return false;
+}
+
 class FaultyFile : public File {
  public:
-  FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> base, std::string path)
-      : fs_(fs), base_(std::move(base)), path_(std::move(path)) {}
+  FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> base, std::string path, int node)
+      : fs_(fs), base_(std::move(base)), path_(std::move(path)), node_(node) {}
 
   int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
-    if (fs_.should_fail(FsCall::kRead, path_)) return -1;
-    return base_->read_at(offset, buf, n);
+    if (fs_.should_fail(FsCall::kRead, path_, &error_)) return -1;
+    return keep(base_->read_at(offset, buf, n));
   }
   bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
-    if (fs_.should_fail(FsCall::kWrite, path_ + " @" + std::to_string(offset))) {
-      if (fs_.fault() == Fault::kShortWrite && n / 2 > 0) base_->write_at(offset, buf, n / 2);
+    if (fs_.should_fail(FsCall::kWrite, path_ + " @" + std::to_string(offset), &error_)) {
+      if (fs_.fault() == Fault::kShortWrite && !fs_.crashed() && n / 2 > 0) {
+        base_->write_at(offset, buf, n / 2);
+      }
       return false;
     }
-    return base_->write_at(offset, buf, n);
+    return keep(base_->write_at(offset, buf, n));
   }
   int64_t size() override {
-    if (fs_.should_fail(FsCall::kSize, path_)) return -1;
-    return base_->size();
+    if (fs_.should_fail(FsCall::kSize, path_, &error_)) return -1;
+    return keep(base_->size());
   }
   bool sync() override {
-    if (fs_.should_fail(FsCall::kSync, path_)) return false;
-    return base_->sync();
+    if (fs_.should_fail(FsCall::kSync, path_, &error_)) return false;
+    if (!keep(base_->sync())) return false;
+    fs_.synced(node_, *base_);
+    return true;
   }
+  void start_sync(int64_t offset, int64_t n) override { base_->start_sync(offset, n); }
   bool truncate(int64_t size) override {
-    if (fs_.should_fail(FsCall::kTruncate, path_)) return false;
-    return base_->truncate(size);
+    if (fs_.should_fail(FsCall::kTruncate, path_, &error_)) return false;
+    return keep(base_->truncate(size));
   }
   LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) override {
-    if (fs_.should_fail(FsCall::kLock, path_ + " @" + std::to_string(offset))) {
+    if (fs_.should_fail(FsCall::kLock, path_ + " @" + std::to_string(offset), &error_)) {
       return LockResult::kFailed;
     }
-    return base_->lock(offset, length, mode, wait);
+    const LockResult result = base_->lock(offset, length, mode, wait);
+    if (result == LockResult::kFailed) error_ = base_->last_error();
+    return result;
   }
   bool unlock(int64_t offset, int64_t length) override {
-    if (fs_.should_fail(FsCall::kLock, path_ + " unlock @" + std::to_string(offset))) return false;
-    return base_->unlock(offset, length);
+    if (fs_.should_fail(FsCall::kLock, path_ + " unlock @" + std::to_string(offset), &error_)) {
+      return false;
+    }
+    return keep(base_->unlock(offset, length));
   }
   bool lock_holder(int64_t offset, int64_t length, LockMode mode, LockHolder* holder) override {
-    if (fs_.should_fail(FsCall::kLock, path_ + " holder @" + std::to_string(offset))) return false;
+    if (fs_.should_fail(FsCall::kLock, path_ + " holder @" + std::to_string(offset), &error_)) {
+      return false;
+    }
     return base_->lock_holder(offset, length, mode, holder);
   }
   bool close() override {
     if (closed_) return true;
     closed_ = true;
     // The descriptor goes either way, as close(2) frees it even on failure.
-    const bool fail = fs_.should_fail(FsCall::kClose, path_);
-    const bool closed = base_->close();
+    const bool fail = fs_.should_fail(FsCall::kClose, path_, &error_);
+    const bool closed = keep(base_->close());
     return closed && !fail;
   }
+  IoError last_error() const override { return error_; }
 
  private:
+  // The base's answer, keeping its reason when it is a failure.
+  bool keep(bool ok) {
+    if (!ok) error_ = base_->last_error();
+    return ok;
+  }
+  int64_t keep(int64_t got) {
+    if (got < 0) error_ = base_->last_error();
+    return got;
+  }
+
   FaultyFileSystem& fs_;
   std::unique_ptr<File> base_;
   std::string path_;
+  int node_;
   bool closed_ = false;
+  IoError error_;
 };
 
 }  // namespace
 
 const char* fs_call_name(FsCall call) {
-  static constexpr const char* kNames[] = {"stat",   "list",   "open", "create",   "read",
-                                           "write",  "size",   "sync", "truncate", "close",
-                                           "rename", "unlink", "lock", "folder",   "any"};
+  static constexpr const char* kNames[] = {
+      "stat",    "list",     "open",  "create", "read",   "write", "size",   "sync",
+      "syncdir", "truncate", "close", "rename", "unlink", "lock",  "folder", "any"};
   return kNames[static_cast<size_t>(call)];
 }
 
-void FaultyFileSystem::fail_call(FsCall kind, int64_t n, Fault fault) {
+void FaultyFileSystem::fail_call(FsCall kind, int64_t n, Fault fault, int error) {
+  fail_call_on("", kind, n, fault, error);
+}
+
+void FaultyFileSystem::fail_call_on(const std::string& file, FsCall kind, int64_t n, Fault fault,
+                                    int error) {
   reset_counts();
   fail_kind_ = kind;
   fail_at_ = n;
+  fail_file_ = file;
   fault_ = fault;
+  fail_error_ = error;
 }
 
 void FaultyFileSystem::reset_counts() {
   counts_.fill(0);
   all_ = 0;
+  filtered_ = 0;
   failed_ = false;
   log_.clear();
 }
@@ -90,103 +173,234 @@ int64_t FaultyFileSystem::calls(FsCall kind) const {
   return kind == FsCall::kAny ? all_ : counts_[static_cast<size_t>(kind)];
 }
 
-bool FaultyFileSystem::should_fail(FsCall kind, const std::string& what) {
+bool FaultyFileSystem::should_fail(FsCall kind, const std::string& what, IoError* error) {
   ++all_;
   const int64_t n = ++counts_[static_cast<size_t>(kind)];
-  const bool fail = fail_at_ > 0 && (fail_kind_ == FsCall::kAny ? all_ : n) == fail_at_ &&
-                    (fail_kind_ == FsCall::kAny || fail_kind_ == kind);
+  bool fail = false;
+  if (crash_.at > 0 && all_ >= crash_.at) {
+    crash_.crashed = true;
+    fail = true;
+    *error = IoError(EIO);
+  } else if (fail_at_ > 0 && (fail_kind_ == FsCall::kAny || fail_kind_ == kind) &&
+             (fail_file_.empty() || names_file(what, fail_file_))) {
+    const int64_t counted = !fail_file_.empty()          ? ++filtered_
+                            : fail_kind_ == FsCall::kAny ? all_
+                                                         : n;
+    fail = counted == fail_at_;
+    if (fail) *error = IoError(fail_error_ != 0 ? fail_error_ : usual_error(kind, fault_));
+  }
   log_.push_back(std::to_string(all_) + " " + fs_call_name(kind) + " " + what +
                  (fail ? "  <- FAILS" : ""));
   if (fail) failed_ = true;
   return fail;
 }
 
+void FaultyFileSystem::keep(bool ok, IoError* into) {
+  if (!ok) *into = base_.last_error();
+}
+
 FileKind FaultyFileSystem::kind_of(const std::string& path) {
-  if (should_fail(FsCall::kStat, path)) return FileKind::kOther;
-  return base_.kind_of(path);
+  if (should_fail(FsCall::kStat, path, &error_)) return FileKind::kOther;
+  const FileKind kind = base_.kind_of(path);
+  keep(kind == FileKind::kRegular, &error_);
+  return kind;
 }
 
 FileKind FaultyFileSystem::entry_kind_of(const std::string& path) {
-  if (should_fail(FsCall::kStat, path)) return FileKind::kOther;
-  return base_.entry_kind_of(path);
+  if (should_fail(FsCall::kStat, path, &error_)) return FileKind::kOther;
+  const FileKind kind = base_.entry_kind_of(path);
+  keep(kind == FileKind::kRegular, &error_);
+  return kind;
 }
 
 std::unique_ptr<File> FaultyFileSystem::open_existing(const std::string& path, Access access) {
-  if (should_fail(FsCall::kOpen, path)) return nullptr;
+  if (should_fail(FsCall::kOpen, path, &error_)) return nullptr;
   std::unique_ptr<File> file = base_.open_existing(path, access);
+  keep(file != nullptr, &error_);
   if (file == nullptr) return nullptr;
-  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+  return std::make_unique<FaultyFile>(*this, std::move(file), path, node_of(path));
 }
 
 std::unique_ptr<File> FaultyFileSystem::create_truncated(const std::string& path) {
-  if (should_fail(FsCall::kCreate, path)) return nullptr;
+  if (should_fail(FsCall::kCreate, path, &error_)) return nullptr;
   std::unique_ptr<File> file = base_.create_truncated(path);
+  keep(file != nullptr, &error_);
   if (file == nullptr) return nullptr;
-  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+  const int node = node_of(path) >= 0 ? node_of(path) : new_node(path);
+  return std::make_unique<FaultyFile>(*this, std::move(file), path, node);
 }
 
 std::unique_ptr<File> FaultyFileSystem::open_or_create(const std::string& path) {
-  if (should_fail(FsCall::kCreate, path)) return nullptr;
+  if (should_fail(FsCall::kCreate, path, &error_)) return nullptr;
   std::unique_ptr<File> file = base_.open_or_create(path);
+  keep(file != nullptr, &error_);
   if (file == nullptr) return nullptr;
-  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+  const int node = node_of(path) >= 0 ? node_of(path) : new_node(path);
+  return std::make_unique<FaultyFile>(*this, std::move(file), path, node);
 }
 
 std::unique_ptr<File> FaultyFileSystem::create_exclusive(const std::string& path) {
-  if (should_fail(FsCall::kCreate, path)) return nullptr;
+  if (should_fail(FsCall::kCreate, path, &error_)) return nullptr;
   std::unique_ptr<File> file = base_.create_exclusive(path);
+  keep(file != nullptr, &error_);
   if (file == nullptr) return nullptr;
-  return std::make_unique<FaultyFile>(*this, std::move(file), path);
+  return std::make_unique<FaultyFile>(*this, std::move(file), path, new_node(path));
 }
 
 bool FaultyFileSystem::list_dir(const std::string& dir, std::vector<std::string>* names) {
-  if (should_fail(FsCall::kList, dir)) return false;
-  return base_.list_dir(dir, names);
+  if (should_fail(FsCall::kList, dir, &error_)) return false;
+  const bool ok = base_.list_dir(dir, names);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-  if (should_fail(FsCall::kRename, from + " -> " + to)) return false;
-  return base_.rename(from, to);
+  if (should_fail(FsCall::kRename, from + " -> " + to, &error_)) return false;
+  const bool ok = base_.rename(from, to);
+  keep(ok, &error_);
+  const std::string from_name = crash_name(from), to_name = crash_name(to);
+  if (ok && !from_name.empty() && !to_name.empty() && crash_.entries.count(from_name)) {
+    crash_.entries[to_name] = crash_.entries[from_name];
+    crash_.entries.erase(from_name);
+  }
+  return ok;
 }
 
 bool FaultyFileSystem::unlink(const std::string& path) {
-  if (should_fail(FsCall::kUnlink, path)) return false;
-  return base_.unlink(path);
+  if (should_fail(FsCall::kUnlink, path, &error_)) return false;
+  const bool ok = base_.unlink(path);
+  keep(ok, &error_);
+  if (ok) crash_.entries.erase(crash_name(path));
+  return ok;
+}
+
+bool FaultyFileSystem::sync_dir(const std::string& dir) {
+  if (should_fail(FsCall::kSyncDir, dir, &error_)) return false;
+  const bool ok = base_.sync_dir(dir);
+  keep(ok, &error_);
+  if (ok && !crash_.dir.empty() && dir == crash_.dir) crash_.durable_entries = crash_.entries;
+  return ok;
+}
+
+void FaultyFileSystem::crash_at(const std::string& dir, int64_t n) {
+  reset_counts();
+  crash_ = Crash{};
+  crash_.dir = dir;
+  crash_.at = n;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::string name = e.path().filename().string();
+    crash_.durable.push_back(file_bytes(e.path().string()));
+    crash_.entries[name] = static_cast<int>(crash_.durable.size()) - 1;
+  }
+  crash_.durable_entries = crash_.entries;
+}
+
+void FaultyFileSystem::lose_unsynced() {
+  ASSERT_FALSE(crash_.dir.empty()) << "crash mode was never armed";
+  std::error_code ec;
+  std::set<std::string> on_disk;
+  for (const fs::directory_entry& e : fs::directory_iterator(crash_.dir, ec)) {
+    if (e.is_regular_file(ec)) on_disk.insert(e.path().filename().string());
+  }
+  for (const std::string& name : on_disk) {
+    const std::string path = crash_.dir + "/" + name;
+    const auto kept = crash_.durable_entries.find(name);
+    if (kept != crash_.durable_entries.end() &&
+        crash_.durable[static_cast<size_t>(kept->second)] == file_bytes(path)) {
+      continue;
+    }
+    fs::remove(path, ec);
+  }
+  for (const auto& [name, node] : crash_.durable_entries) {
+    const std::string path = crash_.dir + "/" + name;
+    if (fs::exists(path, ec)) continue;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string& bytes = crash_.durable[static_cast<size_t>(node)];
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  crash_ = Crash{};
+}
+
+std::string FaultyFileSystem::crash_name(const std::string& path) const {
+  if (crash_.dir.empty()) return "";
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || path.substr(0, slash) != crash_.dir) return "";
+  return path.substr(slash + 1);
+}
+
+int FaultyFileSystem::node_of(const std::string& path) const {
+  const auto at = crash_.entries.find(crash_name(path));
+  return at == crash_.entries.end() ? -1 : at->second;
+}
+
+int FaultyFileSystem::new_node(const std::string& path) {
+  const std::string name = crash_name(path);
+  if (name.empty()) return -1;
+  // A new file has nothing on the disk until its first sync.
+  crash_.durable.emplace_back();
+  const int node = static_cast<int>(crash_.durable.size()) - 1;
+  crash_.entries[name] = node;
+  return node;
+}
+
+void FaultyFileSystem::synced(int node, File& file) {
+  if (node < 0 || static_cast<size_t>(node) >= crash_.durable.size()) return;
+  const int64_t size = file.size();
+  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  const int64_t got =
+      bytes.empty() ? 0 : file.read_at(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+  bytes.resize(static_cast<size_t>(got > 0 ? got : 0));
+  crash_.durable[static_cast<size_t>(node)] = std::move(bytes);
 }
 
 bool FaultyFileSystem::is_folder(const std::string& path) {
-  if (should_fail(FsCall::kFolder, "is_folder " + path)) return false;
+  if (should_fail(FsCall::kFolder, "is_folder " + path, &error_)) return false;
   return base_.is_folder(path);
 }
 
 bool FaultyFileSystem::make_folder(const std::string& path) {
-  if (should_fail(FsCall::kFolder, "make " + path)) return false;
-  return base_.make_folder(path);
+  if (should_fail(FsCall::kFolder, "make " + path, &error_)) return false;
+  const bool ok = base_.make_folder(path);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::share_folder(const std::string& path, bool shared) {
-  if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path)) return false;
-  return base_.share_folder(path, shared);
+  if (should_fail(FsCall::kFolder, (shared ? "share " : "unshare ") + path, &error_)) return false;
+  const bool ok = base_.share_folder(path, shared);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::remove_folder(const std::string& path) {
-  if (should_fail(FsCall::kFolder, "remove " + path)) return false;
-  return base_.remove_folder(path);
+  if (should_fail(FsCall::kFolder, "remove " + path, &error_)) return false;
+  const bool ok = base_.remove_folder(path);
+  keep(ok, &error_);
+  return ok;
 }
 
 bool FaultyFileSystem::rename_folder(const std::string& from, const std::string& to) {
-  if (should_fail(FsCall::kFolder, "rename " + from + " -> " + to)) return false;
+  if (should_fail(FsCall::kFolder, "rename " + from + " -> " + to, &error_)) return false;
   return base_.rename_folder(from, to);
 }
 
 bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string& b) {
-  if (should_fail(FsCall::kFolder, "exchange " + a + " <-> " + b)) return false;
+  if (should_fail(FsCall::kFolder, "exchange " + a + " <-> " + b, &error_)) return false;
   return base_.exchange_folders(a, b);
 }
 
 bool FaultyFileSystem::sync_file_system(const std::string& path) {
-  if (should_fail(FsCall::kSync, "file system of " + path)) return false;
+  if (should_fail(FsCall::kSync, "file system of " + path, &error_)) return false;
   return base_.sync_file_system(path);
+}
+
+std::string FaultyFileSystem::real_path(const std::string& path) {
+  if (should_fail(FsCall::kStat, "real path " + path, &error_)) return "";
+  std::string resolved = base_.real_path(path);
+  keep(!resolved.empty(), &error_);
+  return resolved;
 }
 
 }  // namespace zobek::test

@@ -70,7 +70,7 @@ class SessionTest : public ::testing::Test {
   }
 
   StartedKit started;
-  DoorDir dir{started.door.path()};
+  DoorDir dir{started.door.dir()};
   DoorSession s{*started.kit, dir};
 };
 

@@ -48,6 +48,8 @@ void TempDir::write_lines(std::string_view name, const std::vector<std::string>&
 }
 
 std::string TempDir::read(std::string_view name) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(file(name), ec)) return "";
   std::ifstream in(file(name), std::ios::binary);
   if (!in) return "";
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -75,6 +77,38 @@ void TempDir::make_read_only(std::string_view name) const {
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove, ec);
   if (ec) ADD_FAILURE() << "cannot make " << file(name) << " read-only: " << ec.message();
+}
+
+void TempDir::make_folder(std::string_view name) const {
+  std::error_code ec;
+  fs::create_directory(file(name), ec);
+  if (ec) ADD_FAILURE() << "cannot make the folder " << file(name) << ": " << ec.message();
+}
+
+bool TempDir::is_folder(std::string_view name) const {
+  std::error_code ec;
+  return fs::is_directory(file(name), ec);
+}
+
+bool TempDir::owner_only(std::string_view name) const {
+  std::error_code ec;
+  const fs::perms p = fs::status(file(name), ec).permissions();
+  return !ec && (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+}
+
+std::map<std::string, std::string> folder_snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory()) {
+      files[name] = "<folder>";
+      continue;
+    }
+    std::ifstream in(it->path(), std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
 }
 
 std::map<std::string, std::string> TempDir::snapshot() const {

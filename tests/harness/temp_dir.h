@@ -20,17 +20,23 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  DoorDir dir() const { return DoorDir(path_); }
+  // The folder on the real file system.
+  DoorDir dir() const { return DoorDir(path_, &posix_file_system()); }
   std::string file(std::string_view name) const;  // path_ + "/" + name
 
   void write(std::string_view name, std::string_view bytes) const;
   // Lines joined with CR LF, each ended by CR LF.
   void write_lines(std::string_view name, const std::vector<std::string>& lines) const;
-  std::string read(std::string_view name) const;  // "" when missing
+  std::string read(std::string_view name) const;  // "" when missing or not a file
   bool exists(std::string_view name) const;
   int64_t size(std::string_view name) const;  // -1 when missing
   void remove(std::string_view name) const;
   void make_read_only(std::string_view name) const;  // clears the write bits
+  // A folder of that name, where a file is expected.
+  void make_folder(std::string_view name) const;
+  bool is_folder(std::string_view name) const;
+  // The folder of that name lets nobody but its owner in.
+  bool owner_only(std::string_view name) const;
   // Every regular file of the folder by name, with its bytes.
   std::map<std::string, std::string> snapshot() const;
   // Copies every file of a folder (the sample door directory) into this one.
@@ -39,5 +45,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Every entry of a folder by name, with the bytes of each file ("<folder>"
+// for a folder inside); empty when the folder is missing.
+std::map<std::string, std::string> folder_snapshot(const std::string& folder);
 
 }  // namespace zobek::test

@@ -123,22 +123,23 @@ TEST(KitDropFile, AutoTakesTheFirstThereInItsOrder) {
   none.system.remove("PCBOARD.SYS");
   EXPECT_FALSE(none.make_kit(none.args()).kit_startup());
   EXPECT_EQ(none.platform.diagnostics,
-            Lines{"Not Logged In or Invalid User Number in PCBOARD.SYS! U=0"});
+            Lines{"PCBOARD.SYS cannot be read: " + none.system.file("PCBOARD.SYS") +
+                  ": open: No such file or directory"});
 }
 
 TEST(KitDropFile, RefusedFilesStopTheDoorNamingTheFile) {
   struct Case {
     const char* kind;
     const char* file;
-    std::string bytes;  // "" for no file
-    const char* message;
+    std::string bytes;    // "" for no file
+    const char* message;  // a missing file is named with its path
   } cases[] = {
-      {"door32", "DOOR32.SYS", "", "Not Logged In or Invalid User Number in DOOR32.SYS! U=0"},
+      {"door32", "DOOR32.SYS", "", "DOOR32.SYS cannot be read: "},
       {"door32", "DOOR32.SYS", door32_sys("2", "5", "1", "many"),
        "Not Logged In or Invalid User Number in DOOR32.SYS! U=42"},
       {"door32", "DOOR32.SYS", "2\r\n5\r\n",
        "Not Logged In or Invalid User Number in DOOR32.SYS! U=0"},
-      {"doorsys", "DOOR.SYS", "", "Not Logged In or Invalid User Number in DOOR.SYS! U=0"},
+      {"doorsys", "DOOR.SYS", "", "DOOR.SYS cannot be read: "},
       {"doorsys", "DOOR.SYS", door_sys().substr(0, 60),
        "Not Logged In or Invalid User Number in DOOR.SYS! U=0"},
   };
@@ -147,7 +148,9 @@ TEST(KitDropFile, RefusedFilesStopTheDoorNamingTheFile) {
     s.write_kit_config(std::string("drop_file = ") + c.kind + "\n");
     if (!c.bytes.empty()) s.system.write(c.file, c.bytes);
     EXPECT_FALSE(s.make_kit(s.args()).kit_startup()) << c.message;
-    EXPECT_EQ(s.platform.diagnostics, Lines{c.message});
+    std::string message = c.message;
+    if (c.bytes.empty()) message += s.system.file(c.file) + ": open: No such file or directory";
+    EXPECT_EQ(s.platform.diagnostics, Lines{message});
     EXPECT_EQ(s.platform.callers_opened, 0);
     EXPECT_EQ(s.caller().sent, "");
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/kit/kit.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/kit_fixture.h"
 
 namespace zobek::test {
@@ -15,9 +16,9 @@ TEST(KitStartup, TooFewArgumentsShowUsage) {
   Kit& kit = s.make_kit({"/some/where/prokit.cnf"});
   EXPECT_FALSE(kit.kit_startup());
   EXPECT_EQ(kit.door_name(), "prokit");
-  EXPECT_EQ(s.platform.diagnostics,
-            (Lines{"Usage:   prokit CONFIG_FILE SYSTEM_DIR [LOCAL]",
-                   "Example: prokit prokit.cnf c:\\pcb2 LOCAL", " Invalid command parameters"}));
+  EXPECT_EQ(s.platform.diagnostics, (Lines{"Usage:   prokit CONFIG_FILE SYSTEM_DIR [LOCAL]",
+                                           "Example: prokit prokit.cfg /var/spool/bbs/node1",
+                                           " Invalid command parameters"}));
   EXPECT_EQ(s.platform.callers_opened, 0);
   EXPECT_EQ(kit.screen().row(3), " Invalid command parameters");
 }
@@ -36,7 +37,10 @@ TEST(KitStartup, NoCallerInPcboardSys) {
     std::string bytes;  // "" for no file
     std::string message;
   } cases[] = {
-      {"missing", "", "Not Logged In or Invalid User Number in PCBOARD.SYS! U=0"},
+      // A file that cannot be read is no caller's fault: the message names
+      // it and the reason.
+      {"missing", "",
+       "PCBOARD.SYS cannot be read: $DIR/PCBOARD.SYS: open: No such file or directory"},
       {"blank name",
        [] {
          PcboardSys p;
@@ -62,7 +66,11 @@ TEST(KitStartup, NoCallerInPcboardSys) {
       s.system.write("PCBOARD.SYS", c.bytes);
     Kit& kit = s.make_kit(s.args());
     EXPECT_FALSE(kit.kit_startup()) << c.what;
-    EXPECT_EQ(s.platform.diagnostics, Lines{c.message}) << c.what;
+    std::string message = c.message;
+    const size_t dir_at = message.find("$DIR");
+    if (dir_at != std::string::npos) message.replace(dir_at, 4, s.system.path());
+    EXPECT_EQ(s.platform.diagnostics, Lines{message}) << c.what;
+    EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kDropFile) << c.what;
     EXPECT_EQ(s.platform.callers_opened, 0) << c.what;
     EXPECT_EQ(s.caller().sent, "") << c.what;
   }
@@ -90,8 +98,67 @@ TEST(KitStartup, UnreadableKitConfiguration) {
   KitSession s;
   Kit& kit = s.make_kit({s.door.file("missing.cfg"), s.system.path()});
   EXPECT_FALSE(kit.kit_startup());
+  EXPECT_EQ(s.platform.diagnostics, Lines{"Kit configuration " + s.door.file("missing.cfg") +
+                                          " cannot be read: " + s.door.file("missing.cfg") +
+                                          ": open: No such file or directory"});
+  EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kKitConfig);
+}
+
+TEST(KitStartup, AFolderThatIsNotThereIsNamedRatherThanItsDropFile) {
+  for (const std::string kind : {"pcboard", "door32", "doorsys"}) {
+    KitSession s;
+    s.write_kit_config("drop_file = " + kind + "\n");
+    const std::string nowhere = s.system.file("no/such/dir");
+    Kit& kit = s.make_kit({s.door.file("zobek.cfg"), nowhere});
+    EXPECT_FALSE(kit.kit_startup());
+    EXPECT_EQ(s.platform.diagnostics, Lines{"The system folder cannot be read: " + nowhere +
+                                            ": list: No such file or directory"})
+        << kind;
+    EXPECT_EQ(kit.startup_failure_kind(), Kit::StartupFailure::kDropFile);
+  }
+}
+
+TEST(KitStartup, TheKitsOwnFilesGoThroughTheDoorsFileSystem) {
+  // A failing disk under the kit configuration and the drop file, read and
+  // written back, is told with its reason like any other file.
+  struct Case {
+    const char* what;
+    FsCall call;
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"configuration", FsCall::kRead, "zobek.cfg",
+       "Kit configuration $CFG cannot be read: $CFG: read: Input/output error"},
+      {"drop file", FsCall::kOpen, "PCBOARD.SYS",
+       "PCBOARD.SYS cannot be read: $SYS/PCBOARD.SYS: open: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    KitSession s;
+    FaultyFileSystem fs(posix_file_system());
+    fs.fail_call_on(c.file, c.call, 1);
+    const DoorDir door(s.door.path(), &fs);
+    Kit kit(s.platform, door, s.args());
+    EXPECT_FALSE(kit.kit_startup()) << c.what;
+    std::string expected = c.expected;
+    for (size_t at; (at = expected.find("$CFG")) != std::string::npos;) {
+      expected.replace(at, 4, s.door.file("zobek.cfg"));
+    }
+    for (size_t at; (at = expected.find("$SYS")) != std::string::npos;) {
+      expected.replace(at, 4, s.system.path());
+    }
+    EXPECT_EQ(s.platform.diagnostics, Lines{expected}) << c.what;
+  }
+
+  KitSession s;
+  FaultyFileSystem fs(posix_file_system());
+  const DoorDir door(s.door.path(), &fs);
+  Kit kit(s.platform, door, s.args());
+  ASSERT_TRUE(kit.kit_startup());
+  fs.fail_call_on("PCBOARD.SYS", FsCall::kWrite, 1, Fault::kNoSpace);
+  kit.kit_shutdown(false);
   EXPECT_EQ(s.platform.diagnostics,
-            Lines{"Kit configuration " + s.door.file("missing.cfg") + " cannot be read"});
+            Lines{"PCBOARD.SYS could not be written back: " + s.system.file("PCBOARD.SYS") +
+                  ": write: No space left on device"});
 }
 
 TEST(KitStartup, RelativeConfigIsInTheDoorDirectory) {

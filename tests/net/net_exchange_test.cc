@@ -5,12 +5,9 @@
 // twice imports nothing twice, and a utility killed between its packet and
 // its database step leaves exactly one copy after the rerun.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -18,6 +15,7 @@
 #include "tests/harness/binkd_peer.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/real_time.h"
 #include "tests/harness/screen_assert.h"
 #include "utility/common/exit_status.h"
 #include "utility/net/net_job.h"
@@ -42,7 +40,7 @@ std::vector<std::string> packets_in(const std::string& folder) {
 bool wait_for_packets(const std::string& folder) {
   for (int waited = 0; waited < 10000; waited += 20) {
     if (!packets_in(folder).empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sleep_real_ms(20);
   }
   return false;
 }
@@ -245,7 +243,7 @@ TEST_F(NetExchangeTest, KilledBetweenPacketAndDatabaseLeavesOneCopyAfterTheRerun
   // before the database records that.
   const auto kill_at = [](const char* point) {
     return NetHooks{[point](std::string_view at) {
-      if (at == point) ::_exit(9);
+      if (at == point) end_child_now(9);
     }};
   };
   const NetHooks export_kill = kill_at("packet written");

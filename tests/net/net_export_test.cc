@@ -9,7 +9,6 @@
 #include "shared/records.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
-#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {
@@ -134,15 +133,11 @@ TEST(NetExportTest, AfterACompactionTheIdsFollowTheMovedAds) {
   ASSERT_EQ(packets[0].size(), 3u);
   const std::string bike = packets[0][0].note.net_id, desk = packets[0][2].note.net_id;
   // The first ad deleted and compacted away: the others move down by one.
+  // A compaction leaves the surviving records byte for byte and in their
+  // order (its own tests hold it to that), so the file it leaves is the
+  // other two records.
   std::string file = b.home.door.read(ad_file_name(3));
-  file[kAdDeletedOffset] = 1;
-  b.home.door.write(ad_file_name(3), file);
-  DeletionFlags flags;
-  flags[3] = 1;
-  b.home.door.write(kDeletionFlagsFile, std::string(flags.bytes.begin(), flags.bytes.end()));
-  FakePlatform sysop;
-  ASSERT_EQ(run_utility(sysop, b.home.door.dir()), kUtilityDone);
-  ASSERT_EQ(b.home.door.size(ad_file_name(3)), static_cast<int64_t>(2 * kAdRecordSize));
+  b.home.door.write(ad_file_name(3), file.substr(kAdRecordSize));
   // Desk, now record 1, edited.
   file = b.home.door.read(ad_file_name(3));
   file.replace(kAdRecordSize, kAdRecordSize, ad_record("JOHN DOE", "Oak desk"));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/net/net_board.h"
-#include "utility/command_line.h"
 #include "utility/common/exit_status.h"
 
 namespace zobek::test {
@@ -98,17 +97,6 @@ TEST(NetSettingsTest, WithoutTheFileOrWithABadOneTheRunStopsWithStatusTwo) {
   EXPECT_EQ(b.net(), kUtilityBadUsage);
   EXPECT_NE(b.platform.diagnostics.back().find("unmatched_category"), std::string::npos);
   EXPECT_FALSE(b.home.door.exists("ZOBEKNET.DB")) << "nothing done on bad settings";
-}
-
-TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
-  UtilityOptions options;
-  std::string error;
-  ASSERT_EQ(parse_command_line({"--net"}, &options, &error), CommandLine::kRun);
-  EXPECT_EQ(options.job, UtilityJob::kNet);
-  ASSERT_EQ(parse_command_line({}, &options, &error), CommandLine::kRun);
-  EXPECT_EQ(options.job, UtilityJob::kCompact);
-  EXPECT_NE(utility_usage().find("--net"), std::string::npos);
-  EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/ads/card_screen.h"
 #include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
 namespace {
+
+std::string dots(size_t n) { return std::string(n, '.'); }
 
 constexpr int64_t kWaitMs = 30000;
 

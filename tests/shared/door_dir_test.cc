@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/harness/temp_dir.h"
@@ -56,7 +55,7 @@ TEST(DoorDirFileExists, OnlyAWritableRegularFileCounts) {
   t.write("PEOPLE.FIL", "");
   t.write("INST.SCR", "x");
   t.make_read_only("INST.SCR");
-  std::filesystem::create_directory(t.file("ADCRD.SCR"));
+  t.make_folder("ADCRD.SCR");
   const DoorDir dir = t.dir();
   EXPECT_TRUE(dir.file_exists("PEOPLE.FIL"));  // empty is fine
   EXPECT_FALSE(dir.file_exists("INST.SCR"));   // read-only counts as missing, also for root
@@ -91,7 +90,7 @@ TEST(DoorDirReadOnly, IsNeitherWrittenNorErasedNorReplaced) {
 TEST(DoorDirErase, RemovesAFileOfAnyCaseButNoDirectory) {
   TempDir t;
   t.write("messname.dat", "x");
-  std::filesystem::create_directory(t.file("SUB"));
+  t.make_folder("SUB");
   const DoorDir dir = t.dir();
   EXPECT_TRUE(dir.erase("MESSNAME.DAT"));
   EXPECT_FALSE(t.exists("messname.dat"));

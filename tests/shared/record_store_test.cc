@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/harness/temp_dir.h"
@@ -36,9 +35,9 @@ TEST(StoreRecord, NothingThatCannotBeOpenedIsCreatedAfresh) {
   EXPECT_FALSE(store_record(tmp.dir(), "R.DAT", kSize, -1, kRecord));
   EXPECT_EQ(tmp.read("R.DAT"), "AAAA");
 
-  std::filesystem::create_directory(tmp.file("F.DAT"));
+  tmp.make_folder("F.DAT");
   EXPECT_FALSE(store_record(tmp.dir(), "F.DAT", kSize, -1, kRecord));
-  EXPECT_TRUE(std::filesystem::is_directory(tmp.file("F.DAT")));
+  EXPECT_TRUE(tmp.is_folder("F.DAT"));
 }
 
 TEST(StoreRecord, AMissingFileIsCreatedButOnlyForItsFirstRecord) {

@@ -90,7 +90,7 @@ TEST(TextReader, MissingFileOrDirectoryDoesNotOpen) {
   EXPECT_FALSE(reader.open(t.dir(), "ZOBEK.CNF"));
   std::string line;
   EXPECT_EQ(reader.read_line(&line), TextReader::Result::kError);
-  EXPECT_FALSE(reader.open(DoorDir("/"), "tmp"));
+  EXPECT_FALSE(reader.open(DoorDir("/", &posix_file_system()), "tmp"));
 }
 
 }  // namespace

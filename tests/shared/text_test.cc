@@ -92,6 +92,21 @@ TEST(TwoDigits, LeadingZeroBelowTen) {
   EXPECT_EQ(two_digits(100), "100");
 }
 
+// What the web pages' names and dates and the network's packet names are
+// made of: printf's %0Nd and %0Nx, without printf.
+TEST(ZeroPadded, LeadingZerosUpToTheWidthNeverCut) {
+  EXPECT_EQ(zero_padded(7, 2), "07");
+  EXPECT_EQ(zero_padded(2026, 4), "2026");
+  EXPECT_EQ(zero_padded(12345, 2), "12345");
+  EXPECT_EQ(zero_padded(0, 3), "000");
+  EXPECT_EQ(zero_padded(-5, 3), "-05");
+  EXPECT_EQ(zero_padded(INT64_MIN, 1), "-9223372036854775808");
+  EXPECT_EQ(hex_digits(255, 4), "00ff");
+  EXPECT_EQ(hex_digits(0, 2), "00");
+  EXPECT_EQ(hex_digits(0xabcdef, 2), "abcdef");
+  EXPECT_EQ(hex_digits(UINT64_MAX, 12), "ffffffffffffffff");
+}
+
 TEST(CivilDate, StoredDateIsEightDigits) {
   EXPECT_EQ(stored_date({1999, 3, 7}), "19990307");
   EXPECT_EQ(stored_date({2024, 12, 31}), "20241231");

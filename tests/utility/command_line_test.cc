@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/version.h"
+#include "utility/common/exit_status.h"
+
 namespace zobek::test {
 namespace {
 
@@ -80,6 +83,30 @@ TEST(CommandLineTest, CommandLines) {
   EXPECT_NE(utility_usage().find("--wait SECONDS"), std::string::npos);
 }
 
+TEST(CommandLineTest, TheHelpListsEveryExitStatus) {
+  const std::string usage = utility_usage();
+  for (const int status : {kUtilityDone, kUtilityBusy, kUtilityBadUsage, kUtilityNoLock,
+                           kUtilityFileError, kUtilityNotice}) {
+    EXPECT_NE(usage.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+  }
+}
+
+// The help is read on the sysop's 80-column terminal: no line runs past it,
+// and no option's text is cluttered with the library's type and range notes.
+TEST(CommandLineTest, TheHelpFitsEightyColumns) {
+  const std::string help = utility_usage();
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    const std::string line = help.substr(start, end - start);
+    EXPECT_LE(line.size(), 79u) << line;
+    start = end == std::string::npos ? help.size() : end + 1;
+  }
+  EXPECT_EQ(help.find("Needs:"), std::string::npos);
+  EXPECT_EQ(help.find("INT in"), std::string::npos);
+  EXPECT_NE(help.find("  --wait SECONDS  "), std::string::npos);
+}
+
 TEST(CommandLineTest, WebExport) {
   const struct {
     std::vector<std::string> args;
@@ -128,7 +155,53 @@ TEST(CommandLineTest, WebExport) {
   for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  EXPECT_NE(help.find("4 a file could not be read or written"), std::string::npos);
+  EXPECT_NE(help.find("  4  a file could not be read or written"), std::string::npos);
+}
+
+TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
+  UtilityOptions options;
+  std::string error;
+  ASSERT_EQ(parse_command_line({"--net"}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kNet);
+  ASSERT_EQ(parse_command_line({}, &options, &error), CommandLine::kRun);
+  EXPECT_EQ(options.job, UtilityJob::kCompact);
+  EXPECT_NE(utility_usage().find("--net"), std::string::npos);
+  EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
+}
+
+TEST(CommandLineTest, NewDoorAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    UtilityJob job;
+    std::string dir;
+  } cases[] = {
+      {{"--new-door", "/opt/bbs/doors/zobek"},
+       CommandLine::kRun,
+       UtilityJob::kNewDoor,
+       "/opt/bbs/doors/zobek"},
+      {{"--new-door=door"}, CommandLine::kRun, UtilityJob::kNewDoor, "door"},
+      {{"--new-door"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--new-door", ""}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--new-door", "door", "--web", "site"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--report", "--new-door", "door"}, CommandLine::kBad, UtilityJob::kCompact, ""},
+      {{"--version"}, CommandLine::kVersion, UtilityJob::kCompact, ""},
+      {{"--wait", "5", "--version"}, CommandLine::kVersion, UtilityJob::kCompact, ""},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
+    EXPECT_EQ(options.job, c.job) << line;
+    EXPECT_EQ(options.new_door_dir, c.dir) << line;
+  }
+  EXPECT_EQ(utility_version_line(), std::string("zobekutl ") + zobek_version());
+  const std::string help = utility_usage();
+  for (const char* option : {"--new-door DIR", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
+  }
 }
 
 }  // namespace

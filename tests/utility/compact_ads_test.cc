@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,7 +193,7 @@ TEST_F(CompactAdsTest, AFailedFileStopsThePassWithErrorTwo) {
   expiry[1] = expiry[3] = expiry[5] = 30;
   flags[3] = flags[5] = 1;
   // The copy cannot be made: a folder stands in the temp file's place.
-  std::filesystem::create_directory(dir.file("ADPURG.TMP"));
+  dir.make_folder("ADPURG.TMP");
   EXPECT_EQ(run(), UtilityError::kAdFile);
   EXPECT_EQ(error_ad, 3);
   EXPECT_EQ(dir.read("AD01.dat"), young);

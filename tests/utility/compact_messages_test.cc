@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +108,7 @@ TEST_F(CompactMessagesTest, AFailedCopyIsErrorFiveAndKeepsTheFile) {
       message_bytes("BOB", "20261220", true) + message_bytes("ANN", "20261220");
   dir.write("MESS.DAT", messages);
   flags[kMessFlag] = 1;
-  std::filesystem::create_directory(dir.file("MESSPURG.TMP"));
+  dir.make_folder("MESSPURG.TMP");
   EXPECT_EQ(run(0), UtilityError::kMessFile);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(flags[kMessFlag], 1);

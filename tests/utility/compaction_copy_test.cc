@@ -10,8 +10,8 @@
 #include "tests/harness/appending_file_system.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
-#include "utility/compact/compact_ads.h"
 #include "utility/common/utility_error.h"
+#include "utility/compact/compact_ads.h"
 
 namespace zobek::test {
 namespace {

@@ -98,21 +98,26 @@ TEST_F(RunLogTest, EachFileTellsWhatItHeldAndWhatItHoldsNow) {
 
 TEST_F(RunLogTest, AFlaggedFileWithATornTailSaysWhatWasDropped) {
   dir.write("AD01.dat", ad_bytes(date_2026(12, 1)) + ad_bytes(date_2026(12, 2), true) + "torn");
-  EXPECT_EQ(run(), kUtilityDone);
+  // Cut, and the status says there is something to look at.
+  EXPECT_EQ(run(), kUtilityNotice);
   ASSERT_EQ(log.events.size(), 3u);
   EXPECT_EQ(log.events[1],
             "AD01.dat compacted: 2 records read, 1 kept, 1 removed; 944 bytes before, 470 after; "
             "a torn tail of 4 bytes dropped");
+  EXPECT_EQ(log.events[2], "run ended with status 5 after 0.0 s");
 }
 
 TEST_F(RunLogTest, ErrorsGoToTheLogAndToStandardError) {
   dir.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), kUtilityDone);
-  const std::string error = "error 3: CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!";
+  EXPECT_EQ(run(), kUtilityFileError);
+  const std::string detail = dir.file("CATEGORY.DAT") + ": open: No such file or directory";
+  const std::string error =
+      "error 3: CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE! (" + detail + ")";
   EXPECT_EQ(log.events, (std::vector<std::string>{"run started: compaction (--wait 180)", error,
-                                                  "run ended with status 0 after 0.0 s"}));
+                                                  "run ended with status 4 after 0.0 s"}));
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"});
+            (std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                                      "zobekutl: error 3: " + detail}));
   EXPECT_NE(platform.printed.find(error), std::string::npos);
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "shared/deletion_flags_file.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/harness/temp_dir.h"
@@ -142,6 +142,7 @@ struct InputError {
   const char* name;
   int column;
   const char* text;
+  const char* line;  // for standard error; $DIR stands for the directory
 };
 // Names the case in test listings.
 void PrintTo(const InputError& c, std::ostream* os) { *os << c.name; }
@@ -161,10 +162,13 @@ TEST_P(RunUtilityInputErrorTest, ShowsTheErrorAndChangesNothing) {
   if (e.name == std::string("missing ZOBEK.CNF")) dir.remove("ZOBEK.CNF");
   if (e.name == std::string("three lines")) dir.write_lines("ZOBEK.CNF", {"A", "B", "C"});
   if (e.name == std::string("missing CATEGORY.DAT")) dir.remove("CATEGORY.DAT");
-  if (e.name == std::string("short DELTRK.DAT")) dir.write("DELTRK.DAT", "\1\1\1");
+  if (e.name == std::string("DELTRK.DAT a folder")) {
+    dir.remove("DELTRK.DAT");
+    dir.make_folder("DELTRK.DAT");
+  }
   const std::string deltrk = dir.read("DELTRK.DAT");
 
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
 
   EXPECT_EQ(dir.read("AD01.dat"), ads);
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
@@ -176,15 +180,23 @@ TEST_P(RunUtilityInputErrorTest, ShowsTheErrorAndChangesNothing) {
   EXPECT_SCREEN(shown, e.column, 16, e.text, kBlinkingRed);
   EXPECT_EQ(shown.text(e.column - 1, 16, 1), " ");
   EXPECT_TRUE(platform.console.restored);
+  // Once the terminal is given back: the file, the step and the reason.
+  std::string line = e.line;
+  line.replace(line.find("$DIR"), 4, dir.path());
+  EXPECT_EQ(platform.diagnostics, std::vector<std::string>{line});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, RunUtilityInputErrorTest,
     ::testing::Values(
-        InputError{"missing ZOBEK.CNF", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!"},
-        InputError{"three lines", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!"},
-        InputError{"missing CATEGORY.DAT", 19, "CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"},
-        InputError{"short DELTRK.DAT", 20, "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!"}),
+        InputError{"missing ZOBEK.CNF", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!",
+                   "zobekutl: error 1: $DIR/ZOBEK.CNF: open: No such file or directory"},
+        InputError{"three lines", 18, "CONFIGURE FILE ERROR!! PLEASE CHECK .CNF FILE!",
+                   "zobekutl: error 1: $DIR/ZOBEK.CNF: read: 3 lines, 4 needed"},
+        InputError{"missing CATEGORY.DAT", 19, "CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                   "zobekutl: error 3: $DIR/CATEGORY.DAT: open: No such file or directory"},
+        InputError{"DELTRK.DAT a folder", 20, "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                   "zobekutl: error 4: $DIR/DELTRK.DAT: open: Is a directory"}),
     [](const ::testing::TestParamInfo<InputError>& param_info) {
       std::string name;
       for (char c : std::string(param_info.param.name)) {
@@ -195,14 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunUtilityTest, AConfigErrorComesBeforeTheFlagsFileIsMade) {
   dir.remove("ZOBEK.CNF");
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_FALSE(dir.exists("DELTRK.DAT"));
 }
 
 TEST_F(RunUtilityTest, TheFlagsFileIsMadeBeforeTheCategoriesAreRead) {
   // The only change a run stopped by its input files may leave.
   dir.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
   const DeletionFlags flags = flags_on_disk();
   for (int n = 1; n <= 22; ++n) EXPECT_EQ(flags[n], 1) << n;
 }
@@ -214,9 +226,12 @@ TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
   const std::string ads = ad_bytes("20261221", true) + ad_bytes("20261221");
   dir.write("AD03.dat", ads);
   write_flags(1);
-  std::filesystem::create_directory(dir.file("ADPURG.TMP"));
+  dir.make_folder("ADPURG.TMP");
 
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: error 2: " + dir.file("ADPURG.TMP") +
+                                     ": create: Is a directory"});
 
   // The passes before it did their work, but the flags stay set on disk
   // and the next run repeats it.
@@ -238,9 +253,12 @@ TEST_F(RunUtilityTest, AFailedMessagePassStopsTheChain) {
   const std::string ads = ad_bytes("20261221", true);
   dir.write("AD01.dat", ads);
   write_flags(1);
-  std::filesystem::create_directory(dir.file("MESSPURG.TMP"));
+  dir.make_folder("MESSPURG.TMP");
 
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: error 5: " + dir.file("MESSPURG.TMP") +
+                                     ": create: Is a directory"});
 
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
@@ -259,7 +277,11 @@ TEST_F(RunUtilityTest, AFailedNamesRebuildStopsTheAdPass) {
   dir.write("AD01.dat", ads);
   write_flags(1);
 
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: error 6: " + dir.file("NAMEPURG.TMP") + " -> " +
+                                     dir.file("MESSNAME.DAT") +
+                                     ": rename: read-only (no write permission)"});
 
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
   EXPECT_EQ(dir.read("AD01.dat"), ads);
@@ -275,9 +297,12 @@ TEST_F(RunUtilityTest, AFailedSaveOfTheFlagsIsErrorFourAfterThePasses) {
   dir.write("AD01.dat", ad_bytes("20261221", true) + ad);
   write_flags(1);
   const std::string deltrk = dir.read("DELTRK.DAT");
-  std::filesystem::create_directory(dir.file("DELTRK.TMP"));
+  dir.make_folder("DELTRK.TMP");
 
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: error 4: " + dir.file("DELTRK.TMP") +
+                                     ": erase: Is a directory"});
 
   EXPECT_EQ(dir.read("AD01.dat"), ad);
   EXPECT_EQ(dir.read("DELTRK.DAT"), deltrk);
@@ -302,7 +327,19 @@ TEST_F(RunUtilityTest, TooLittleSpaceForTheMessagePassesIsNoErrorAndTheAdPassRun
   dir.write("AD03.dat", ad_bytes("20261221", true) + ad);
   write_flags(1);
 
-  EXPECT_EQ(run(), 0);
+  // No error, but the sysop hears of every file left as it was.
+  EXPECT_EQ(run(), kUtilityNotice);
+  EXPECT_EQ(platform.diagnostics,
+            (std::vector<std::string>{
+                "zobekutl: " + dir.file("MESS.DAT") +
+                    ": not compacted: too little disk space (more than 16294 bytes must be "
+                    "free, 2000 were)",
+                "zobekutl: " + dir.file("MESSNAME.DAT") +
+                    ": not rebuilt: too little disk space (more than 2284 bytes must be free, "
+                    "2000 were)",
+                "zobekutl: " + dir.file("AD01.dat") +
+                    ": not compacted: too little disk space (more than 3374 bytes must be "
+                    "free, 2000 were)"}));
 
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
@@ -338,7 +375,7 @@ TEST_F(RunUtilityTest, FreeSpaceBeyondFourGigabytesIsCountedInFull) {
   const std::string ad = ad_bytes("20261221");
   dir.write("AD01.dat", ad_bytes("20261221", true) + ad);
   write_flags(1);
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityDone);
   EXPECT_EQ(dir.read("AD01.dat"), ad);
 }
 
@@ -349,7 +386,7 @@ TEST_F(RunUtilityTest, FreeSpaceIsMeasuredOnceAtTheStart) {
   const std::string three = ad_bytes("20261221", true) + ad_bytes("20261221") + two;
   dir.write("AD03.dat", three);
   write_flags(1);
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityNotice);
   EXPECT_EQ(dir.read("AD01.dat"), two.substr(470));
   EXPECT_EQ(dir.read("AD03.dat"), three);  // four ads: no room, although AD01 shrank
   const DeletionFlags flags = flags_on_disk();
@@ -362,19 +399,104 @@ TEST_F(RunUtilityTest, WithoutATerminalTheSysopGetsPlainLinesAndNoPauses) {
   platform.free_space = 1024 + 470;  // MESSNAME.DAT fits, AD01 does not
   dir.write("AD01.dat", ad_bytes("20261221", true));
   write_flags(1);
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityNotice);
   // The closing message is no error: it goes to the run's summary on
   // standard output (run_job), not to standard error.
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"ERROR! Not Enough Disk Space to Process AD01.DAT"});
+            (std::vector<std::string>{
+                "ERROR! Not Enough Disk Space to Process AD01.DAT",
+                "zobekutl: " + dir.file("AD01.dat") +
+                    ": not compacted: too little disk space (more than 1494 bytes must be "
+                    "free, 1494 were)"}));
   EXPECT_TRUE(pauses().empty());
   EXPECT_EQ(platform.console.frames, 0);
 
   platform.diagnostics.clear();
   dir.remove("CATEGORY.DAT");
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!"});
+            (std::vector<std::string>{"CATEGORY.DAT FILE ERROR!! PLEASE CHECK FILE!",
+                                      "zobekutl: error 3: " + dir.file("CATEGORY.DAT") +
+                                          ": open: No such file or directory"}));
+}
+
+// A torn last record is still cut, as the sound repair, but no longer in
+// silence: the sysop hears which file and how many bytes, and the status
+// says there is something to look at.
+TEST_F(RunUtilityTest, ATornTailIsCutAndToldWithItsSize) {
+  const std::string ad = ad_bytes("20261221");
+  dir.write("AD01.dat", ad_bytes("20261221", true) + ad + ad.substr(0, 100));
+  const std::string message = message_bytes("BOB", "20261221");
+  dir.write("MESS.DAT", message + message.substr(0, 7));
+  write_flags(1);
+
+  EXPECT_EQ(run(), kUtilityNotice);
+
+  EXPECT_EQ(dir.read("AD01.dat"), ad);
+  EXPECT_EQ(dir.read("MESS.DAT"), message);
+  EXPECT_EQ(platform.diagnostics,
+            (std::vector<std::string>{
+                "zobekutl: " + dir.file("MESS.DAT") + ": cut a torn last record of 7 bytes",
+                "zobekutl: " + dir.file("AD01.dat") + ": cut a torn last record of 100 bytes"}));
+}
+
+TEST_F(RunUtilityTest, ADamagedFlagsFileIsReplacedAndTheRunGoesOn) {
+  std::string seven(kDeletionFlagsSize, '\0');
+  seven[2] = '7';
+  struct Case {
+    std::string bytes;
+    const char* told;
+  } cases[] = {
+      {"\1\1\1\1\1", "5 bytes"},
+      {seven, "flag 3 is 55"},
+      {std::string(kDeletionFlagsSize + 1, '\0'), "23 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    platform.diagnostics.clear();
+    const std::string ad = ad_bytes("20261221");
+    dir.write("AD01.dat", ad_bytes("20261221", true) + ad);
+    dir.write("DELTRK.DAT", c.bytes);
+
+    EXPECT_EQ(run(), kUtilityNotice);
+
+    // Taken as all raised: AD01 was compacted, its flag cleared.
+    EXPECT_EQ(dir.read("AD01.dat"), ad);
+    const DeletionFlags flags = flags_on_disk();
+    EXPECT_EQ(flags[1], 0);
+    EXPECT_EQ(flags[3], 1);
+    EXPECT_EQ(platform.diagnostics,
+              std::vector<std::string>{"zobekutl: " + dir.file("DELTRK.DAT") + ": read: " + c.told +
+                                       " (a DELTRK.DAT is 22 flags of 0 and 1): taken as "
+                                       "missing, every flag raised"});
+  }
+}
+
+// What a crash left never blocks or confuses the next run. Process 1 is
+// always running; no process has an id above the kernel's limit.
+TEST_F(RunUtilityTest, LeftoversOfACrashAreRemovedButALiveProcesssIsKept) {
+  const std::string dead = deletion_flags_merge_file(999999999);
+  const std::string live = deletion_flags_merge_file(1);
+  for (const std::string& name :
+       {std::string("ADPURG.TMP"), std::string("MESSPURG.TMP"), std::string("NAMEPURG.TMP"),
+        std::string("DELTRK.TMP"), dead, live}) {
+    dir.write(name, "left by a crash");
+  }
+  write_flags(0);
+
+  EXPECT_EQ(run(), kUtilityDone);
+
+  for (const char* name : {"ADPURG.TMP", "MESSPURG.TMP", "NAMEPURG.TMP", "DELTRK.TMP"}) {
+    EXPECT_FALSE(dir.exists(name)) << name;
+  }
+  EXPECT_FALSE(dir.exists(dead));
+  EXPECT_EQ(dir.read(live), "left by a crash");
+  std::vector<std::string> told;
+  for (const char* name : {"ADPURG.TMP", "MESSPURG.TMP", "NAMEPURG.TMP", "DELTRK.TMP"}) {
+    told.push_back("zobekutl: removed " + dir.file(name) + ", left by a run that was interrupted");
+  }
+  told.push_back("zobekutl: removed " + dir.file(dead) + ", left by a run that was interrupted");
+  EXPECT_EQ(platform.diagnostics, told);
 }
 
 }  // namespace

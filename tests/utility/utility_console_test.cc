@@ -10,9 +10,9 @@
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/utility/utility_fixture.h"
+#include "utility/common/utility_error.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/progress.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek::test {
 namespace {

@@ -2,7 +2,9 @@
 // repeated with each of its file calls failing in turn (writes both with
 // nothing and with half written). Whatever the failure, every data file must
 // hold exactly its old bytes or exactly its compacted ones, DELTRK.DAT must be
-// whole, and a clean run afterwards must reach the compacted result.
+// whole, the exit status must be 0 only when the run did all its work (and
+// otherwise come with the sysop's line), and a clean run afterwards must
+// reach the compacted result.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "shared/door_lock.h"
+#include "tests/harness/crash_points.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
@@ -19,8 +22,6 @@
 
 namespace zobek::test {
 namespace {
-
-using Files = std::map<std::string, std::string>;
 
 // What a run may leave behind besides the data files: the next run
 // creates each of these afresh.
@@ -66,10 +67,12 @@ Files data_files(const TempDir& dir) {
   return files;
 }
 
-int run_on(const TempDir& dir, FileSystem* fs) {
+int run_on(const TempDir& dir, FileSystem* fs, std::vector<std::string>* told = nullptr) {
   FakePlatform platform;
   platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
-  return run_utility(platform, DoorDir(dir.path(), fs));
+  const int status = run_utility(platform, DoorDir(dir.path(), fs));
+  if (told != nullptr) *told = platform.diagnostics;
+  return status;
 }
 
 // Each flag either as it was or as the clean run left it, and still set
@@ -88,6 +91,31 @@ void expect_flags_sound(const Files& after, const Files& old_files, const Files&
         data->second == old_data->second) {
       EXPECT_EQ(flags[at], was[at]) << "flag " << n << " changed while " << file << " was not";
     }
+  }
+}
+
+// Whatever a failed or cut run left, the next run reaches the compacted
+// result. Only the flag of a file the failed run erased may stay set: no
+// file, no pass.
+void expect_next_run_finishes(const TempDir& dir, const Files& new_files) {
+  EXPECT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+  Files second = data_files(dir);
+  const std::string flags = second["DELTRK.DAT"];
+  second.erase("DELTRK.DAT");
+  Files expected = new_files;
+  const std::string clean_flags = expected["DELTRK.DAT"];
+  expected.erase("DELTRK.DAT");
+  for (const auto& [name, bytes] : expected) {
+    EXPECT_TRUE(second.count(name) && second[name] == bytes) << name << " is not compacted";
+  }
+  for (const auto& [name, bytes] : second) {
+    EXPECT_TRUE(expected.count(name)) << name << " should be gone";
+  }
+  ASSERT_EQ(flags.size(), kDeletionFlagsSize);
+  for (size_t at = 0; at < kDeletionFlagsSize; ++at) {
+    if (flags[at] == clean_flags[at]) continue;
+    const int n = static_cast<int>(at) + 1;
+    EXPECT_TRUE(n <= kCategoryCount && !dir.exists(ad_file_name(n))) << "flag " << n;
   }
 }
 
@@ -128,7 +156,8 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       lay_out(dir);
       FaultyFileSystem fs(posix_file_system());
       fs.fail_call(FsCall::kAny, i, fault);
-      const int exit_code = run_on(dir, &fs);
+      std::vector<std::string> told;
+      const int exit_code = run_on(dir, &fs, &told);
       std::string failed_call;
       for (const std::string& line : fs.log()) {
         if (line.find("<- FAILS") != std::string::npos) failed_call = line;
@@ -138,11 +167,27 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       const bool lock_failed = failed_call.find(kLockFile) != std::string::npos &&
                                (failed_call.find(" create ") != std::string::npos ||
                                 failed_call.find(" lock ") != std::string::npos);
-      EXPECT_EQ(exit_code, lock_failed ? kUtilityNoLock : kUtilityDone) << failed_call;
       SCOPED_TRACE("call " + failed_call + " of " + std::to_string(total) +
                    (fault == Fault::kShortWrite ? " (short write)" : ""));
-
       const Files after = data_files(dir);
+      if (lock_failed) {
+        EXPECT_EQ(exit_code, kUtilityNoLock);
+      } else if (exit_code == kUtilityDone) {
+        // A failure the run could shrug off (a look it repeated, a close
+        // of a file it only read): the work was done all the same.
+        EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
+      } else {
+        EXPECT_TRUE(exit_code == kUtilityFileError || exit_code == kUtilityFileError) << exit_code;
+        bool named = false;
+        for (const std::string& line : told) {
+          if (line.rfind("zobekutl: error ", 0) != 0) continue;
+          named = named || line.find(dir.path()) != std::string::npos;
+          EXPECT_EQ(line.find("reason unknown"), std::string::npos) << line;
+          EXPECT_EQ(line.find("no more is known"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(named) << "no line names the file";
+      }
+
       std::set<std::string> names;
       for (const Files* files : std::vector<const Files*>{&old_files, &new_files, &after}) {
         for (const auto& [name, bytes] : *files) names.insert(name);
@@ -164,25 +209,45 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       ASSERT_EQ(dir.size("DELTRK.DAT"), static_cast<int64_t>(kDeletionFlagsSize));
       expect_flags_sound(after, old_files, new_files);
 
-      // Whatever the failure left, the next run finishes the work. Only the
-      // flag of a file the failed run erased may stay set: no file, no pass.
-      EXPECT_EQ(run_on(dir, &posix_file_system()), 0);
-      Files second = data_files(dir);
-      const std::string flags = second["DELTRK.DAT"];
-      second.erase("DELTRK.DAT");
-      Files expected = new_files;
-      const std::string clean_flags = expected["DELTRK.DAT"];
-      expected.erase("DELTRK.DAT");
-      EXPECT_EQ(second, expected);
-      ASSERT_EQ(flags.size(), kDeletionFlagsSize);
-      for (size_t at = 0; at < kDeletionFlagsSize; ++at) {
-        if (flags[at] == clean_flags[at]) continue;
-        const int n = static_cast<int>(at) + 1;
-        EXPECT_TRUE(n <= kCategoryCount && !dir.exists(ad_file_name(n))) << "flag " << n;
-      }
+      // Whatever the failure left, the next run finishes the work.
+      expect_next_run_finishes(dir, new_files);
       for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
     }
   }
+}
+
+// The same run through a power cut at every step: whatever was written but
+// not synced is lost. Each file is then its old bytes or its compacted ones;
+// a flag is down on disk only where its file was compacted; a run that
+// reported success has all of its work on the disk; and the next run
+// finishes what the cut one began.
+TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
+  Files old_files, new_files;
+  {
+    TempDir dir;
+    lay_out(dir);
+    old_files = data_files(dir);
+    ASSERT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+    new_files = data_files(dir);
+  }
+  const auto run = [](const DoorDir& dir) {
+    FakePlatform platform;
+    platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
+    return run_utility(platform, dir) == kUtilityDone;
+  };
+  crash_at_every_call(lay_out, run, [&](const TempDir& dir, const CrashPoint& point) {
+    const Files after = data_files(dir);
+    expect_old_or_new(after, old_files, new_files, point.succeeded, point);
+    const auto flags = after.find("DELTRK.DAT");
+    ASSERT_NE(flags, after.end());
+    if (flags->second == new_files.at("DELTRK.DAT")) {
+      for (const auto& [name, bytes] : new_files) {
+        EXPECT_TRUE(after.count(name) && after.at(name) == bytes)
+            << "the flags were cleared before " << name << " was compacted";
+      }
+    }
+    expect_next_run_finishes(dir, new_files);
+  });
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class PassTest : public ::testing::Test {
   }
 
   TempDir dir;
-  DoorDir door{dir.path()};
+  DoorDir door{dir.dir()};
   FakePlatform platform;
   UtilityConsole console{platform};
   PassContext context{door, console, int64_t{1} << 40, CivilDate{2026, 12, 21}, {}};

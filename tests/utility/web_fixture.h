@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -61,18 +59,7 @@ inline std::vector<std::string> article_titles(const std::string& page) {
 // Every entry of a folder by name, with the bytes of each file ("<folder>"
 // for a folder inside); empty when the folder is missing.
 inline std::map<std::string, std::string> snapshot_of(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec); !ec && it != end(it); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (it->is_directory()) {
-      files[name] = "<folder>";
-      continue;
-    }
-    std::ifstream in(it->path(), std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
+  return folder_snapshot(folder);
 }
 
 class WebExportTest : public ::testing::Test {

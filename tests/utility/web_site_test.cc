@@ -4,7 +4,6 @@
 // folder it did not write; and its errors name the file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,10 +26,7 @@ class WebSiteTest : public WebExportTest {
   bool working_copy_left() const { return out.exists("site.zobek-new"); }
   // No one but the owner may enter the working copy, where it is.
   bool working_copy_private() const {
-    namespace fs = std::filesystem;
-    if (!working_copy_left()) return true;
-    const fs::perms p = fs::status(out.file("site.zobek-new")).permissions();
-    return (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+    return !working_copy_left() || out.owner_only("site.zobek-new");
   }
 };
 
@@ -156,7 +152,7 @@ TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(out.read("site"), "");
   out.remove("site");
-  std::filesystem::create_directory(out.file("site"));
+  out.make_folder("site");
   out.write("site/logo.png", "PNG");
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(site_files(), (std::map<std::string, std::string>{{"logo.png", "PNG"}}));
@@ -165,7 +161,7 @@ TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {
   // An empty folder is taken, and so is what an interrupted export left
   // beside it; a folder in the way without the mark is not.
   out.remove("site/logo.png");
-  std::filesystem::create_directory(out.file("site.zobek-new"));
+  out.make_folder("site.zobek-new");
   out.write("site.zobek-new/index.html", "half");
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(out.read("site.zobek-new/index.html"), "half");

@@ -26,22 +26,38 @@ int day_limit_of_text(std::string_view text) {
   return days;
 }
 
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days) {
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+                                 FileFailure* failure) {
+  constexpr int kLinesNeeded = 4;
   TextReader reader;
-  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
-  std::string line;
-  for (int n = 1; n <= 4; ++n) {
-    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
+  if (!reader.open(dir, kConfigFile)) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
   }
-  if (!reader.close()) return UtilityError::kConfig;
+  std::string line;
+  for (int n = 1; n <= kLinesNeeded; ++n) {
+    const TextReader::Result got = reader.read_line(&line);
+    if (got == TextReader::Result::kError) {
+      fail(failure, reader.failure());
+      return UtilityError::kConfig;
+    }
+    if (got == TextReader::Result::kEnd) {
+      fail(failure, reader.path(), FileStep::kRead, too_few_lines(n - 1, kLinesNeeded));
+      return UtilityError::kConfig;
+    }
+  }
+  if (!reader.close()) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
+  }
   *message_expiry_days = day_limit_of_text(line);
   return UtilityError::kNone;
 }
 
-UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
   expiry_days->fill(0);
   CategoryList categories;
-  const UtilityError error = read_category_file(dir, &categories);
+  const UtilityError error = read_category_file(dir, &categories, failure);
   if (error != UtilityError::kNone) return error;
   for (int n = 1; n <= kCategoryCount; ++n) {
     (*expiry_days)[static_cast<size_t>(n)] = categories[static_cast<size_t>(n)].expiry_days;
@@ -49,14 +65,21 @@ UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days) {
   return UtilityError::kNone;
 }
 
-UtilityError read_category_file(const DoorDir& dir, CategoryList* categories) {
+UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
+                                FileFailure* failure) {
   categories->fill(CategorySettings{});
   TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return UtilityError::kCategory;
+  if (!reader.open(dir, kCategoryFile)) {
+    fail(failure, reader.failure());
+    return UtilityError::kCategory;
+  }
   std::string line;
   for (int n = 1; n <= kCategoryCount; ++n) {
     const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) return UtilityError::kCategory;
+    if (got == TextReader::Result::kError) {
+      fail(failure, reader.failure());
+      return UtilityError::kCategory;
+    }
     if (got == TextReader::Result::kEnd) break;
     const CategoryLine parsed = parse_category_line(line);
     CategorySettings& entry = (*categories)[static_cast<size_t>(n)];
@@ -64,7 +87,10 @@ UtilityError read_category_file(const DoorDir& dir, CategoryList* categories) {
     entry.colour = parsed.colour;
     entry.expiry_days = day_limit_of_text(parsed.days_text);
   }
-  if (!reader.close()) return UtilityError::kCategory;
+  if (!reader.close()) {
+    fail(failure, reader.failure());
+    return UtilityError::kCategory;
+  }
   return UtilityError::kNone;
 }
 

@@ -25,12 +25,14 @@ int day_limit_of_text(std::string_view text);
 
 // Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
 // kConfig when the file is missing, has fewer than four lines or a read
-// fails.
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days);
+// fails; *failure then says which and why.
+UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+                                 FileFailure* failure = nullptr);
 
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
 // Returns kNone, or kCategory when the file is missing or a read fails.
-UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days);
+UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days,
+                              FileFailure* failure = nullptr);
 
 // A category as the web export shows it: the door's name and colour code
 // beside the utility's day limit.
@@ -44,8 +46,9 @@ using CategoryList = std::array<CategorySettings, kCategoryCount + 1>;
 
 // Reads all of CATEGORY.DAT; categories without a line keep an empty name,
 // "@X0F" and 0 days. Returns kNone, or kCategory when the file is missing
-// or a read fails.
-UtilityError read_category_file(const DoorDir& dir, CategoryList* categories);
+// or a read fails (*failure then says which and why).
+UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
+                                FileFailure* failure = nullptr);
 
 // Line 2 of ZOBEK.CNF, first 80 characters, as the door reads the board's
 // name (the file needs three lines). Returns kNone or kConfig.

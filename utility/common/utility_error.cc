@@ -24,6 +24,11 @@ UtilityErrorMessage utility_error_message(UtilityError e, int error_ad) {
   return {0, ""};
 }
 
+std::string utility_error_line(UtilityError e, const FileFailure& detail) {
+  return "zobekutl: error " + text_of_number(static_cast<uint8_t>(e)) + ": " +
+         (detail.failed() ? detail.text() : "no more is known");
+}
+
 std::ostream& operator<<(std::ostream& os, UtilityError e) {
   return os << "UtilityError " << static_cast<int>(e);
 }

@@ -1,13 +1,18 @@
 // The utility's error codes and their messages. A code travels as a value
 // from the reader or pass that failed up to the run sequence, which shows
-// its message on the progress panel (error_display.h). The numbers are those
-// the sysop sees and reads about in the docs; they never change. They are
-// the utility's own: the door numbers its errors differently (DoorError).
+// its message on the progress panel (error_display.h); beside it travels a
+// FileFailure with the file, the step and the system's reason, which the
+// run sequence gives the sysop as one line on standard error. The numbers
+// are those the sysop sees and reads about in the docs; they never change.
+// They are the utility's own: the door numbers its errors differently
+// (DoorError).
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+
+#include "shared/file_failure.h"
 
 namespace zobek {
 
@@ -29,6 +34,10 @@ struct UtilityErrorMessage {
   std::string text;
 };
 UtilityErrorMessage utility_error_message(UtilityError e, int error_ad);
+
+// The sysop's line for an error: "zobekutl: error 5: " and the detail
+// ("/opt/bbs/doors/zobek/MESS.DAT: write: No space left on device").
+std::string utility_error_line(UtilityError e, const FileFailure& detail);
 
 // For test failures: "UtilityError 5".
 std::ostream& operator<<(std::ostream& os, UtilityError e);

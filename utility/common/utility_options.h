@@ -21,6 +21,7 @@ enum class UtilityJob {
   kWeb,      // the static web site of the live ads (--web DIR)
   kReport,   // --report: what the files hold and what the next run would do
   kNet,      // --net: the exchange of ads and messages with the boards of a network
+  kNewDoor,  // --new-door DIR: a new door directory made from the sample one
 };
 
 struct UtilityOptions {
@@ -40,6 +41,9 @@ struct UtilityOptions {
   bool show_seller = false;
   bool show_phone = false;
   std::string board_url;
+
+  // --new-door: the folder to make into a door directory.
+  std::string new_door_dir;
 };
 
 }  // namespace zobek

@@ -10,19 +10,25 @@
 namespace zobek {
 namespace {
 
-constexpr const char* kAdTempFile = "ADPURG.TMP";
 constexpr size_t kAdBufferRecords = 90;
 constexpr int kAdSpinnerPeriod = 30;
 
 }  // namespace
 
 UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
-                         int* error_ad) {
+                         int* error_ad, FileFailure* failure) {
   for (int n = 1; n <= kCategoryCount; ++n) {
     const int limit = expiry_days[static_cast<size_t>(n)];
     const std::string name = ad_file_name(n);
     // A limit of 0 is the sysop's way of keeping a category as it is.
-    if (!context.dir.file_exists(name) || limit == 0) continue;
+    if (limit == 0) continue;
+    FileFailure why;
+    if (!file_to_compact(context.dir, name, &why)) {
+      if (!why.failed()) continue;
+      fail(failure, why);
+      *error_ad = n;
+      return UtilityError::kAdFile;
+    }
 
     CompactionPlan plan;
     plan.file = name;
@@ -39,7 +45,7 @@ UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, De
     plan.buffer_records = kAdBufferRecords;
     plan.spinner_period = kAdSpinnerPeriod;
 
-    switch (compact_file(context, plan)) {
+    switch (compact_file(context, plan, failure)) {
       case CompactionOutcome::kFailed:
         *error_ad = n;
         return UtilityError::kAdFile;

@@ -6,14 +6,19 @@
 namespace zobek {
 namespace {
 
-constexpr const char* kMessageTempFile = "MESSPURG.TMP";
 constexpr size_t kMessageBufferRecords = 100;
 constexpr int kMessageSpinnerPeriod = 20;
 
 }  // namespace
 
-UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags) {
-  if (!context.dir.file_exists(kMessageFile)) return UtilityError::kNone;
+UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags,
+                              FileFailure* failure) {
+  FileFailure why;
+  if (!file_to_compact(context.dir, kMessageFile, &why)) {
+    if (!why.failed()) return UtilityError::kNone;
+    fail(failure, why);
+    return UtilityError::kMessFile;
+  }
 
   CompactionPlan plan;
   plan.file = kMessageFile;
@@ -29,7 +34,7 @@ UtilityError compact_messages(PassContext& context, int message_expiry_days, Del
   plan.buffer_records = kMessageBufferRecords;
   plan.spinner_period = kMessageSpinnerPeriod;
 
-  switch (compact_file(context, plan)) {
+  switch (compact_file(context, plan, failure)) {
     case CompactionOutcome::kFailed:
       return UtilityError::kMessFile;
     case CompactionOutcome::kProcessed:

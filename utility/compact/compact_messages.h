@@ -5,13 +5,17 @@
 #pragma once
 
 #include "shared/records.h"
-#include "utility/compact/pass_context.h"
 #include "utility/common/utility_error.h"
+#include "utility/compact/pass_context.h"
 
 namespace zobek {
 
+inline constexpr const char* kMessageTempFile = "MESSPURG.TMP";
+
 // message_expiry_days 0 keeps messages of any age. Clears flag 21 when
-// MESS.DAT was processed. Returns kNone or kMessFile.
-UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags);
+// MESS.DAT was processed. A missing or read-only MESS.DAT is left alone.
+// Returns kNone, or kMessFile with *failure saying what failed.
+UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags,
+                              FileFailure* failure = nullptr);
 
 }  // namespace zobek

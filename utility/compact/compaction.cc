@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "shared/record_file.h"
@@ -38,8 +39,15 @@ class Compactor {
       : context_(context), plan_(plan), console_(context.console) {}
 
   CompactionOutcome run();
+  const FileFailure& failure() const { return failure_; }
 
  private:
+  // Keeps what failed; false, for `return failed(...)`.
+  bool failed(const FileFailure& failure) {
+    failure_ = failure;
+    return false;
+  }
+  void note_no_space(int64_t records);
   bool too_old(const uint8_t* record) {
     if (plan_.age_limit == 0) return false;
     // Runs of records share their date: the last one's age is kept.
@@ -89,21 +97,30 @@ class Compactor {
   int64_t sync_started_ = 0;  // records before this one are on their way to the disk
   bool kept_any_ = false;
   ProgressState progress_;
+  FileFailure failure_;
 };
+
+void Compactor::note_no_space(int64_t records) {
+  note_too_little_space(context_, file_.path(), "not compacted",
+                        records * static_cast<int64_t>(plan_.record_size) + kSpareBytes);
+}
 
 CompactionOutcome Compactor::run() {
   const DoorDir& dir = context_.dir;
   std::vector<uint8_t> first(plan_.record_size);
   if (!file_.open(dir, plan_.file, plan_.record_size, RecordFile::Mode::kRead)) {
+    failed(file_.failure());
     return CompactionOutcome::kFailed;
   }
   const int64_t total = file_.count();
   if (total < 0 || (total >= 1 && !file_.read(0, first.data())) || !file_.close()) {
+    failed(file_.failure());
     return CompactionOutcome::kFailed;
   }
   const int64_t bytes_before = dir.size_of(plan_.file);
 
   if (!enough_space(total)) {
+    note_no_space(total);
     console_.write(kPanelWarningColour);
     console_.move_to(kPanelMessage.x, kPanelMessage.y);
     console_.write(plan_.no_space_message);
@@ -130,7 +147,13 @@ CompactionOutcome Compactor::run() {
   }
 
   if (!copy() || !replace()) return CompactionOutcome::kFailed;
+  // What stood behind the last whole record was not copied: the
+  // replacement cut it, and the sysop hears of it.
   const int64_t torn = bytes_before - total * static_cast<int64_t>(plan_.record_size);
+  if (torn > 0) {
+    context_.notes.push_back(file_.path() + ": cut a torn last record of " + std::to_string(torn) +
+                             " bytes");
+  }
   context_.log_event(
       plan_.file + " compacted: " + count_of(read_, "record", "records") + " read, " +
       text_of_number(written_) + " kept, " + text_of_number(read_ - written_) + " removed; " +
@@ -147,7 +170,9 @@ void Compactor::burst_complete(int64_t records_read, size_t count) {
 
 bool Compactor::write_out() {
   if (buffered_ == 0) return true;
-  if (!temp_.write_run(written_, static_cast<int64_t>(buffered_), buffer_.data())) return false;
+  if (!temp_.write_run(written_, static_cast<int64_t>(buffered_), buffer_.data())) {
+    return failed(temp_.failure());
+  }
   written_ += static_cast<int64_t>(buffered_);
   const int64_t unsynced = written_ - sync_started_;
   if (unsynced * static_cast<int64_t>(plan_.record_size) >= kSyncStepBytes) {
@@ -167,16 +192,16 @@ bool Compactor::write_out() {
 
 bool Compactor::copy() {
   const DoorDir& dir = context_.dir;
-  if (!file_.open(dir, plan_.file, plan_.record_size, RecordFile::Mode::kRead) ||
-      !temp_.create(dir, plan_.temp_file, plan_.record_size)) {
-    return false;
+  if (!file_.open(dir, plan_.file, plan_.record_size, RecordFile::Mode::kRead)) {
+    return failed(file_.failure());
   }
+  if (!temp_.create(dir, plan_.temp_file, plan_.record_size)) return failed(temp_.failure());
   // Counted again for the bar: the door may have added ads since the
   // survey. The copy itself goes on to the end of the file, wherever that
   // is by then, so an ad added during the copy is not lost; the bar stops
   // at its last dot.
   const int64_t records = file_.count();
-  if (records < 0) return false;
+  if (records < 0) return failed(file_.failure());
   console_.move_to(plan_.title_at.x, plan_.title_at.y);
   console_.write(kPanelTitleColour + plan_.title);
   progress_start(console_, progress_, records);
@@ -189,7 +214,7 @@ bool Compactor::copy() {
   buffer_.assign(write_records * size, 0);
   for (int64_t n = 0;;) {
     const int64_t got = file_.read_run(n, static_cast<int64_t>(run_records), input_.data());
-    if (got < 0) return false;
+    if (got < 0) return failed(file_.failure());
     if (got == 0) break;  // the end, or a torn record there
     for (int64_t i = 0; i < got; ++i, ++n) {
       const uint8_t* record = input_.data() + static_cast<size_t>(i) * size;
@@ -214,17 +239,41 @@ bool Compactor::copy() {
 
 bool Compactor::replace() {
   const DoorDir& dir = context_.dir;
-  if (!file_.close()) return false;
+  if (!file_.close()) return failed(file_.failure());
   // The copy must be on the disk before its name can stand for the file.
-  if (!temp_.sync() || !temp_.close()) return false;
-  if (kept_any_) return dir.rename(plan_.temp_file, plan_.file);
-  return dir.erase(plan_.file) && dir.erase(plan_.temp_file);
+  if (!temp_.sync() || !temp_.close()) return failed(temp_.failure());
+  FileFailure why;
+  // An erasure reaches the disk at the latest with the rename of DELTRK.DAT,
+  // which syncs the same folder before any flag is cleared on disk.
+  const bool replaced = kept_any_ ? dir.rename(plan_.temp_file, plan_.file, &why)
+                                  : dir.erase(plan_.file, &why) && dir.erase(plan_.temp_file, &why);
+  return replaced || failed(why);
 }
 
 }  // namespace
 
-CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan) {
-  return Compactor(context, plan).run();
+void note_too_little_space(PassContext& context, const std::string& path, std::string_view what,
+                           int64_t needed) {
+  std::string note = path + ": " + std::string(what) + ": too little disk space (more than " +
+                     std::to_string(needed) + " bytes must be free, ";
+  note += context.free_at_start < 0 ? "and the free space is unknown)"
+                                    : std::to_string(context.free_at_start) + " were)";
+  context.notes.push_back(note);
+}
+
+bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure) {
+  FileFailure why;
+  if (dir.file_exists(name, &why)) return true;
+  if (why.error.missing() || dir.read_only(name)) return false;
+  return fail(failure, why);
+}
+
+CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan,
+                               FileFailure* failure) {
+  Compactor compactor(context, plan);
+  const CompactionOutcome outcome = compactor.run();
+  if (outcome == CompactionOutcome::kFailed) fail(failure, compactor.failure());
+  return outcome;
 }
 
 }  // namespace zobek

@@ -14,14 +14,21 @@
 //
 // The file is only read until the copy is complete and durable; the copy
 // then takes its place in one atomic rename, so a failure at any step leaves
-// either the old file or the whole new one. A file none of whose records
-// survive is erased, and its temp file with it.
+// either the old file or the whole new one, also after a crash: the copy
+// is synced before the rename, and the folder after it. A file none of
+// whose records survive is erased, and its temp file with it.
+//
+// A torn last record (a crash during an append) is not copied, so the
+// replacement cuts it; the cut is told to the sysop with its size, as is a
+// file left alone for too little disk space (PassContext::notes).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "shared/file_failure.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/pass_context.h"
 
@@ -53,9 +60,24 @@ enum class CompactionOutcome {
   kFailed,     // a file operation failed
 };
 
+// Whether a pass works on the file: true when it opens for reading and
+// writing. A missing file, or one the sysop marked read-only, is left alone
+// (false, *failure as it was); one that is there but cannot be opened (no
+// permission, a folder, a failed look) is a failure (false, *failure
+// filled).
+bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure);
+
+// Leaves the sysop the note of a file a pass left alone because the disk
+// test failed: "<path>: not compacted: too little disk space (more than
+// 48024 bytes must be free, 2000 were)".
+void note_too_little_space(PassContext& context, const std::string& path, std::string_view what,
+                           int64_t needed);
+
 // Tells the context's log what became of the file (processed with its
 // counts and sizes, left alone and why, or no room), except a failure,
-// which the run reports with its error.
-CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan);
+// which the run reports with its error; kFailed fills *failure (when
+// given) with the file, the step and the reason.
+CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan,
+                               FileFailure* failure = nullptr);
 
 }  // namespace zobek

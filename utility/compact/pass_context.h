@@ -1,11 +1,15 @@
 // What every pass of the maintenance run works with: the door's directory,
 // the utility's screen, the free space measured at the start of the run and
-// the day the run started on, and the run's log. Built once by the run sequence and handed to
-// each pass in turn.
+// the day the run started on, the run's log, and the notes the passes leave
+// for the sysop. Built once by the run sequence and handed to each pass in
+// turn.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "shared/civil_date.h"
 #include "shared/door_dir.h"
@@ -31,6 +35,12 @@ struct PassContext {
   void log_event(std::string_view text) const {
     if (log != nullptr) log->event(text);
   }
+
+  // What the sysop must hear of although the run went on, one line each
+  // ("/opt/bbs/doors/zobek/AD05.dat: cut a torn last record of 123
+  // bytes"): the run sequence writes them on standard error and in the log,
+  // and ends with the exit status kUtilityNotice.
+  std::vector<std::string> notes;
 };
 
 }  // namespace zobek

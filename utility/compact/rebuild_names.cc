@@ -8,6 +8,7 @@
 
 #include "shared/record_file.h"
 #include "shared/text.h"
+#include "utility/compact/compaction.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/progress.h"
@@ -99,16 +100,21 @@ std::string_view name_of_entry(const NameBytes& entry) {
   return std::string_view(reinterpret_cast<const char*>(entry.data()) + 1, length);
 }
 
-UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
+UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailure* failure) {
   const DoorDir& dir = context.dir;
   UtilityConsole& console = context.console;
+  const auto failed = [failure](const FileFailure& why) {
+    fail(failure, why);
+    return UtilityError::kMessNameFile;
+  };
+  FileFailure why;
   // A temp file left by an interrupted run holds names of an older MESS.DAT.
-  if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile)) return UtilityError::kMessNameFile;
+  if (dir.exists(kNamesTempFile) && !dir.erase(kNamesTempFile, &why)) return failed(why);
   // A read-only MESS.DAT still holds messages: only a missing one takes the
   // index with it.
   if (!dir.exists(kMessageFile)) {
     if (dir.exists(kMessageNameFile)) {
-      if (!dir.erase(kMessageNameFile)) return UtilityError::kMessNameFile;
+      if (!dir.erase(kMessageNameFile, &why)) return failed(why);
       context.log_event("MESSNAME.DAT erased: there is no MESS.DAT");
     }
     return UtilityError::kNone;
@@ -117,11 +123,13 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
 
   RecordFile messages;
   if (!messages.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
-    return UtilityError::kMessNameFile;
+    return failed(messages.failure());
   }
   const int64_t total = messages.count();
-  if (total < 0) return UtilityError::kMessNameFile;
+  if (total < 0) return failed(messages.failure());
   if (!(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes < context.free_at_start)) {
+    note_too_little_space(context, dir.path_of(kMessageNameFile), "not rebuilt",
+                          total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes);
     messages.close();
     console.write(kPanelWarningColour);
     console.move_to(kPanelMessage.x, kPanelMessage.y);
@@ -151,7 +159,7 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
   // message stored meanwhile gets its name listed too.
   for (int64_t n = 0;;) {
     const int64_t got = messages.read_run(n, kMessagesRead, run.data());
-    if (got < 0) return UtilityError::kMessNameFile;
+    if (got < 0) return failed(messages.failure());
     if (got == 0) break;
     seen_messages += got;
     n += got;
@@ -167,26 +175,25 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags) {
     for (int64_t i = 0; i < got; ++i) {
       if (fresh[static_cast<size_t>(i)] &&
           !names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
-        return UtilityError::kMessNameFile;
+        return failed(names.temp().failure());
       }
     }
     progress_steps(console, progress, got);
     turn_spinner(console, progress, got + names.written() - written);
   }
   const int64_t written = names.written();
-  if (!names.write_out()) return UtilityError::kMessNameFile;
+  if (!names.write_out()) return failed(names.temp().failure());
   turn_spinner(console, progress, names.written() - written);
   progress_finish(console);
-  if (!messages.close()) return UtilityError::kMessNameFile;
+  if (!messages.close()) return failed(messages.failure());
   flags[kMessNameFlag] = 0;
 
   RecordFile& temp = names.temp();
   if (temp.is_open()) {
-    if (!temp.sync() || !temp.close() || !dir.rename(kNamesTempFile, kMessageNameFile)) {
-      return UtilityError::kMessNameFile;
-    }
-  } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile)) {
-    return UtilityError::kMessNameFile;
+    if (!temp.sync() || !temp.close()) return failed(temp.failure());
+    if (!dir.rename(kNamesTempFile, kMessageNameFile, &why)) return failed(why);
+  } else if (dir.exists(kMessageNameFile) && !dir.erase(kMessageNameFile, &why)) {
+    return failed(why);
   }
   context.log_event(
       "MESSNAME.DAT rebuilt: " + count_of(names.written(), "name", "names") + " from " +

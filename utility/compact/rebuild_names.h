@@ -27,8 +27,10 @@ std::string_view name_of_entry(const NameBytes& entry);
 
 // The pass. Clears flag 22 once MESS.DAT has been read to its end. Too
 // little disk space is no failure: the message is shown and MESSNAME.DAT
-// stays as it was. Returns kNone or kMessNameFile; the old MESSNAME.DAT
-// is only ever replaced by a complete, durable new one.
-UtilityError rebuild_names(PassContext& context, DeletionFlags& flags);
+// stays as it was. Returns kNone or kMessNameFile (*failure then says what
+// failed); the old MESSNAME.DAT is only ever replaced by a complete,
+// durable new one.
+UtilityError rebuild_names(PassContext& context, DeletionFlags& flags,
+                           FileFailure* failure = nullptr);
 
 }  // namespace zobek

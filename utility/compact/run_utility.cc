@@ -3,24 +3,28 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
+#include "shared/file_failure.h"
 #include "shared/records.h"
 #include "shared/text.h"
+#include "utility/common/input_files.h"
+#include "utility/common/utility_error.h"
 #include "utility/compact/ansi_codes.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/compact_messages.h"
 #include "utility/compact/directory_lock.h"
 #include "utility/compact/error_display.h"
-#include "utility/common/input_files.h"
+#include "utility/compact/leftovers.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/progress.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/splash.h"
 #include "utility/compact/utility_console.h"
-#include "utility/common/utility_error.h"
 
 namespace zobek {
 namespace {
@@ -30,34 +34,48 @@ constexpr const char* kClosingMessage = "Processing Of Files Is Complete! .. Hav
 // The three passes in their order; a failing pass stops the chain, and the
 // flags reach DELTRK.DAT only when all of them succeeded.
 UtilityError run_passes(PassContext& context, int message_expiry_days,
-                        const ExpiryDays& expiry_days, DeletionFlags& flags, int* error_ad) {
-  UtilityError error = compact_messages(context, message_expiry_days, flags);
+                        const ExpiryDays& expiry_days, DeletionFlags& flags, int* error_ad,
+                        FileFailure* failure) {
+  UtilityError error = compact_messages(context, message_expiry_days, flags, failure);
   clear_panel(context.console);
-  if (error == UtilityError::kNone) error = rebuild_names(context, flags);
+  if (error == UtilityError::kNone) error = rebuild_names(context, flags, failure);
   clear_panel(context.console);
-  if (error == UtilityError::kNone) error = compact_ads(context, expiry_days, flags, error_ad);
-  if (error == UtilityError::kNone && !save_deletion_flags_file(context.dir, flags)) {
+  if (error == UtilityError::kNone) {
+    error = compact_ads(context, expiry_days, flags, error_ad, failure);
+  }
+  if (error == UtilityError::kNone && !save_deletion_flags_file(context.dir, flags, failure)) {
     error = UtilityError::kDeletionFlags;
   }
   return error;
 }
 
 // The input files in their order; the first that fails gives the error and
-// the later ones are not read.
+// the later ones are not read. A damaged DELTRK.DAT is replaced, and noted.
 UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, ExpiryDays* expiry_days,
-                              DeletionFlags& flags) {
-  UtilityError error = read_utility_config(dir, message_expiry_days);
-  if (error == UtilityError::kNone && !load_deletion_flags_file(dir, flags)) {
-    error = UtilityError::kDeletionFlags;
+                              DeletionFlags& flags, FileFailure* failure,
+                              std::vector<std::string>* notes, EventLog& log) {
+  UtilityError error = read_utility_config(dir, message_expiry_days, failure);
+  if (error == UtilityError::kNone) {
+    FileFailure repaired;
+    if (!load_deletion_flags_file(dir, flags, failure, &repaired)) {
+      error = UtilityError::kDeletionFlags;
+    }
+    if (repaired.failed()) {
+      notes->push_back(repaired.text());
+      log.event("DELTRK.DAT replaced: " + repaired.text());
+    }
   }
-  if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days);
+  if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days, failure);
   return error;
 }
 
-// The log's line for an error the panel shows: its number and message.
-void log_error(EventLog& log, UtilityError error, int error_ad) {
-  log.event("error " + text_of_number(static_cast<int>(error)) + ": " +
-            utility_error_message(error, error_ad).text);
+// The log's line for an error the panel shows: its number, its message and
+// the failure's detail (the file, the step and the reason).
+void log_error(EventLog& log, UtilityError error, int error_ad, const FileFailure& failure) {
+  std::string text = "error " + text_of_number(static_cast<int>(error)) + ": " +
+                     utility_error_message(error, error_ad).text;
+  if (failure.failed()) text += " (" + failure.text() + ")";
+  log.event(text);
 }
 
 // The log's line for a hold on the door directory that was not had, or
@@ -82,6 +100,19 @@ void log_hold(EventLog& log, DirectoryHold hold, int64_t waited_ms, int64_t wait
   }
 }
 
+// Why the directory could not be had, when the lock file was the cause.
+FileFailure lock_failure(const DoorLock* lock, const FileFailure& opening) {
+  return lock == nullptr ? opening : FileFailure{lock->path(), FileStep::kLock, lock->last_error()};
+}
+
+// Tells the sysop of an error: its line on standard error, and the log.
+void tell_error(UtilityConsole& console, EventLog& log, UtilityError error, int error_ad,
+                const FileFailure& failure) {
+  log_error(log, error, error_ad, failure);
+  show_error(console, error, error_ad);
+  console.tell_sysop(utility_error_line(error, failure));
+}
+
 }  // namespace
 
 int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& options) {
@@ -96,11 +127,19 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   // Held to the end of the run, before any data file is touched: no door
   // session may run while records move. Opened once: closing any
   // descriptor of the lock file would drop the process's locks.
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir);
+  FileFailure opening;
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir, &opening);
   const int64_t hold_asked_ms = platform.clock().now_ms();
   const DirectoryHold hold = hold_directory(platform, console, lock.get(), options.wait_seconds);
   log_hold(log, hold, platform.clock().now_ms() - hold_asked_ms, options.wait_seconds);
   if (hold != DirectoryHold::kHeld) {
+    if (hold == DirectoryHold::kFailed) {
+      const FileFailure failure = lock_failure(lock.get(), opening);
+      if (failure.failed()) {
+        log.event(failure.text());
+        console.tell_sysop("zobekutl: " + failure.text());
+      }
+    }
     console.restore_terminal();
     return hold == DirectoryHold::kBusy ? kUtilityBusy : kUtilityNoLock;
   }
@@ -108,6 +147,12 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   // Measured once, before anything is written: every disk test of the run
   // compares against it.
   const int64_t free_at_start = platform.free_bytes(dir.root());
+  // The directory is the run's alone now: what an interrupted run left
+  // goes before anything else is read.
+  for (const std::string& line : remove_leftovers(dir)) {
+    log.event(line.substr(line.find(' ') + 1));
+    console.tell_sysop(line);
+  }
 
   console.write(ansi::kReset);
   draw_splash(console);
@@ -117,19 +162,24 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   int message_expiry_days = 0;
   ExpiryDays expiry_days{};
   DeletionFlags flags;
-  UtilityError error = read_input_files(dir, &message_expiry_days, &expiry_days, flags);
-
+  FileFailure failure;
+  std::vector<std::string> notes;
+  UtilityError error =
+      read_input_files(dir, &message_expiry_days, &expiry_days, flags, &failure, &notes, log);
+  // The day of the run, read once the input files are read.
+  PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
+  context.log = &log;
+  context.notes = std::move(notes);
+  int status = kUtilityDone;
   if (error != UtilityError::kNone) {
     // Nothing has been changed: no pass and no closing message.
-    log_error(log, error, error_ad);
-    show_error(console, error, error_ad);
+    tell_error(console, log, error, error_ad, failure);
+    status = kUtilityFileError;
   } else {
-    PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
-    context.log = &log;
-    error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad);
+    error = run_passes(context, message_expiry_days, expiry_days, flags, &error_ad, &failure);
     if (error != UtilityError::kNone) {
-      log_error(log, error, error_ad);
-      show_error(console, error, error_ad);
+      tell_error(console, log, error, error_ad, failure);
+      status = kUtilityFileError;
     }
     clear_panel(console);
     console.write(kPanelClosingColour);
@@ -140,10 +190,15 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
     console.write(kClosingMessage);
     console.delay_ms(8000);
   }
+  // What the sysop must look at although the run went on (the log has it
+  // already, from the pass that met it): standard error, where cron mails
+  // it.
+  for (const std::string& note : context.notes) console.tell_sysop("zobekutl: " + note);
+  if (status == kUtilityDone && !context.notes.empty()) status = kUtilityNotice;
 
   console.write(std::string(ansi::kReset) + ansi::kClearScreen);
   console.restore_terminal();
-  return kUtilityDone;
+  return status;
 }
 
 }  // namespace zobek

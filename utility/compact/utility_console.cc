@@ -1,9 +1,15 @@
 #include "utility/compact/utility_console.h"
 
+#include <utility>
+
 namespace zobek {
 
 UtilityConsole::UtilityConsole(Platform& platform)
     : platform_(platform), terminal_(platform.local_console()) {}
+
+UtilityConsole::~UtilityConsole() {
+  for (const std::string& line : untold_) platform_.diagnostic(line);
+}
 
 void UtilityConsole::write(std::string_view bytes) { screen_.feed(bytes); }
 
@@ -39,6 +45,16 @@ void UtilityConsole::restore_terminal() {
   if (terminal_ == nullptr) return;
   show_now();
   terminal_->restore();
+  for (const std::string& line : untold_) platform_.diagnostic(line);
+  untold_.clear();
+}
+
+void UtilityConsole::tell_sysop(std::string line) {
+  if (terminal_ == nullptr) {
+    platform_.diagnostic(line);
+  } else {
+    untold_.push_back(std::move(line));
+  }
 }
 
 void UtilityConsole::report(std::string_view text) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
@@ -30,6 +31,7 @@ class UtilityConsole {
   static constexpr int64_t kFrameMs = 33;
 
   explicit UtilityConsole(Platform& platform);
+  ~UtilityConsole();  // tells what tell_sysop still holds
   UtilityConsole(const UtilityConsole&) = delete;
   UtilityConsole& operator=(const UtilityConsole&) = delete;
 
@@ -56,6 +58,10 @@ class UtilityConsole {
   // without one it goes to the diagnostics as one line, its escape
   // sequences and outer blanks dropped.
   void report(std::string_view text);
+  // A line for the sysop's diagnostics (standard error) in any case: at
+  // once without a terminal, and with one once the terminal is given back,
+  // so that it never lands on the screen.
+  void tell_sysop(std::string line);
 
   bool has_terminal() const { return terminal_ != nullptr; }
   const VirtualScreen& screen() const { return screen_; }
@@ -64,6 +70,7 @@ class UtilityConsole {
   Platform& platform_;
   LocalConsole* terminal_;
   VirtualScreen screen_;
+  std::vector<std::string> untold_;  // held by tell_sysop for the end
   bool shown_ = false;
   uint64_t shown_version_ = 0;
   int64_t shown_at_ms_ = 0;

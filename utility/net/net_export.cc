@@ -1,11 +1,11 @@
 #include "utility/net/net_export.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "shared/record_store.h"
+#include "shared/text.h"
 #include "shared/text_field.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/message_text.h"
@@ -21,11 +21,7 @@ constexpr const char* kProgram = "ZOBEK";
 constexpr const char* kAllName = "All";
 constexpr const char* kWithdrawnSubject = "Ad withdrawn";
 
-std::string hex8(uint32_t v) {
-  char out[9];
-  std::snprintf(out, sizeof out, "%08x", v);
-  return out;
-}
+std::string hex8(uint32_t v) { return hex_digits(v, 8); }
 
 bool is_temp_name(const std::string& name) {
   if (name.size() != 12 || name.compare(8, 4, ".tmp") != 0) return false;

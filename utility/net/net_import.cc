@@ -312,6 +312,9 @@ void set_aside(NetRun& run, const std::string& folder, const std::string& name,
     target = bad + "/" + name + "." + std::to_string(n);
   }
   const bool moved = ensure_folder(fs, bad) && fs.rename(folder + "/" + name, target);
+  // Best effort: the packet is set aside whether or not its new name is on
+  // the disk yet.
+  if (moved) fs.sync_dir(bad);
   const std::string line = "zobekutl --net: " + folder + "/" + shown(name) + ": " + why +
                            (moved ? "; moved to " + shown(target) + ", nothing imported from it"
                                   : "; it cannot be moved to " + bad + ", nothing imported");

@@ -1,18 +1,15 @@
 #include "utility/net/outbound.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "shared/text.h"
 
 namespace zobek {
 namespace {
 
 constexpr char kBusyMark[] = "zobekutl --net ";
 
-std::string hex4(uint16_t v) {
-  char out[5];
-  std::snprintf(out, sizeof out, "%04x", v);
-  return out;
-}
+std::string hex4(uint16_t v) { return hex_digits(v, 4); }
 
 }  // namespace
 
@@ -58,9 +55,14 @@ bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string&
                     std::string* error) {
   const std::string temp = node.temp(name);
   const std::string packet = node.packet(name);
-  if (fs.kind_of(temp) == FileKind::kRegular && !fs.rename(temp, packet)) {
-    *error = temp + ": cannot be renamed to " + packet;
-    return false;
+  if (fs.kind_of(temp) == FileKind::kRegular) {
+    if (!fs.rename(temp, packet)) {
+      *error = temp + ": cannot be renamed to " + packet;
+      return false;
+    }
+    // The new name reaches the disk with its folder; a crash before that
+    // only leaves the temp name, which the next run renames again.
+    fs.sync_dir(packet.substr(0, packet.rfind('/')));
   }
   // Sent already and deleted by the mailer: listing it again would only
   // make the mailer complain of a missing file.

@@ -1,7 +1,8 @@
 #include "utility/web/ad_id.h"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "shared/text.h"
 
 namespace zobek {
 namespace {
@@ -33,14 +34,9 @@ struct Hash128 {
     // top bits of the ninth.
     const uint64_t hi_v = (hi & ~0xF000ULL) | 0x8000ULL;
     const uint64_t lo_v = (lo & ~(0xC000000000000000ULL)) | 0x8000000000000000ULL;
-    char text[64];
-    std::snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-%04llx-%04llx-%012llx",
-                  static_cast<unsigned long long>(hi_v >> 32),
-                  static_cast<unsigned long long>((hi_v >> 16) & 0xFFFF),
-                  static_cast<unsigned long long>(hi_v & 0xFFFF),
-                  static_cast<unsigned long long>(lo_v >> 48),
-                  static_cast<unsigned long long>(lo_v & 0xFFFFFFFFFFFFULL));
-    return text;
+    return "urn:uuid:" + hex_digits(hi_v >> 32, 8) + "-" + hex_digits((hi_v >> 16) & 0xFFFF, 4) +
+           "-" + hex_digits(hi_v & 0xFFFF, 4) + "-" + hex_digits(lo_v >> 48, 4) + "-" +
+           hex_digits(lo_v & 0xFFFFFFFFFFFFULL, 12);
   }
 };
 

@@ -1,7 +1,6 @@
 #include "utility/web/pages.h"
 
-#include <cstdio>
-
+#include "shared/text.h"
 #include "utility/web/site_style.h"
 #include "utility/web/web_dates.h"
 #include "utility/web/web_text.h"
@@ -84,13 +83,8 @@ std::string ads_count(int64_t n) {
 }  // namespace
 
 std::string category_page_file(int category, int page) {
-  char name[48];
-  if (page <= 1) {
-    std::snprintf(name, sizeof name, "category-%02d.html", category);
-  } else {
-    std::snprintf(name, sizeof name, "category-%02d-%d.html", category, page);
-  }
-  return name;
+  if (page <= 1) return "category-" + zero_padded(category, 2) + ".html";
+  return "category-" + zero_padded(category, 2) + "-" + text_of_number(page) + ".html";
 }
 
 void append_ad_article(std::string* out, const AdRecord& ad, int anchor,

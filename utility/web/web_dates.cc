@@ -1,9 +1,9 @@
 #include "utility/web/web_dates.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "shared/civil_date.h"
+#include "shared/text.h"
 
 namespace zobek {
 namespace {
@@ -31,10 +31,8 @@ bool real_date(std::string_view stored) {
 std::string zone_of(const WallTime& t) {
   if (t.utc_offset_minutes == 0) return "Z";
   const int minutes = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%02d:%02d", t.utc_offset_minutes < 0 ? '-' : '+',
-                minutes / 60 % 100, minutes % 60);
-  return text;
+  return (t.utc_offset_minutes < 0 ? "-" : "+") + zero_padded(minutes / 60 % 100, 2) + ":" +
+         zero_padded(minutes % 60, 2);
 }
 
 }  // namespace
@@ -60,10 +58,9 @@ std::string shown_date(std::string_view stored) {
 }
 
 std::string rfc3339(const WallTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.date.year % 10000,
-                t.date.month % 100, t.date.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
-  return text + zone_of(t);
+  return zero_padded(t.date.year % 10000, 4) + "-" + zero_padded(t.date.month % 100, 2) + "-" +
+         zero_padded(t.date.day % 100, 2) + "T" + zero_padded(t.hour % 100, 2) + ":" +
+         zero_padded(t.minute % 100, 2) + ":" + zero_padded(t.second % 100, 2) + zone_of(t);
 }
 
 std::string rfc3339_of_date(std::string_view stored, const WallTime& zone) {
@@ -73,10 +70,9 @@ std::string rfc3339_of_date(std::string_view stored, const WallTime& zone) {
 }
 
 std::string shown_time(const WallTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", t.date.month % 100, t.date.day % 100,
-                t.date.year % 10000, t.hour % 100, t.minute % 100);
-  return text;
+  return zero_padded(t.date.month % 100, 2) + "/" + zero_padded(t.date.day % 100, 2) + "/" +
+         zero_padded(t.date.year % 10000, 4) + " " + zero_padded(t.hour % 100, 2) + ":" +
+         zero_padded(t.minute % 100, 2);
 }
 
 }  // namespace zobek

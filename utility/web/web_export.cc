@@ -1,10 +1,10 @@
 #include "utility/web/web_export.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "shared/text.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
 #include "utility/common/reader_hold.h"
@@ -33,8 +33,26 @@ struct Totals {
 // files and the pages written for each shown category (pages[n] of them).
 bool belongs_to_site(const std::string& name, const std::array<int, kCategoryCount + 1>& pages) {
   if (name == kIndexFile || name == kFeedFile || name == kStyleFile) return true;
+  // "category-NN.html" or "category-NN-P.html": the numbers, then the name
+  // compared with the one the export gives them.
+  constexpr std::string_view kHead = "category-";
+  if (name.rfind(kHead, 0) != 0) return false;
+  size_t at = kHead.size();
+  const auto number = [&](int* out) {
+    const size_t from = at;
+    int64_t n = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - from < 6) {
+      n = n * 10 + (name[at++] - '0');
+    }
+    *out = static_cast<int>(n);
+    return at > from;
+  };
   int category = 0, page = 1;
-  if (std::sscanf(name.c_str(), "category-%d-%d.html", &category, &page) < 1) return false;
+  if (!number(&category)) return false;
+  if (at < name.size() && name[at] == '-') {
+    ++at;
+    if (!number(&page)) return false;
+  }
   if (category < 1 || category > kCategoryCount || page < 1) return false;
   // Only the name the export itself gives that page.
   return page <= pages[static_cast<size_t>(category)] && name == category_page_file(category, page);

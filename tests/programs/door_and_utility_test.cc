@@ -11,6 +11,7 @@
 #include <string>
 
 #include "door/frame/closing_screens.h"
+#include "door/frame/door_exit_status.h"
 #include "shared/door_lock.h"
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
@@ -172,20 +173,24 @@ TEST(DoorAndUtilityTest, AnUnusableLockFileKeepsBothProgramsOutOfTheFiles) {
   const std::map<std::string, std::string> before = run.door.snapshot();
 
   run.caller().type("Q");
-  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(run.run(), kDoorNoDoorDir);
   const VirtualScreen shown = screen_before_last_clear(run.caller().sent);
   EXPECT_SCREEN(shown, kNoLockLine.x, kNoLockLine.y,
                 "THE CLASSIFIEDS CANNOT BE OPENED NOW. PLEASE NOTIFY THE SYSOP!", "@X0C");
   EXPECT_TRUE(said(run.platform, "ZOBEK.LCK cannot be locked in " + run.door.path() +
-                                     ": the door was not entered"));
+                                     ": the door was not entered: " + run.door.file(kLockFile) +
+                                     ": open: read-only (no write permission)"));
 
   FakePlatform sysop;
   EXPECT_EQ(run_utility(sysop, run.door.dir()), kUtilityNoLock);
   EXPECT_SCREEN(sysop.console.shown, kGaveUpLine.x, kGaveUpLine.y,
                 "ZOBEK.LCK cannot be created or locked: nothing was changed.", "@X0C");
+  EXPECT_TRUE(said(
+      sysop, "zobekutl: " + run.door.file(kLockFile) + ": open: read-only (no write permission)"));
   std::map<std::string, std::string> after = run.door.snapshot();
   EXPECT_EQ(after["ZOBEK.LOG"].substr(26),
-            "zobek/1 [JOHN DOE] caller sent back: ZOBEK.LCK cannot be locked\n");
+            "zobek/1 [JOHN DOE] caller sent back: ZOBEK.LCK cannot be locked: " +
+                run.door.file(kLockFile) + ": open: read-only (no write permission)\n");
   after.erase("ZOBEK.LOG");
   EXPECT_EQ(after, before);
 }

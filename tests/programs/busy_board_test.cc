@@ -10,19 +10,17 @@
 // compacts everything.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/real_time.h"
 #include "utility/compact/run_utility.h"
 
 namespace zobek::test {
@@ -35,19 +33,14 @@ int setting(const char* name, int fallback) {
   return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
 }
 
-bool time_left(std::chrono::steady_clock::time_point end) {
-  return std::chrono::steady_clock::now() < end;
-}
+bool time_left(int64_t end_ms) { return real_time_ms() < end_ms; }
 
 // Callers come in waves: no session starts in the last 300 ms of a second,
 // so that now and then the door is empty and the utility gets its turn, as
 // on a real board between calls.
 void wait_for_the_wave() {
-  using std::chrono::milliseconds;
-  const auto in_second = std::chrono::duration_cast<milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch()) %
-                         1000;
-  if (in_second >= milliseconds(700)) std::this_thread::sleep_for(milliseconds(1000) - in_second);
+  const int64_t in_second = real_time_ms() % 1000;
+  if (in_second >= 700) sleep_real_ms(1000 - in_second);
 }
 
 int category_of(int node, int session, int ad) {
@@ -61,7 +54,7 @@ std::string title_of(int node, int session, int ad) {
 // One node: sessions until the time is up. Its ledger lists "P title" for
 // every ad placed and "D title" for every ad deleted.
 int run_node(const TempDir& shared, const TempDir& ledgers, int node, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const int64_t end = real_time_ms() + int64_t{1000} * seconds;
   std::ostringstream ledger;
   // The node's live ads in the order they stand in their files (appends go
   // to the end and a compaction keeps the order): the D key's list shows a
@@ -98,13 +91,13 @@ int run_node(const TempDir& shared, const TempDir& ledgers, int node, int second
     }
     if (result == 0) ledger << "D " << title_of(node, session, 0) << "\n";
   }
-  std::ofstream(ledgers.file("node" + std::to_string(node))) << ledger.str();
+  ledgers.write("node" + std::to_string(node), ledger.str());
   return result;
 }
 
 // The utility again and again, giving up at once while callers are in.
 int run_utilities(const TempDir& shared, int seconds, const TempDir& ledgers) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const int64_t end = real_time_ms() + int64_t{1000} * seconds;
   int runs = 0;
   int compacted = 0;
   while (time_left(end)) {
@@ -116,7 +109,8 @@ int run_utilities(const TempDir& shared, int seconds, const TempDir& ledgers) {
     ++runs;
     if (code == kUtilityDone) ++compacted;
   }
-  std::ofstream(ledgers.file("utility")) << runs << " runs, " << compacted << " compacted\n";
+  ledgers.write("utility",
+                std::to_string(runs) + " runs, " + std::to_string(compacted) + " compacted\n");
   return 0;
 }
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package of ZOBEK: a clean Release build of the two
+# programs with Debian's own build flags (dpkg-buildflags, hardening on),
+# then `cpack -G DEB`. Installs what the build needs when it is missing.
+#
+#   bash scripts/package.sh [BUILD_DIR]     (default build-package)
+#
+# prints the package's path: BUILD_DIR/zobek_VERSION_ARCH.deb. Install it
+# with `sudo apt install ./BUILD_DIR/zobek_*.deb`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build-package}"
+
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v g++ >/dev/null || need+=(g++)
+command -v make >/dev/null || need+=(make)
+# dpkg-buildflags and dpkg-shlibdeps; cpack finds the programs with file.
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v file >/dev/null || need+=(file)
+[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# CMake reads CXXFLAGS and LDFLAGS when it first configures a build; the
+# preprocessor's flags (_FORTIFY_SOURCE) go with the compiler's.
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+
+rm -rf "$out"
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DZOBEK_TESTS=OFF >/dev/null
+cmake --build "$out" -j"${ZOBEK_JOBS:-$(nproc)}"
+(cd "$out" && cpack -G DEB >/dev/null)
+ls "$out"/zobek_*.deb

@@ -1,0 +1,24 @@
+// What an interrupted run leaves in the door directory: the temp files of
+// the passes (ADPURG.TMP, MESSPURG.TMP, NAMEPURG.TMP), that of the flags'
+// save (DELTRK.TMP), and the flags' temp files of door processes that died
+// between writing and renaming them (DELTRK.<pid>.TMP). None of them is
+// ever the only copy of anything: each replaces its file by a rename, and
+// the file stays whole until then. The run removes them before it starts,
+// holding the directory for itself, so that its fixed-name files are its
+// own; the temp file of a door process that is still running is left
+// alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shared/door_dir.h"
+
+namespace zobek {
+
+// Removes the leftovers; one line for the sysop for each file removed.
+// A leftover that cannot be removed stays (its pass then fails on it, and
+// says so).
+std::vector<std::string> remove_leftovers(const DoorDir& dir);
+
+}  // namespace zobek
