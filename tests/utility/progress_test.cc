@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/screen_assert.h"
@@ -142,6 +143,61 @@ TEST_F(ProgressTest, TheSpinnerSitsRightOfTheLastDot) {
     spinner_step(console, state.bar_position, state.spinner_counter, 20);
   }
   EXPECT_SCREEN(screen(), 15, 17, std::string(13, '.') + "|");
+}
+
+// The panel's cells, colours included, for comparing two screens.
+std::vector<Cell> panel_cells(const VirtualScreen& screen) {
+  std::vector<Cell> cells;
+  for (int y = 16; y <= 19; ++y) {
+    for (int x = 15; x <= 66; ++x) cells.push_back(screen.cell(x, y));
+  }
+  return cells;
+}
+
+// A run of records at a time leaves the panel as the same records one by
+// one would, from any point of the bar and of the spinner's round.
+TEST(ProgressRunsTest, ARunDrawsWhatItsRecordsOneByOneWould) {
+  const struct {
+    int64_t total;   // records in the file
+    int64_t before;  // records already read
+    int counter;     // the spinner's counter before the run
+    int64_t run;
+  } cases[] = {
+      {4, 0, 1, 1},         {4, 0, 1, 4},
+      {4, 1, 5, 2},         {1000, 0, 1, 19},
+      {1000, 0, 1, 20},     {1000, 3, 19, 1},
+      {1000, 7, 20, 21},    {1000, 100, 60, 60},
+      {1000, 0, 80, 1},     {1000, 0, 80, 81},
+      {1000, 250, 33, 500}, {1000, 990, 2, 40},
+      {100000, 0, 1, 512},  {100000, 512, 13, 6656},
+      {3, 0, 1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "total " << c.total << ", after " << c.before << ", counter "
+                                    << c.counter << ", run " << c.run);
+    FakePlatform platform;
+    UtilityConsole one_by_one{platform}, in_runs{platform};
+    ProgressState a, b;
+    for (UtilityConsole* console : {&one_by_one, &in_runs}) clear_panel(*console);
+    progress_start(one_by_one, a, c.total);
+    progress_start(in_runs, b, c.total);
+    for (int64_t i = 0; i < c.before; ++i) progress_step(one_by_one, a);
+    progress_steps(in_runs, b, c.before);
+    a.spinner_counter = b.spinner_counter = c.counter;
+    for (int64_t i = 0; i < c.run; ++i) progress_step(one_by_one, a);
+    progress_steps(in_runs, b, c.run);
+    // The spinner at the bar as the run left it, as a pass turns it.
+    for (int64_t i = 0; i < c.run; ++i)
+      spinner_step(one_by_one, a.bar_position, a.spinner_counter, 20);
+    spinner_steps(in_runs, b.bar_position, b.spinner_counter, 20, c.run);
+    EXPECT_EQ(b.bar_position, a.bar_position);
+    EXPECT_EQ(b.records_read, a.records_read);
+    EXPECT_EQ(b.spinner_counter, a.spinner_counter);
+    EXPECT_TRUE(panel_cells(in_runs.screen()) == panel_cells(one_by_one.screen()))
+        << "one by one:\n"
+        << one_by_one.screen().dump() << "in runs:\n"
+        << in_runs.screen().dump();
+  }
 }
 
 }  // namespace

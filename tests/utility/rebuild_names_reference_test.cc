@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -146,6 +147,57 @@ TEST(NameSet, GrowingManyTimesKeepsEveryName) {
   // The padded and the bare form of one name are two names.
   for (int i = 0; i < kNames; i += 3) ASSERT_TRUE(set.insert("CALLER " + std::to_string(i))) << i;
   EXPECT_EQ(set.size(), static_cast<size_t>(kNames + (kNames + 2) / 3));
+}
+
+// Runs of recipient fields against a plain set: each run's fresh flags,
+// with repeats inside a run and across runs, padded names and bare ones,
+// while the table grows between the runs many times.
+TEST(NameSet, RunsOfFieldsTellEachFirstOccurrence) {
+  NameSet set;
+  std::set<std::string> seen;
+  std::mt19937 random(7);
+  constexpr size_t kRun = 512;
+  std::vector<uint8_t> fields(kRun * (kNameWidth + 1));
+  std::vector<NameSet::Key> keys(kRun);
+  bool fresh[kRun];
+  for (int run = 0; run < 400; ++run) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kRun; ++i) {
+      // Ever more names, a third of each run repeats of this run's.
+      std::string name = i % 3 == 2 && i > 0
+                             ? names[random() % i]
+                             : "CALLER " + std::to_string(random() % (run * 700 + 50));
+      names.push_back(name);
+      const std::string field = field_of(name, static_cast<int>(random() % 4));
+      std::memcpy(fields.data() + i * field.size(), field.data(), field.size());
+      keys[i] = NameSet::key_of_field(fields.data() + i * field.size());
+    }
+    const size_t added = set.insert_run(keys.data(), kRun, fresh);
+    size_t expected_added = 0;
+    for (size_t i = 0; i < kRun; ++i) {
+      const std::string key = key_of(entry_of_field(std::string(
+          reinterpret_cast<const char*>(fields.data() + i * (kNameWidth + 1)), kNameWidth + 1)));
+      const bool first = seen.insert(key).second;
+      expected_added += first;
+      ASSERT_EQ(fresh[i], first) << "run " << run << ", field " << i << ": " << names[i];
+    }
+    ASSERT_EQ(added, expected_added) << "run " << run;
+  }
+  EXPECT_EQ(set.size(), seen.size());
+}
+
+// A set told how many names may come starts larger (up to its cap) and
+// grows on from there when more come than it was told: none lost or doubled.
+TEST(NameSet, ToldHowManyMayComeItStillHoldsEachNameOnce) {
+  for (const size_t expected : {size_t{0}, size_t{700}, size_t{60000}, size_t{1} << 40}) {
+    SCOPED_TRACE(expected);
+    NameSet set;
+    set.expect(expected);
+    constexpr int kNames = 120000;
+    for (int i = 0; i < kNames; ++i) ASSERT_TRUE(set.insert("CALLER " + std::to_string(i))) << i;
+    for (int i = 0; i < kNames; ++i) ASSERT_FALSE(set.insert("CALLER " + std::to_string(i))) << i;
+    EXPECT_EQ(set.size(), static_cast<size_t>(kNames));
+  }
 }
 
 }  // namespace

@@ -7,12 +7,20 @@ namespace zobek {
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+// The largest table expect() starts with: 448398 slots (1.8 MB) for 336297
+// names.
+constexpr size_t kMostExpectedSlots = 448398;
 constexpr uint8_t kBlank = ' ';
+constexpr uint64_t kBlanks = 0x2020202020202020ULL;  // eight of them
 // The first byte of a stored name: the count of its bytes kept, and this
 // bit when its length is not the full width (a byte with the length
 // follows then).
 constexpr uint8_t kShortName = 0x80;
 constexpr size_t kLongestStored = 2 + NameSet::kWidth;
+// How far ahead of the name looked up insert_run fetches the table slot of
+// a name, and the stored name that slot points at.
+constexpr size_t kSlotsAhead = 16;
+constexpr size_t kNamesAhead = 8;
 
 uint64_t mix(uint64_t h) {
   h ^= h >> 33;
@@ -23,6 +31,26 @@ uint64_t mix(uint64_t h) {
   return h;
 }
 
+uint64_t word_at(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The first n bytes of a word (n from 1 to 8).
+uint64_t low_bytes(size_t n) { return ~uint64_t{0} >> (64 - 8 * n); }
+
+// The first n bytes (n at most the width) of a and b are the same. Both
+// are read a word at a time up to the width: a stored name has that room
+// behind it in its block, a key's bytes are a field of the width.
+bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  uint64_t differ = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) differ |= word_at(a + i) ^ word_at(b + i);
+  if (i < n) differ |= (word_at(a + i) ^ word_at(b + i)) & low_bytes(n - i);
+  return differ == 0;
+}
+
 int bits_for(uint64_t n) {
   int bits = 1;
   while (bits < 32 && (uint64_t{1} << bits) <= n) ++bits;
@@ -31,23 +59,15 @@ int bits_for(uint64_t n) {
 
 }  // namespace
 
-NameSet::Key NameSet::key_of(std::string_view name) {
-  name = name.substr(0, kWidth);
-  size_t kept = name.size();
-  // The door pads names with blanks: eight of them at a time first.
-  uint64_t blanks;
-  std::memset(&blanks, kBlank, sizeof blanks);
-  while (kept >= 8) {
-    uint64_t word;
-    std::memcpy(&word, name.data() + kept - 8, 8);
-    if (word != blanks) break;
-    kept -= 8;
-  }
-  while (kept > 0 && static_cast<uint8_t>(name[kept - 1]) == kBlank) --kept;
+NameSet::Key NameSet::key_of_field(const uint8_t* field) {
   Key key;
-  key.length = static_cast<uint8_t>(name.size());
+  key.length = static_cast<uint8_t>(std::min<size_t>(field[0], kWidth));
+  key.bytes = field + 1;
+  // The door pads names with blanks: eight of them at a time first.
+  size_t kept = key.length;
+  while (kept >= 8 && word_at(key.bytes + kept - 8) == kBlanks) kept -= 8;
+  while (kept > 0 && key.bytes[kept - 1] == kBlank) --kept;
   key.kept = static_cast<uint8_t>(kept);
-  key.bytes = reinterpret_cast<const uint8_t*>(name.data());
   key.hash = hash_of(key);
   return key;
 }
@@ -58,28 +78,20 @@ uint64_t NameSet::hash_of(const Key& key) {
   uint64_t h = (uint64_t{key.length} << 8 | key.kept) * 0x9E3779B97F4A7C15ULL;
   size_t i = 0;
   for (; i + 8 <= key.kept; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, key.bytes + i, 8);
-    h = (h ^ word) * 0x100000001B3ULL;
+    h = (h ^ word_at(key.bytes + i)) * 0x100000001B3ULL;
     h ^= h >> 29;
   }
-  uint64_t tail = 0;
-  for (size_t j = 0; i + j < key.kept; ++j) tail |= uint64_t{key.bytes[i + j]} << (8 * j);
+  const uint64_t tail = i < key.kept ? word_at(key.bytes + i) & low_bytes(key.kept - i) : 0;
   return mix(h ^ tail);
 }
 
-void NameSet::fetch_slot(const Key& key) const {
-  if (!table_.empty()) __builtin_prefetch(table_.data() + slot_of(key.hash));
-}
-
-void NameSet::fetch_name(const Key& key) const {
-  if (table_.empty()) return;
-  // The name the first slot points at, when it may be this one.
-  const uint32_t held = table_[slot_of(key.hash)];
-  if (held != 0 && tag_matches(held, key.hash)) {
-    const uint32_t place = place_in(held);
-    __builtin_prefetch(blocks_[place / kBlock].get() + place % kBlock);
-  }
+bool NameSet::insert(std::string_view name) {
+  uint8_t field[1 + kWidth];
+  name = name.substr(0, kWidth);
+  field[0] = static_cast<uint8_t>(name.size());
+  std::memset(field + 1, kBlank, kWidth);
+  std::memcpy(field + 1, name.data(), name.size());
+  return insert(key_of_field(field));
 }
 
 uint32_t NameSet::stored_at(uint32_t place, Key* key) const {
@@ -95,7 +107,7 @@ bool NameSet::stored_equals(uint32_t place, const Key& key) const {
   Key held;
   stored_at(place, &held);
   return held.length == key.length && held.kept == key.kept &&
-         std::memcmp(held.bytes, key.bytes, key.kept) == 0;
+         same_bytes(held.bytes, key.bytes, key.kept);
 }
 
 uint32_t NameSet::store(const Key& key) {
@@ -108,16 +120,31 @@ uint32_t NameSet::store(const Key& key) {
   const bool full = key.length == kWidth;
   *p++ = static_cast<uint8_t>(key.kept | (full ? 0 : kShortName));
   if (!full) *p++ = key.length;
-  std::memcpy(p, key.bytes, key.kept);
+  // The whole width, in a few moves rather than a copy of the name's own
+  // length: the bytes past the name are no name's, and room for them is
+  // there.
+  std::memcpy(p, key.bytes, kWidth);
   block_used_.back() += (full ? 1 : 2) + key.kept;
   return place;
+}
+
+size_t NameSet::slots_after(size_t slots) { return slots + slots / 2; }
+
+void NameSet::expect(size_t names) {
+  if (!table_.empty()) return;
+  size_t slots = kFirstSlots;
+  while (names_at(slots) < names && slots_after(slots) <= kMostExpectedSlots) {
+    slots = slots_after(slots);
+  }
+  first_slots_ = slots;
 }
 
 // The old table goes first; the new one is filled from the blocks, whose
 // names are all different, so no name is compared.
 void NameSet::grow() {
-  const size_t slots = table_.empty() ? kFirstSlots : table_.size() + table_.size() / 2;
-  grow_at_ = slots / 4 * 3;
+  const size_t slots =
+      table_.empty() ? std::max(first_slots_, kFirstSlots) : slots_after(table_.size());
+  grow_at_ = names_at(slots);
   // Places up to the blocks that the names before the next growth can
   // fill, and one more to tell a place from an empty slot.
   const uint64_t places =
@@ -168,6 +195,51 @@ bool NameSet::insert(const Key& key) {
   table_[slot] = entry_of(key.hash, store(key));
   ++size_;
   return true;
+}
+
+size_t NameSet::insert_run(const Key* keys, size_t count, bool* fresh) {
+  while (size_ + count > grow_at_) grow();
+  // No growth within the run: the table and how its places are cut stay
+  // as they are, in locals that the stores of new names cannot change.
+  uint32_t* const table = table_.data();
+  const size_t slots = table_.size();
+  const int place_bits = place_bits_;
+  const uint32_t place_mask = place_mask_, tag_mask = tag_mask_;
+  const auto slot_of = [slots](uint64_t hash) {
+    return static_cast<size_t>((hash >> 32) * slots >> 32);
+  };
+  const auto tag_matches = [place_bits, tag_mask](uint32_t entry, uint64_t hash) {
+    return place_bits >= 32 || entry >> place_bits == (static_cast<uint32_t>(hash) & tag_mask);
+  };
+  const auto place_in = [place_mask](uint32_t entry) { return (entry & place_mask) - 1; };
+  size_t added = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kSlotsAhead < count) __builtin_prefetch(table + slot_of(keys[i + kSlotsAhead].hash));
+    if (i + kNamesAhead < count) {
+      const uint64_t hash = keys[i + kNamesAhead].hash;
+      const uint32_t held = table[slot_of(hash)];
+      if (held != 0 && tag_matches(held, hash)) {
+        const uint32_t place = place_in(held);
+        __builtin_prefetch(blocks_[place / kBlock].get() + place % kBlock);
+      }
+    }
+    const Key& key = keys[i];
+    size_t slot = slot_of(key.hash);
+    bool found = false;
+    for (uint32_t held; (held = table[slot]) != 0; slot = slot + 1 == slots ? 0 : slot + 1) {
+      if (tag_matches(held, key.hash) && stored_equals(place_in(held), key)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      table[slot] = entry_of(key.hash, store(key));
+      ++size_;
+      ++added;
+    }
+    fresh[i] = !found;
+  }
+  return added;
 }
 
 }  // namespace zobek

@@ -13,8 +13,11 @@
 // are not the one looked for are passed over without reading them. The
 // table grows by half when three quarters are used and is then filled
 // again from the blocks, so the old table is gone before the new one is
-// made. Some 4 GB of names (a
-// hundred million recipients) is the most it holds; no message file comes near.
+// made. Some 4 GB of names (a hundred million recipients) is the most it
+// holds; no message file comes near.
+//
+// The rebuild hands it the recipients of a run of messages at once
+// (insert_run), so that the waits for memory of several lookups overlap.
 #pragma once
 
 #include <cstddef>
@@ -31,25 +34,36 @@ class NameSet {
   static constexpr size_t kWidth = 40;
 
   // A name as the set looks it up: its length, its bytes before the
-  // trailing blanks, its hash.
+  // trailing blanks, its hash. The bytes are read a word at a time up to
+  // the full width, so they lie in a field of the width (or a copy padded
+  // to it).
   struct Key {
     uint8_t length = 0;
     uint8_t kept = 0;
     const uint8_t* bytes = nullptr;  // the caller's, valid while it is used
     uint64_t hash = 0;
   };
-  static Key key_of(std::string_view name);
+  // The key of a text field of the width as stored: a length byte (taken
+  // as 40 when above), then 40 bytes.
+  static Key key_of_field(const uint8_t* field);
+
+  // Starts the table at the size that `names` names need (or no more than
+  // some 2 MB, however many), so that a set that is to hold many does not
+  // grow through all the small sizes first. The sizes it grows through
+  // from there are those it would have grown through anyway. Only before
+  // the first insert.
+  void expect(size_t names);
 
   // Adds the name; true when it was not in the set yet.
-  bool insert(std::string_view name) { return insert(key_of(name)); }
+  bool insert(std::string_view name);
   bool insert(const Key& key);
-  // For a caller that looks up a batch of names: fetch_slot for a name some
-  // sixteen places ahead of the one inserted, fetch_name for one some
-  // eight places ahead. Each asks the processor to bring into its cache
-  // what the next step reads, and goes on at once, so the memory of
-  // several names is on its way at the same time.
-  void fetch_slot(const Key& key) const;
-  void fetch_name(const Key& key) const;
+  // Adds the names of a run of keys in their order; fresh[i] tells whether
+  // keys[i] was not in the set before (a repeat within the run counts at
+  // its first). Returns the number of fresh names. While one name is
+  // looked up, the memory that the lookups of names some places further
+  // on will read is fetched, so that the memory of several names is on its
+  // way at the same time; the table makes room for the whole run first.
+  size_t insert_run(const Key* keys, size_t count, bool* fresh);
 
   size_t size() const { return size_; }
 
@@ -73,6 +87,9 @@ class NameSet {
     return place_bits_ >= 32 || entry >> place_bits_ == tag_of(hash);
   }
   uint32_t place_in(uint32_t entry) const { return (entry & place_mask_) - 1; }
+  // The table's next size, and the names it holds before it grows again.
+  static size_t slots_after(size_t slots);
+  static size_t names_at(size_t slots) { return slots / 4 * 3; }
   void grow();
 
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
@@ -84,6 +101,7 @@ class NameSet {
   uint32_t tag_mask_ = 0;
   size_t size_ = 0;
   size_t grow_at_ = 0;
+  size_t first_slots_ = 0;  // expect's
 };
 
 }  // namespace zobek

@@ -31,7 +31,12 @@ void progress_start(UtilityConsole& console, ProgressState& state, int64_t total
 }
 
 void progress_step(UtilityConsole& console, ProgressState& state) {
-  state.records_read += 1;
+  progress_steps(console, state, 1);
+}
+
+void progress_steps(UtilityConsole& console, ProgressState& state, int64_t n) {
+  if (n <= 0) return;
+  state.records_read += static_cast<double>(n);
   // std::round takes halves away from zero. A file that grew while it was
   // read must not push the bar past its 50 dots and out of the box.
   const int next =
@@ -72,6 +77,27 @@ void spinner_step(UtilityConsole& console, int bar_position, int& spinner_counte
   }
   ++spinner_counter;
   console.flush();
+}
+
+void spinner_steps(UtilityConsole& console, int bar_position, int& spinner_counter, int period,
+                   int64_t n) {
+  const int64_t turn = 4 * static_cast<int64_t>(period);
+  // The counter runs from 1 to 4 periods and round again (it starts in its
+  // round); the calls draw at its multiples of the period, and only the
+  // last call that draws shows.
+  while (n > 0 && (spinner_counter < 1 || spinner_counter > turn)) {
+    spinner_step(console, bar_position, spinner_counter, period);
+    --n;
+  }
+  if (n <= 0) return;
+  const int64_t first = spinner_counter - 1;  // the first call's place in the round
+  const int64_t last = first + n - 1;
+  const int64_t drawn = (last + 1) / period * period - 1;  // the last call that draws
+  if (drawn >= first) {
+    int counter = static_cast<int>(drawn % turn) + 1;
+    spinner_step(console, bar_position, counter, period);
+  }
+  spinner_counter = static_cast<int>((last + 1) % turn) + 1;
 }
 
 void progress_finish(UtilityConsole& console) {

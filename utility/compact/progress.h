@@ -35,6 +35,15 @@ void progress_step(UtilityConsole& console, ProgressState& state);
 // calls the spinner turns one step, | / - \ and round again.
 void spinner_step(UtilityConsole& console, int bar_position, int& spinner_counter, int period);
 
+// For a pass that reads its records in runs: the screen that n calls of
+// progress_step, and n of spinner_step, would leave, drawn at most once.
+// Between the runs the screen is what the calls one by one would show then,
+// but for the spinner, whose last turn is drawn right of the bar as it
+// stands at the end of the run.
+void progress_steps(UtilityConsole& console, ProgressState& state, int64_t n);
+void spinner_steps(UtilityConsole& console, int bar_position, int& spinner_counter, int period,
+                   int64_t n);
+
 // The 51st dot and the red 100, then a pause of 2000 ms.
 void progress_finish(UtilityConsole& console);
 

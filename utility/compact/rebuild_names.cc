@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,32 +33,20 @@ NameBytes entry_of_message(const uint8_t* message) {
   return entry;
 }
 
-// Entries written to NAMEPURG.TMP at a time.
-constexpr size_t kNamesWritten = 1024;
-// Messages read at a time: about 260 KB.
+// Entries written to NAMEPURG.TMP at a time (about 260 KB). The system
+// copies large writes, writes them to the disk and, when the file is
+// replaced the next time, drops them from its cache in about half the time
+// that writes of 43 KB take.
+constexpr size_t kNamesWritten = 6144;
+// Messages read at a time: about 260 KB, which stay in the processor's
+// cache while their names are hashed.
 constexpr int64_t kMessagesRead = 512;
-// How far ahead of the lookup its memory is fetched (NameSet::fetch_slot,
-// fetch_name).
-constexpr int64_t kSlotsAhead = 16;
-constexpr int64_t kNamesAhead = 8;
 
-// The recipient of message i of a run, as name_of_entry gives it.
-std::string_view recipient_of(const uint8_t* run, int64_t i) {
-  const uint8_t* field = run + static_cast<size_t>(i) * kMessageRecordSize + kMsgRecipientOffset;
-  return std::string_view(reinterpret_cast<const char*>(field) + 1,
-                          std::min<size_t>(field[0], kNameWidth));
-}
-
-// One turn of the spinner after each message and each entry written. The
-// spinner shows a new stroke once in a period; the turns in between only
-// count, so they are counted here without a call to the console.
-void turn_spinner(UtilityConsole& console, ProgressState& progress) {
-  const int c = progress.spinner_counter;
-  if (c % kNamesSpinnerPeriod == 0 && c >= kNamesSpinnerPeriod && c <= 4 * kNamesSpinnerPeriod) {
-    spinner_step(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod);
-  } else {
-    ++progress.spinner_counter;
-  }
+// The spinner turns once after each message and each entry written; the
+// turns of a run are made together.
+void turn_spinner(UtilityConsole& console, ProgressState& progress, int64_t turns) {
+  spinner_steps(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod,
+                turns);
 }
 
 // The new entries on their way to NAMEPURG.TMP, which is made with the
@@ -65,8 +54,7 @@ void turn_spinner(UtilityConsole& console, ProgressState& progress) {
 // file goes.
 class NewNames {
  public:
-  NewNames(const DoorDir& dir, UtilityConsole& console, ProgressState& progress)
-      : dir_(dir), console_(console), progress_(progress) {
+  explicit NewNames(const DoorDir& dir) : dir_(dir) {
     buffer_.reserve(kNamesWritten * kNameRecordSize);
   }
 
@@ -75,8 +63,7 @@ class NewNames {
     return buffer_.size() < kNamesWritten * kNameRecordSize || write_out();
   }
 
-  // The buffered entries to the end of the temp file, a turn of the
-  // spinner for each.
+  // The buffered entries to the end of the temp file.
   bool write_out() {
     if (buffer_.empty()) return true;
     if (!temp_.is_open() && !temp_.create(dir_, kNamesTempFile, kNameRecordSize)) return false;
@@ -90,7 +77,6 @@ class NewNames {
       temp_.start_sync(sync_started_, written_ - sync_started_);
       sync_started_ = written_;
     }
-    for (int64_t i = 0; i < entries; ++i) turn_spinner(console_, progress_);
     return true;
   }
 
@@ -99,8 +85,6 @@ class NewNames {
 
  private:
   const DoorDir& dir_;
-  UtilityConsole& console_;
-  ProgressState& progress_;
   RecordFile temp_;
   std::vector<uint8_t> buffer_;
   int64_t written_ = 0;
@@ -165,10 +149,12 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   ProgressState progress;
   progress_start(console, progress, total);
   NameSet seen;
-  NewNames names(dir, console, progress);
+  seen.expect(static_cast<size_t>(total));
+  NewNames names(dir);
   int64_t seen_messages = 0;
   std::vector<uint8_t> run(kMessagesRead * kMessageRecordSize);
   std::vector<NameSet::Key> keys(kMessagesRead);
+  const auto fresh = std::make_unique<bool[]>(kMessagesRead);
   // To the end of the file as it stands when the reading gets there: a
   // message stored meanwhile gets its name listed too.
   for (int64_t n = 0;;) {
@@ -176,26 +162,28 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
     if (got < 0) return failed(messages.failure());
     if (got == 0) break;
     seen_messages += got;
-    // The run's names are hashed first; what the lookup of a name some
-    // places ahead will read is fetched while one is looked up, so that
-    // the lookups seldom wait for memory.
+    n += got;
+    // The run's names are hashed first, then looked up together.
     for (int64_t i = 0; i < got; ++i) {
-      keys[static_cast<size_t>(i)] = NameSet::key_of(recipient_of(run.data(), i));
+      keys[static_cast<size_t>(i)] = NameSet::key_of_field(
+          run.data() + static_cast<size_t>(i) * kMessageRecordSize + kMsgRecipientOffset);
     }
-    for (int64_t i = 0; i < got; ++i, ++n) {
-      if (i + kSlotsAhead < got) seen.fetch_slot(keys[static_cast<size_t>(i + kSlotsAhead)]);
-      if (i + kNamesAhead < got) seen.fetch_name(keys[static_cast<size_t>(i + kNamesAhead)]);
-      // Every message still in the file counts, read or not: when this
-      // run's message pass went first the read ones are gone already.
-      if (seen.insert(keys[static_cast<size_t>(i)]) &&
+    const int64_t written = names.written();
+    // Every message still in the file counts, read or not: when this run's
+    // message pass went first the read ones are gone already.
+    seen.insert_run(keys.data(), static_cast<size_t>(got), fresh.get());
+    for (int64_t i = 0; i < got; ++i) {
+      if (fresh[static_cast<size_t>(i)] &&
           !names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
         return failed(names.temp().failure());
       }
-      progress_step(console, progress);
-      turn_spinner(console, progress);
     }
+    progress_steps(console, progress, got);
+    turn_spinner(console, progress, got + names.written() - written);
   }
+  const int64_t written = names.written();
   if (!names.write_out()) return failed(names.temp().failure());
+  turn_spinner(console, progress, names.written() - written);
   progress_finish(console);
   if (!messages.close()) return failed(messages.failure());
   flags[kMessNameFlag] = 0;

@@ -4,9 +4,9 @@
 //
 // MESS.DAT is read once, in runs of 512 messages, to its end; a NameSet of
 // the names met so far tells a first occurrence from a repeat, and the new
-// entries go to NAMEPURG.TMP in bursts of 1024 (about 43 KB). The time grows with the
-// number of messages, the memory only with the number of distinct
-// recipients (about 20 bytes each).
+// entries go to NAMEPURG.TMP in bursts of 6144 (about 260 KB). The time
+// grows with the number of messages, the memory only with the number of
+// distinct recipients (about 20 bytes each).
 #pragma once
 
 #include <cstddef>

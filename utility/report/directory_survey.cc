@@ -10,7 +10,6 @@
 #include "shared/sysop_text.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
-#include "shared/text_reader.h"
 #include "utility/common/dates.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
@@ -19,35 +18,6 @@ namespace zobek {
 namespace {
 
 constexpr int64_t kRunRecords = 256;
-constexpr size_t kColourLength = 4;
-constexpr size_t kMaxCategoryName = 33;
-
-// The name part of a CATEGORY.DAT line, as the door shows it: after the
-// first comma and the four characters of the colour code.
-std::string category_name(std::string line) {
-  trim_left(line);
-  const size_t comma = line.find(',');
-  if (comma != std::string::npos) line.erase(0, comma + 1);
-  trim_left(line);
-  line.erase(0, std::min(line.size(), kColourLength));
-  trim_right(line);
-  trim_left(line);
-  return line.substr(0, kMaxCategoryName);
-}
-
-// The names of CATEGORY.DAT's first twenty lines; false on a read failure.
-bool read_category_names(const DoorDir& dir, std::array<CategorySurvey, kCategoryCount>* out) {
-  TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return false;
-  std::string line;
-  for (CategorySurvey& category : *out) {
-    const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) return false;
-    if (got == TextReader::Result::kEnd) break;
-    category.name = category_name(line);
-  }
-  return reader.close();
-}
 
 // Reads every whole record of the file under its lock byte, handing each
 // to `each`, and fills *state. False when the file exists but a step
@@ -205,9 +175,8 @@ DirectorySurvey survey_directory(const DoorDir& dir, const CivilDate& today) {
   s.config_read = read_utility_config(dir, &s.message_expiry_days) == UtilityError::kNone;
   if (!s.config_read) s.next_run_stops = stops_with(UtilityError::kConfig, kConfigFile);
   survey_flags(dir, &s);
-  ExpiryDays days{};
-  s.categories_read = read_expiry_days(dir, &days) == UtilityError::kNone &&
-                      read_category_names(dir, &s.categories);
+  CategoryList settings;
+  s.categories_read = read_category_file(dir, &settings) == UtilityError::kNone;
   if (!s.categories_read && s.next_run_stops.empty()) {
     s.next_run_stops = stops_with(UtilityError::kCategory, kCategoryFile);
   }
@@ -216,7 +185,8 @@ DirectorySurvey survey_directory(const DoorDir& dir, const CivilDate& today) {
     CategorySurvey& c = s.categories[static_cast<size_t>(n - 1)];
     c.number = n;
     c.file = ad_file_name(n);
-    c.day_limit = days[static_cast<size_t>(n)];
+    c.name = settings[static_cast<size_t>(n)].name;
+    c.day_limit = settings[static_cast<size_t>(n)].expiry_days;
     c.flagged = s.flags[n] != 0;
     survey_category(dir, today, &c, &s.problems);
   }
