@@ -7,9 +7,10 @@ that makes them is included, neither the system's own (<unistd.h>,
 <fstream>, <iostream>, <cstdio>, <ctime>, <thread>), and no clock of
 <chrono> is read.
 
-The tests and the benchmarks are held to the same rules. tests/harness/,
-tests/platform/ and bench/bench_support.h play the platform: they may make
-system calls, and the harness may include any folder. Every other test
+The tests, the benchmarks and the fuzz targets are held to the same rules.
+tests/harness/, tests/platform/, bench/bench_support.h and fuzz/ play the
+platform: they may make system calls, and the harness and fuzz/ may include
+any folder. Every other test
 folder tests/<name>/ takes the rule of the layer whose last part is <name>
 (tests/ads/ that of door/ads/) and may include the harness and the test
 folders of the layers below it; tests/programs/ runs both programs together
@@ -51,7 +52,7 @@ CLOCK = re.compile(r"\b(system_clock|steady_clock|high_resolution_clock|file_clo
 LOCAL = re.compile(r'#include "([^"]+)/[^/"]+"')
 
 MAINS = {"door/frame/zobek_main.cc", "utility/zobekutl_main.cc"}
-PLAYS_PLATFORM = ("tests/harness/", "tests/platform/", "bench/bench_support.h")
+PLAYS_PLATFORM = ("tests/harness/", "tests/platform/", "bench/bench_support.h", "fuzz/")
 
 
 def rules(root, layers):
@@ -63,6 +64,7 @@ def rules(root, layers):
     checked = {folder: [folder] + below for folder, below in layers.items()}
     checked["tests/harness"] = programs + ["tests/harness"]
     checked["bench"] = programs + ["bench"]
+    checked["fuzz"] = programs + ["tests/harness", "fuzz"]
     bad = []
     for path in sorted((root / "tests").iterdir()):
         if not path.is_dir() or path.name == "harness":

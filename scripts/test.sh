@@ -25,6 +25,10 @@ command -v file >/dev/null || need+=(file)
 command -v lintian >/dev/null || need+=(lintian)
 command -v groff >/dev/null || need+=(groff-base)
 command -v man >/dev/null || need+=(man-db)
+# The fuzz targets: clang and its fuzzer runtime.
+command -v clang++ >/dev/null || need+=(clang)
+ls "$(clang++ --print-resource-dir 2>/dev/null)"/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+  need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update
@@ -52,3 +56,12 @@ cd ..
 # the unpacked programs at work.
 bash scripts/package.sh build-package
 python3 tests/scripts/package_test.py build-package
+
+# Every fuzz target (fuzz/) over its seed corpus once: an input that ever
+# broke something must keep passing.
+[ -f build-fuzz/CMakeCache.txt ] || export CXX=clang++
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOBEK_FUZZ=ON -DZOBEK_TESTS=OFF
+cmake --build build-fuzz -j"$(nproc)"
+cd build-fuzz
+ctest --output-on-failure -j"$(nproc)"
+cd ..

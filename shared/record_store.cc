@@ -87,7 +87,11 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
     if (created) dir.erase(name);
     return fail(failure, why);
   }
-  return file->close() || fail(failure, path, FileStep::kClose, file->last_error());
+  // The record is on the disk once synced; a close that then fails takes
+  // nothing away from it, and a store reported failed would have the
+  // caller store it a second time.
+  file->close();
+  return true;
 }
 
 bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,

@@ -26,8 +26,16 @@ bool EscapeEvent::cursor_report(int* row, int* col) const {
   if (kind != kSequence || introducer != '[' || final_byte != 'R') return false;
   const size_t semicolon = parameters.find(';');
   if (semicolon == std::string::npos) return false;
-  return number_of(parameters.substr(0, semicolon), row) &&
-         number_of(parameters.substr(semicolon + 1), col);
+  // Both numbers, or neither: a sequence that is no report must not change
+  // a report the caller keeps from before.
+  int r = 0, c = 0;
+  if (!number_of(parameters.substr(0, semicolon), &r) ||
+      !number_of(parameters.substr(semicolon + 1), &c)) {
+    return false;
+  }
+  *row = r;
+  *col = c;
+  return true;
 }
 
 void EscapeParser::begin(State state, char introducer) {

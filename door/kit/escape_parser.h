@@ -41,7 +41,7 @@ struct EscapeEvent {
   uint8_t final_byte = 0;
 
   // ESC "[" row ";" col "R": a terminal's answer to the cursor-position
-  // question.
+  // question. *row and *col are set only when it is one.
   bool cursor_report(int* row, int* col) const;
 };
 

@@ -28,8 +28,9 @@ class Kit {
   // The kit's start-of-program initialisation: the local screen and, when the
   // last of at least two arguments is "LOCAL", the local terminal (outside
   // LOCAL mode the terminal belongs to the caller and is never touched).
-  // door_dir is the door's directory (screen files, relative paths); args
-  // are the command-line arguments without the program name.
+  // door_dir is the door's directory (screen files, relative paths); the
+  // kit configuration and the drop file are read on its file system too.
+  // args are the command-line arguments without the program name.
   Kit(Platform& platform, DoorDir door_dir, std::vector<std::string> args);
   ~Kit();
   Kit(const Kit&) = delete;

@@ -377,6 +377,33 @@ TEST(DeletionFlagsTest, MissingFileIsCreatedWithTwentyTwoOnes) {
   EXPECT_EQ(bytes_of(flags), std::string(22, '\x01'));
 }
 
+// A failed write or a crash while the file is made must not leave a
+// DELTRK.DAT cut short: every later load would fail on it.
+TEST(DeletionFlagsTest, MissingFileIsMadeWholeOrNotAtAll) {
+  int64_t total = 0;
+  {
+    TempDir tmp;
+    FaultyFileSystem fs(posix_file_system());
+    DeletionFlags flags;
+    ASSERT_EQ(load_deletion_flags(DoorDir(tmp.path(), &fs), flags), DoorError::kNone);
+    total = fs.calls(FsCall::kAny);
+  }
+  for (const Fault fault : {Fault::kShortWrite, Fault::kNoSpace}) {
+    for (int64_t i = 1; i <= total; ++i) {
+      SCOPED_TRACE("call " + std::to_string(i));
+      TempDir tmp;
+      FaultyFileSystem fs(posix_file_system());
+      fs.fail_call(FsCall::kAny, i, fault);
+      DeletionFlags flags;
+      const DoorError error = load_deletion_flags(DoorDir(tmp.path(), &fs), flags);
+      if (tmp.exists("DELTRK.DAT") || error == DoorError::kNone) {
+        EXPECT_EQ(tmp.read("DELTRK.DAT"), std::string(22, '\x01'));
+      }
+      EXPECT_FALSE(tmp.exists(merge_temp()));
+    }
+  }
+}
+
 TEST(DeletionFlagsTest, LoadReadsTheFlags) {
   TempDir tmp;
   tmp.write("DELTRK.DAT", bytes_of(pattern()));

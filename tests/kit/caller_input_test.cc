@@ -296,6 +296,11 @@ TEST(CallerInput, CursorReportIsKeptForTheKit) {
   // SCO F6 is ESC [ R: no position in it.
   input.feed("\x1b[R\x1b[5R\x1b[?1;2R", &keys);
   EXPECT_FALSE(input.take_cursor_report(&row, &col));
+  // A sequence that is nearly a report leaves the one before as it came.
+  input.feed("\x1b[3;2R\x1b[91;5?R\x1b[7;x8R", &keys);
+  ASSERT_TRUE(input.take_cursor_report(&row, &col));
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(col, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "door/kit/kit.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/kit_fixture.h"
+#include "tests/harness/memory_file_system.h"
 
 namespace zobek::test {
 namespace {
@@ -340,6 +341,30 @@ TEST(KitStartup, BannerOnlyWhenAsked) {
     kit.kit_shutdown(banner);
     bool shown = s.caller().sent.find("Returning to system.  Please wait...") != std::string::npos;
     EXPECT_EQ(shown, banner);
+  }
+}
+
+// The configuration, the drop file and its write-back all go through the
+// door directory's file system: a door on another one never reaches the disk.
+TEST(KitStartup, EveryFileThroughTheDoorDirectorysFileSystem) {
+  for (const char* drop_file : {"pcboard", "door32", "doorsys"}) {
+    MemoryFileSystem fs;
+    ASSERT_TRUE(fs.add_dir("/door") && fs.add_dir("/node"));
+    ASSERT_TRUE(fs.put("/door/zobek.cfg", std::string("caller = stdio\ndrop_file = ") + drop_file));
+    ASSERT_TRUE(fs.put("/node/PCBOARD.SYS", PcboardSys{}.bytes()));
+    ASSERT_TRUE(fs.put("/node/DOOR32.SYS", "0\n0\n0\nB\n5\nANN LEE\nANN\n10\n30\n1\n1\n"));
+    std::string door_sys;
+    for (int i = 1; i <= 20; ++i) door_sys += (i == 10 ? "BOB LEE" : "1") + std::string("\r\n");
+    ASSERT_TRUE(fs.put("/node/DOOR.SYS", door_sys));
+    FakePlatform platform;
+    Kit kit(platform, DoorDir("/door", &fs), {"zobek.cfg", "/node"});
+    ASSERT_TRUE(kit.kit_startup()) << drop_file;
+    EXPECT_EQ(kit.caller_name(), drop_file == std::string("pcboard")  ? "JOHN DOE"
+                                 : drop_file == std::string("door32") ? "ANN LEE"
+                                                                      : "BOB LEE");
+    kit.kit_shutdown(false);
+    const bool written_back = !fs.writes.empty() && fs.writes.back().path == "/node/PCBOARD.SYS";
+    EXPECT_EQ(written_back, drop_file == std::string("pcboard")) << drop_file;
   }
 }
 

@@ -261,6 +261,17 @@ TEST(MessageTextTest, SplitsAreaKludgesLinesAndSeenBy) {
   EXPECT_EQ(parse_ftn_text("Hi\rAREA:X\r").area, "");
 }
 
+// A seller may type a line that looks like a control line; only the
+// SEEN-BY lines at the end of the message are the network's.
+TEST(MessageTextTest, SeenByLinesThatTextFollowsAreText) {
+  const FtnText t = parse_ftn_text(
+      "Solid oak\rSEEN-BY: 1/1\rSEEN-BY: 2/2\r\rSix chairs\r * Origin: X (2:250/1)\r"
+      "SEEN-BY: 250/1\r\x01PATH: 250/1\rSEEN-BY: 250/2\r");
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"Solid oak", "SEEN-BY: 1/1", "SEEN-BY: 2/2", "",
+                                               "Six chairs", " * Origin: X (2:250/1)"}));
+  EXPECT_EQ(t.seen_by, (std::vector<std::string>{"250/1", "250/2"}));
+}
+
 TEST(MessageTextTest, EchomailTrailerListsBothBoardsAndCutsTheOrigin) {
   const std::vector<std::string> t =
       echomail_trailer("ZOBEK", std::string(100, 'o'), {2, 250, 1, 0}, {2, 251, 5, 0});

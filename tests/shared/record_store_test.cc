@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -46,6 +47,16 @@ TEST(StoreRecord, AMissingFileIsCreatedButOnlyForItsFirstRecord) {
   EXPECT_FALSE(tmp.exists("R.DAT"));
   ASSERT_TRUE(store_record(tmp.dir(), "R.DAT", kSize, 0, kRecord));
   EXPECT_EQ(tmp.read("R.DAT"), "NEW!");
+}
+
+TEST(StoreRecord, ARecordSyncedIsStoredEvenWhenTheCloseFails) {
+  TempDir tmp;
+  tmp.write("R.DAT", "AAAA");
+  FaultyFileSystem fs(posix_file_system());
+  fs.fail_call(FsCall::kClose, 1);
+  EXPECT_TRUE(store_record(DoorDir(tmp.path(), &fs), "R.DAT", kSize, -1, kRecord));
+  EXPECT_TRUE(fs.failed());
+  EXPECT_EQ(tmp.read("R.DAT"), "AAAANEW!");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 
 FtnText parse_ftn_text(std::string_view text) {
   FtnText out;
+  // SEEN-BY lines close a message; one that text follows is a line a
+  // writer typed ("SEEN-BY: 1/1" in an ad), and stays the reader's.
+  std::vector<std::string> seen_by;
   bool first = true;
   size_t at = 0;
   while (at < text.size()) {
@@ -33,12 +36,15 @@ FtnText parse_ftn_text(std::string_view text) {
     } else if (!line.empty() && line[0] == kKludgeMark) {
       out.kludges.push_back(line.substr(1));
     } else if (starts_with(line, "SEEN-BY: ")) {
-      out.seen_by.push_back(line.substr(9));
+      seen_by.push_back(std::move(line));
     } else {
+      for (std::string& typed : seen_by) out.lines.push_back(std::move(typed));
+      seen_by.clear();
       out.lines.push_back(std::move(line));
     }
     first = false;
   }
+  for (const std::string& line : seen_by) out.seen_by.push_back(line.substr(9));
   // The text's own last CR leaves no empty line behind it.
   return out;
 }

@@ -2,7 +2,8 @@
 // after one is ignored), control lines that start with byte 1 ("kludges",
 // not shown to readers), and for a message of a shared area the AREA line
 // in front and the tear line, origin line, SEEN-BY and PATH lines at the
-// end. This file reads such a text into its parts and writes one.
+// end (a SEEN-BY line that text follows is text). This file reads such a text into its parts and
+// writes one.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,12 @@
+// DOOR.SYS as the kit reads it, on any bytes; see drop_file_checks.h.
+#include <cstdint>
+#include <string_view>
+
+#include "door/kit/door_sys.h"
+#include "fuzz/drop_file_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zobek::fuzz::check_text_drop_file("DOOR.SYS", zobek::parse_door_sys,
+                                    std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

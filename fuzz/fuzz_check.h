@@ -1,0 +1,22 @@
+// What a fuzz target does when a property it states does not hold: it says
+// which one and with what, then aborts, so that libFuzzer keeps the input
+// as a crash and the replay of the corpus fails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zobek::fuzz {
+
+// The bytes with every byte outside printable ASCII as \xNN, for messages.
+std::string shown(std::string_view bytes);
+
+[[noreturn]] void fail(const char* file, int line, const char* condition, const std::string& what);
+
+}  // namespace zobek::fuzz
+
+// FUZZ_CHECK(cond, what): what is built only when cond fails.
+#define FUZZ_CHECK(cond, what)                                           \
+  do {                                                                   \
+    if (!(cond)) ::zobek::fuzz::fail(__FILE__, __LINE__, #cond, (what)); \
+  } while (0)
