@@ -22,10 +22,6 @@
 namespace zobek::fuzz {
 namespace {
 
-std::string keys_of(const std::deque<uint8_t>& keys) {
-  return std::string(keys.begin(), keys.end());
-}
-
 // The keys the events stand for, by the rules above.
 std::string expected_keys(const KeyScript& script) {
   std::string keys;
@@ -53,20 +49,8 @@ std::string expected_keys(const KeyScript& script) {
 void check_script(const uint8_t* data, size_t size) {
   // A 255 never reaches the decoder's sequences: it is dropped first.
   const KeyScript script = build_key_script(data, size, std::string("\r\n\t\x01\x7f\x80\xe9", 7));
-  CallerInput whole, bytewise;
-  std::deque<uint8_t> keys, byte_keys;
-  std::string all;
-  for (const std::string& segment : script.segments) {
-    whole.feed(segment, &keys);
-    whole.pause(&keys);
-    for (char c : segment) bytewise.feed(std::string_view(&c, 1), &byte_keys);
-    bytewise.pause(&byte_keys);
-    all += segment;
-  }
-  const std::string expected = expected_keys(script);
-  FUZZ_CHECK(keys_of(keys) == expected, "keys " + shown(keys_of(keys)) + " of " + shown(all) +
-                                            "\nexpected " + shown(expected));
-  FUZZ_CHECK(byte_keys == keys, "one byte a read: " + shown(keys_of(byte_keys)));
+  CallerInput whole;
+  check_decoded(script, whole, expected_keys(script));
   int row = 0, col = 0;
   const bool reported = whole.take_cursor_report(&row, &col);
   FUZZ_CHECK(reported == script.reported && (!reported || (row == script.row && col == script.col)),

@@ -32,17 +32,6 @@ std::string described(const Parsed& p) {
          " handle " + std::to_string(p.caller.handle);
 }
 
-std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  size_t at = 0;
-  for (size_t hit; (hit = text.find(from, at)) != std::string_view::npos; at = hit + from.size()) {
-    out.append(text.substr(at, hit - at));
-    out.append(to);
-  }
-  out.append(text.substr(at));
-  return out;
-}
-
 bool blank_or_control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace zobek::fuzz {
 // The bytes with every byte outside printable ASCII as \xNN, for messages.
 std::string shown(std::string_view bytes);
 
+// The text with every `from` (not empty) in it made `to`.
+std::string replaced(std::string_view text, std::string_view from, std::string_view to);
+
 [[noreturn]] void fail(const char* file, int line, const char* condition, const std::string& what);
 
 }  // namespace zobek::fuzz

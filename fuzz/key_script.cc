@@ -87,4 +87,8 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
   return s;
 }
 
+std::string keys_of(const std::deque<uint8_t>& keys) {
+  return std::string(keys.begin(), keys.end());
+}
+
 }  // namespace zobek::fuzz

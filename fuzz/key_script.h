@@ -20,8 +20,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "fuzz/fuzz_check.h"
 
 namespace zobek::fuzz {
 
@@ -41,5 +45,29 @@ struct KeyScript {
 
 // cut_bytes: the bytes a token 0xF5 may cut a sequence with.
 KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& cut_bytes);
+
+std::string keys_of(const std::deque<uint8_t>& keys);
+
+// Feeds the script's segments to `whole` as they come and to a second
+// decoder of the kind a byte at a time, with the pause after each segment,
+// and checks that both give `expected`. Returns the keys.
+template <class Decoder>
+std::deque<uint8_t> check_decoded(const KeyScript& script, Decoder& whole,
+                                  const std::string& expected) {
+  Decoder bytewise;
+  std::deque<uint8_t> keys, byte_keys;
+  std::string all;
+  for (const std::string& segment : script.segments) {
+    whole.feed(segment, &keys);
+    whole.pause(&keys);
+    for (char c : segment) bytewise.feed(std::string_view(&c, 1), &byte_keys);
+    bytewise.pause(&byte_keys);
+    all += segment;
+  }
+  FUZZ_CHECK(keys_of(keys) == expected, "keys " + shown(keys_of(keys)) + " of " + shown(all) +
+                                            "\nexpected " + shown(expected));
+  FUZZ_CHECK(byte_keys == keys, "one byte a read: " + shown(keys_of(byte_keys)));
+  return keys;
+}
 
 }  // namespace zobek::fuzz

@@ -18,10 +18,6 @@
 namespace zobek::fuzz {
 namespace {
 
-std::string keys_of(const std::deque<uint8_t>& keys) {
-  return std::string(keys.begin(), keys.end());
-}
-
 std::string expected_keys(const KeyScript& script) {
   std::string keys;
   for (const KeyEvent& e : script.events) {
@@ -44,20 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobek;
   using namespace zobek::fuzz;
   const KeyScript script = build_key_script(data, size, std::string("\r\n\x01\x7f\xff\xe3", 6));
-  LocalKeys whole, bytewise;
-  std::deque<uint8_t> keys, byte_keys;
-  std::string all;
-  for (const std::string& segment : script.segments) {
-    whole.feed(segment, &keys);
-    whole.pause(&keys);
-    for (char c : segment) bytewise.feed(std::string_view(&c, 1), &byte_keys);
-    bytewise.pause(&byte_keys);
-    all += segment;
-  }
-  const std::string expected = expected_keys(script);
-  FUZZ_CHECK(keys_of(keys) == expected, "keys " + shown(keys_of(keys)) + " of " + shown(all) +
-                                            "\nexpected " + shown(expected));
-  FUZZ_CHECK(byte_keys == keys, "one byte a read: " + shown(keys_of(byte_keys)));
+  LocalKeys whole;
+  const std::deque<uint8_t> keys = check_decoded(script, whole, expected_keys(script));
   for (uint8_t k : keys) FUZZ_CHECK(k != 227 && k != 127, "key " + std::to_string(k));
   return 0;
 }

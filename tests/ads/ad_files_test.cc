@@ -12,6 +12,7 @@
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -29,11 +30,6 @@ AdRecord make_ad(const std::string& title, const std::string& seller = "Joe Smit
   ad.price = "$10";
   ad.category = 3;
   return ad;
-}
-
-std::string stored(const AdRecord& ad) {
-  const AdBytes bytes = encode_ad(ad);
-  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string stored_all(const std::vector<AdRecord>& ads) {

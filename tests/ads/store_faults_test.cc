@@ -19,6 +19,7 @@
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -41,11 +42,6 @@ AdRecord make_ad(const std::string& title, int32_t record_no = -1) {
   return ad;
 }
 
-std::string stored(const AdRecord& ad) {
-  const AdBytes bytes = encode_ad(ad);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 MessageRecord make_message(const std::string& recipient, const std::string& title) {
   MessageRecord m;
   m.recipient = recipient;
@@ -54,16 +50,6 @@ MessageRecord make_message(const std::string& recipient, const std::string& titl
   m.title = title;
   m.lines[5] = title;
   return m;
-}
-
-std::string stored(const MessageRecord& m) {
-  const MessageBytes bytes = encode_message(m);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string name_entry(const std::string& name, uint8_t deleted = 0) {
-  const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
-  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string flags_of(uint8_t value) { return std::string(kDeletionFlagsSize, char(value)); }

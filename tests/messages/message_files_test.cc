@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/records.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -28,20 +29,10 @@ MessageRecord make_message(const std::string& recipient, const std::string& send
   return m;
 }
 
-std::string stored(const MessageRecord& m) {
-  const MessageBytes bytes = encode_message(m);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string stored_all(const std::vector<MessageRecord>& messages) {
   std::string out;
   for (const MessageRecord& m : messages) out += stored(m);
   return out;
-}
-
-std::string entry(const std::string& name, uint8_t deleted) {
-  const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
-  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string padded40(const std::string& name) { return name + std::string(40 - name.size(), ' '); }
@@ -76,31 +67,31 @@ TEST(StoreMessageTest, SecondMessageToTheSameNameAddsNoEntry) {
   error_number = store_message(tmp.dir(), make_message("Joe Smith", "Bob Day"));
   ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(2 * kMessageRecordSize));
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 0));
 }
 
 TEST(StoreMessageTest, ClearedEntryGetsANewLiveEntryAfterIt) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "Ann Lee", 1)}));
-  tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
+  tmp.write("MESSNAME.DAT", name_entry("Joe Smith", 1));
   DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
   ASSERT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 1) + entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 1) + name_entry("Joe Smith", 0));
 }
 
 TEST(StoreMessageTest, NameInOtherCaseIsAnotherName) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("JOE SMITH")}));
-  tmp.write("MESSNAME.DAT", entry("JOE SMITH", 0));
+  tmp.write("MESSNAME.DAT", name_entry("JOE SMITH", 0));
   DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
   ASSERT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("JOE SMITH", 0) + entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("JOE SMITH", 0) + name_entry("Joe Smith", 0));
 }
 
 TEST(StoreMessageTest, ReadMessageIsRewrittenInPlaceWithItsRecordNumber) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Bob Day"), make_message("Joe Smith")}));
-  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + entry("Joe Smith", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Bob Day", 0) + name_entry("Joe Smith", 0));
   MessageRecord m;
   int32_t position = -1;
   bool found = false;
@@ -122,11 +113,11 @@ TEST(StoreMessageTest, ReadMessageIsRewrittenInPlaceWithItsRecordNumber) {
 TEST(StoreMessageTest, AppendOverwritesTornLastRecords) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Bob Day")}) + std::string(200, 'x'));
-  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + "torn");
+  tmp.write("MESSNAME.DAT", name_entry("Bob Day", 0) + "torn");
   DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
   ASSERT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESS.DAT"), stored_all({make_message("Bob Day"), make_message("Joe Smith")}));
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Bob Day", 0) + name_entry("Joe Smith", 0));
 }
 
 TEST(StoreMessageTest, ReadOnlyMessageFileFailsAndIsNotReplaced) {
@@ -142,12 +133,12 @@ TEST(StoreMessageTest, ReadOnlyMessageFileFailsAndIsNotReplaced) {
 
 TEST(StoreMessageTest, ReadOnlyNameFileFailsAfterTheMessageIsStored) {
   TempDir tmp;
-  tmp.write("MESSNAME.DAT", entry("Bob Day", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Bob Day", 0));
   tmp.make_read_only("MESSNAME.DAT");
   DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
   EXPECT_EQ(error_number, DoorError::kMessageNameFile);
   EXPECT_EQ(tmp.size("MESS.DAT"), static_cast<int64_t>(kMessageRecordSize));
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Bob Day", 0));
 }
 
 // ---- next_message -------------------------------------------------------------
@@ -263,8 +254,8 @@ class FindWaitingTest : public ::testing::TestWithParam<WaitingCase> {};
 TEST_P(FindWaitingTest, LooksOnlyAtLiveEntries) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
-  tmp.write("MESSNAME.DAT", entry("Ann Lee", 1) + entry("Joe Smith", 1) + entry("JOE SMITH", 0) +
-                                entry("Bob Day", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Ann Lee", 1) + name_entry("Joe Smith", 1) +
+                                name_entry("JOE SMITH", 0) + name_entry("Bob Day", 0));
   const WaitingCase& c = GetParam();
   int32_t name_position = 99;
   DoorError error_number = DoorError{99};
@@ -285,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FindWaitingMessagesTest, JanitorHasNoMailWhenEveryEntryIsCleared) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith", "A", 1)}));
-  tmp.write("MESSNAME.DAT", entry("Joe Smith", 1));
+  tmp.write("MESSNAME.DAT", name_entry("Joe Smith", 1));
   int32_t name_position = 0;
   DoorError error_number = DoorError::kNone;
   EXPECT_FALSE(waiting_for(tmp, "Ann Lee", true, name_position, error_number));
@@ -294,7 +285,7 @@ TEST(FindWaitingMessagesTest, JanitorHasNoMailWhenEveryEntryIsCleared) {
 
 TEST(FindWaitingMessagesTest, MissingMessageFileErasesTheIndex) {
   TempDir tmp;
-  tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Joe Smith", 0));
   int32_t name_position = 0;
   DoorError error_number = DoorError{99};
   EXPECT_FALSE(waiting_for(tmp, "Joe Smith", false, name_position, error_number));
@@ -307,12 +298,12 @@ TEST(FindWaitingMessagesTest, ReadOnlyMessageFileKeepsTheIndex) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("Joe Smith")}));
   tmp.make_read_only("MESS.DAT");
-  tmp.write("MESSNAME.DAT", entry("Joe Smith", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Joe Smith", 0));
   int32_t name_position = -1;
   DoorError error_number = DoorError::kNone;
   EXPECT_TRUE(waiting_for(tmp, "Joe Smith", false, name_position, error_number));
   EXPECT_EQ(name_position, 0);
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 0));
 }
 
 TEST(FindWaitingMessagesTest, MissingIndexMeansNoMail) {
@@ -329,10 +320,10 @@ TEST(FindWaitingMessagesTest, MissingIndexMeansNoMail) {
 
 TEST(ClearMessageNameTest, OverwritesTheEntryAtItsPosition) {
   TempDir tmp;
-  tmp.write("MESSNAME.DAT", entry("Bob Day", 0) + entry("Joe Smith", 0));
+  tmp.write("MESSNAME.DAT", name_entry("Bob Day", 0) + name_entry("Joe Smith", 0));
   DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 1);
   EXPECT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), entry("Bob Day", 0) + entry("Joe Smith", 1));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Bob Day", 0) + name_entry("Joe Smith", 1));
 }
 
 TEST(ClearMessageNameTest, NegativePositionTouchesNothing) {

@@ -8,6 +8,7 @@
 
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 
 namespace zobek::test {
 
@@ -53,16 +54,6 @@ inline MessageRecord mail(const std::string& recipient, const std::string& sende
   return m;
 }
 
-inline std::string stored_form(const MessageRecord& m) {
-  const MessageBytes bytes = encode_message(m);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-inline std::string name_entry(const std::string& name, uint8_t deleted = 0) {
-  const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Both message cards, MESS.DAT with the messages, MESSNAME.DAT with a
 // live entry for each name and DELTRK.DAT with every flag down (a missing
 // one is created with every flag up).
@@ -71,7 +62,7 @@ inline void write_mail(DoorRun& run, const std::vector<MessageRecord>& messages,
   run.door.write("ADCRDM.SCR", test_message_card());
   run.door.write("ADCRDVM.SCR", test_reader_screen());
   std::string mess;
-  for (const MessageRecord& m : messages) mess += stored_form(m);
+  for (const MessageRecord& m : messages) mess += stored(m);
   run.door.write("MESS.DAT", mess);
   std::string index;
   for (const std::string& n : names) index += name_entry(n);

@@ -98,7 +98,7 @@ TEST_F(ReadMessagesTest, ThreeMessagesOneAfterTheOther) {
   EXPECT_EQ(all[2].record_no, 2);
   EXPECT_EQ(all[2].lines[0], "Hi");
   EXPECT_EQ(run.door.read("MESS.DAT").substr(kMessageRecordSize, kMessageRecordSize),
-            stored_form(messages[1]));
+            stored(messages[1]));
   EXPECT_EQ(run.door.read("MESSNAME.DAT"), name_entry("JOHN DOE", 1) + name_entry("JANE ROE"));
   EXPECT_EQ(flag(kMessFlag), 1);
   EXPECT_EQ(flag(kMessNameFlag), 1);
