@@ -1,15 +1,28 @@
 // MESSNAME.DAT's one write that both programs make: listing a name as having
 // unread mail after a message for it was stored in MESS.DAT (the door after
 // a caller leaves a message, the utility after a message arrives from
-// another board). Reading and clearing entries stay with the door.
+// another board); and the walk through its entries that this and the
+// door's look for waiting mail share. Clearing entries stays with the door.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "shared/door_dir.h"
 #include "shared/file_failure.h"
+#include "shared/record_file.h"
+#include "shared/records.h"
 
 namespace zobek {
+
+// The first live entry of MESSNAME.DAT (opened with `mode`, so a writer
+// finds out early that it cannot write) that `matches`: its number in
+// *found, or -1 when none does. False on any failure of the file, with
+// *failure (when given) naming the file, the step and the reason.
+bool find_live_name_entry(const DoorDir& dir, RecordFile::Mode mode,
+                          const std::function<bool(const NameBytes&)>& matches, int64_t* found,
+                          FileFailure* failure);
 
 // Makes sure MESSNAME.DAT holds a live entry for the name (compared as both
 // stand padded with blanks to 40): appends one when none is there, creating

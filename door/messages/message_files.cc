@@ -32,31 +32,18 @@ int64_t start_record(int32_t position, int64_t records) {
 // Looks for a waiting entry; false on any failure of the file.
 bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,
                 int32_t& name_position, bool& waiting, FileFailure* failure) {
-  RecordFile file;
-  if (!file.open(dir, kMessageNameFile, kNameRecordSize, RecordFile::Mode::kRead)) {
-    return fail(failure, file.failure());
-  }
-  const int64_t records = file.count();
-  if (records < 0) {
-    fail(failure, file.failure());
-    file.close();
+  int64_t found = -1;
+  const auto for_caller = [&](const NameBytes& bytes) {
+    return janitor_mode || decode_name(bytes.data()).name == caller_name;
+  };
+  if (!find_live_name_entry(dir, RecordFile::Mode::kRead, for_caller, &found, failure)) {
     return false;
   }
-  NameBytes bytes;
-  for (int64_t n = 0; n < records; ++n) {
-    if (!file.read(n, bytes.data())) {
-      fail(failure, file.failure());
-      file.close();
-      return false;
-    }
-    const MessageNameRecord entry = decode_name(bytes.data());
-    if (entry.deleted == 0 && (janitor_mode || entry.name == caller_name)) {
-      waiting = true;
-      name_position = static_cast<int32_t>(n);
-      break;
-    }
+  if (found >= 0) {
+    waiting = true;
+    name_position = static_cast<int32_t>(found);
   }
-  return file.close() || fail(failure, file.failure());
+  return true;
 }
 
 // Writes the stored form of the message; false on any failure.

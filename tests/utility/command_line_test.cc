@@ -13,6 +13,13 @@
 namespace zobek::test {
 namespace {
 
+// The arguments, each in brackets, for the failure messages.
+std::string args_shown(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& arg : args) line += " [" + arg + "]";
+  return line;
+}
+
 TEST(CommandLineTest, TheLogAndTheReport) {
   const struct {
     std::vector<std::string> args;
@@ -36,8 +43,7 @@ TEST(CommandLineTest, TheLogAndTheReport) {
       {{"--report", "--log", "none"}, CommandLine::kRun, UtilityJob::kReport, false, "none"},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    const std::string line = args_shown(c.args);
     UtilityOptions options;
     std::string error;
     EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line;
@@ -72,8 +78,7 @@ TEST(CommandLineTest, CommandLines) {
       {{"-h"}, CommandLine::kHelp, kDefaultWaitSeconds},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    const std::string line = args_shown(c.args);
     UtilityOptions options;
     std::string error;
     EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line;
@@ -141,8 +146,7 @@ TEST(CommandLineTest, WebExport) {
        ""},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    const std::string line = args_shown(c.args);
     UtilityOptions options;
     std::string error;
     EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
@@ -189,8 +193,7 @@ TEST(CommandLineTest, NewDoorAndVersion) {
       {{"--wait", "5", "--version"}, CommandLine::kVersion, UtilityJob::kCompact, ""},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const std::string& arg : c.args) line += " [" + arg + "]";
+    const std::string line = args_shown(c.args);
     UtilityOptions options;
     std::string error;
     EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << " " << error;
