@@ -107,7 +107,9 @@ bool append_records(const DoorDir& dir, std::string_view name, size_t record_siz
   const int64_t size = file->size();
   const int64_t first = size < 0 ? -1 : size / static_cast<int64_t>(record_size);
   const int64_t offset = first * static_cast<int64_t>(record_size);
-  bool ok = size >= 0 && file->write_at(offset, bytes, count * record_size) && file->sync();
+  // A new file's name must reach the disk as well as its records.
+  bool ok = size >= 0 && file->write_at(offset, bytes, count * record_size) && file->sync() &&
+            (!created || dir.sync_entries());
   if (!ok && size >= 0) {
     // Cut back over what was written: a torn tail the append went over
     // was no record, so nothing of value is lost.

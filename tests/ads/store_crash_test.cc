@@ -13,6 +13,7 @@
 #include "door/messages/message_files.h"
 #include "platform/file_system.h"
 #include "shared/deletion_flags_file.h"
+#include "shared/record_store.h"
 #include "shared/records.h"
 #include "tests/harness/crash_points.h"
 #include "tests/harness/record_bytes.h"
@@ -39,6 +40,13 @@ MessageRecord make_message(const std::string& recipient, const std::string& titl
   m.date = "20261221";
   m.title = title;
   return m;
+}
+
+// Two ads stored with one append, as the network exchange stores far ads.
+bool append_two_ads(const DoorDir& dir) {
+  const std::string both = stored(make_ad("NEW")) + stored(make_ad("NEWER"));
+  return append_records(dir, "AD03.dat", kAdRecordSize,
+                        reinterpret_cast<const uint8_t*>(both.data()), 2, nullptr);
 }
 
 DeletionFlags flags_of(uint8_t value) {
@@ -84,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{
             "TheFirstAdOfACategory", [](const TempDir&) {},
             [](const DoorDir& dir) { return write_ad(dir, make_ad("NEW")) == DoorError::kNone; }},
+        CrashCase{"AppendAdsTogether",
+                  [](const TempDir& d) { d.write("AD03.dat", stored(make_ad("ONE"))); },
+                  [](const DoorDir& dir) { return append_two_ads(dir); }},
+        CrashCase{"TheFirstAdsOfACategoryTogether", [](const TempDir&) {},
+                  [](const DoorDir& dir) { return append_two_ads(dir); }},
         CrashCase{"RewriteAnAd",
                   [](const TempDir& d) {
                     d.write("AD03.dat", stored(make_ad("ONE")) + stored(make_ad("TWO")));
