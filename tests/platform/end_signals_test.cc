@@ -90,10 +90,10 @@ TEST(StdioLineTest, AWriteTheCallerDoesNotTakeEndsAtTheBound) {
     int fds[2];
     if (pipe(fds) != 0 || dup2(fds[1], STDOUT_FILENO) < 0) return 100;
     const std::unique_ptr<Platform> platform = make_posix_platform(EndSignals::kEndWaits);
-    CallerSpec spec;
-    spec.write_stall_ms = 0;
+    CallerSpec caller;
+    caller.write_stall_ms = 0;
     std::string error;
-    std::unique_ptr<Transport> line = platform->open_caller(spec, &error);
+    std::unique_ptr<Transport> line = platform->open_caller(caller, &error);
     if (line == nullptr) return 101;
     if (line->write(std::string(1 << 20, 'x'))) return 1;
     line.reset();
