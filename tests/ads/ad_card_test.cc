@@ -16,6 +16,7 @@
 #include "door/ads/card_questions.h"
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
@@ -204,10 +205,7 @@ TEST_F(CardTest, SaveOfAnAdFoundBySearchRewritesItInPlace) {
   AdRecord other = ad;
   other.title = "Other";
   std::string file;
-  for (int i = 0; i < 3; ++i) {
-    const AdBytes bytes = encode_ad(other);
-    file.append(bytes.begin(), bytes.end());
-  }
+  for (int i = 0; i < 3; ++i) file += stored(other);
   started.door.write("AD03.dat", file);
   ad.record_no = 1;
   caller().type("S");

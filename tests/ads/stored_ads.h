@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/records.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -26,10 +27,7 @@ inline AdRecord test_ad(const std::string& seller, const std::string& title,
 // The file of the category holds exactly these ads, in their stored form.
 inline void write_ads(const TempDir& door, int category, const std::vector<AdRecord>& ads) {
   std::string bytes;
-  for (const AdRecord& ad : ads) {
-    const AdBytes b = encode_ad(ad, /*pad=*/true);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
+  for (const AdRecord& ad : ads) bytes += stored(ad);
   door.write(ad_file_name(category), bytes);
 }
 

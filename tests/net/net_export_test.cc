@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shared/records.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 
@@ -22,8 +23,7 @@ std::string ad_record(const std::string& seller, const std::string& title,
   ad.phone = phone;
   ad.price = "10";
   ad.description[0] = "first line";
-  const AdBytes b = encode_ad(ad);
-  return std::string(b.begin(), b.end());
+  return stored(ad);
 }
 
 bool has_line_of(const std::vector<std::string>& lines, const std::string& part) {
@@ -168,8 +168,7 @@ TEST(NetExportTest, MessagesForFarSellersGoAsNetmailAndCountAsRead) {
     m.price = "10";
     m.phone = "555-0000";
     m.lines[0] = "Still for sale?";
-    const MessageBytes bytes = encode_message(m);
-    return std::string(bytes.begin(), bytes.end());
+    return stored(m);
   };
   b.home.door.write(kMessageFile, message("JOHN DOE@2:250/1.4") + message("ANN LEE"));
   ASSERT_EQ(b.net(), kUtilityDone);

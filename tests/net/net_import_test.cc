@@ -6,6 +6,7 @@
 
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
@@ -210,8 +211,7 @@ TEST(NetImportTest, AReplyGoesToTheFullNameTheFarBoardHadToCut) {
   ad.seller = name;
   ad.date = "20261220";
   ad.title = "Piano";
-  const AdBytes bytes = encode_ad(ad);
-  b.home.door.write(ad_file_name(2), std::string(bytes.begin(), bytes.end()));
+  b.home.door.write(ad_file_name(2), stored(ad));
   ASSERT_EQ(b.net(), kUtilityDone);  // exported: the board now knows its seller
   b.drop("1.pkt", packet_of({far_mail("2:250/5 1", name.substr(0, 35), "BOB")}));
   ASSERT_EQ(b.net(), kUtilityDone);

@@ -16,6 +16,7 @@
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "utility/compact/directory_lock.h"
 #include "utility/compact/run_utility.h"
@@ -29,8 +30,7 @@ std::string stored_ad(const std::string& title, uint8_t deleted) {
   ad.date = "20261220";
   ad.title = title;
   ad.deleted = deleted;
-  const AdBytes bytes = encode_ad(ad);
-  return std::string(bytes.begin(), bytes.end());
+  return stored(ad);
 }
 
 // A directory the utility has work in: AD01.dat holds a deleted ad and its

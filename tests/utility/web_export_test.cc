@@ -198,8 +198,7 @@ TEST_F(WebExportTest, FeedIdsStayTheSameAcrossACompaction) {
   std::string file = door.read("AD01.dat");
   edited.title = "EDITED TITLE";
   edited.price = "99";
-  const AdBytes b = encode_ad(edited);
-  file.replace(kAdRecordSize, kAdRecordSize, std::string(b.begin(), b.end()));
+  file.replace(kAdRecordSize, kAdRecordSize, stored(edited));
   door.write("AD01.dat", file);
 
   ASSERT_EQ(run(), kUtilityDone) << diagnostics();

@@ -14,6 +14,7 @@
 #include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/utility_options.h"
@@ -75,10 +76,7 @@ class WebExportTest : public ::testing::Test {
 
   void add_ads(int category, const std::vector<AdRecord>& ads) {
     std::string bytes = door.read(ad_file_name(category));
-    for (const AdRecord& ad : ads) {
-      const AdBytes b = encode_ad(ad);
-      bytes.append(b.begin(), b.end());
-    }
+    for (const AdRecord& ad : ads) bytes += stored(ad);
     door.write(ad_file_name(category), bytes);
   }
 
