@@ -47,14 +47,7 @@ class CardTest : public SessionTest {
   bool contact_line_blank(const VirtualScreen& on) {
     return on.text(23, 14, 43) == std::string(43, ' ');
   }
-  std::vector<AdRecord> stored_ads() {
-    std::vector<AdRecord> out;
-    const std::string file = started.door.read("AD03.dat");
-    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-      out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-    }
-    return out;
-  }
+  std::vector<AdRecord> stored_ads() { return ads_in(started.door.read("AD03.dat")); }
 
   AdRecord ad;
 };

@@ -37,12 +37,7 @@ inline std::string record_bytes(const std::string& file, size_t n) {
 }
 
 inline std::vector<AdRecord> read_ads(const TempDir& door, int category) {
-  std::vector<AdRecord> out;
-  const std::string file = door.read(ad_file_name(category));
-  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-    out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-  }
-  return out;
+  return ads_in(door.read(ad_file_name(category)));
 }
 
 // Two places wide, as the list numbers its entries: " 7", "12".

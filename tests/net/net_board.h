@@ -11,6 +11,7 @@
 #include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "utility/common/utility_options.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_job.h"
@@ -55,24 +56,9 @@ struct NetBoard {
   void drop(const std::string& name, const std::string& bytes) { mail.write("in/" + name, bytes); }
 
   std::vector<AdRecord> ads(int category) const {
-    std::vector<AdRecord> out;
-    const std::string file = home.door.read(ad_file_name(category));
-    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-      AdRecord ad = decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at));
-      ad.deleted = static_cast<uint8_t>(file[at + kAdDeletedOffset]);
-      out.push_back(ad);
-    }
-    return out;
+    return ads_in(home.door.read(ad_file_name(category)));
   }
-
-  std::vector<MessageRecord> messages() const {
-    std::vector<MessageRecord> out;
-    const std::string file = home.door.read(kMessageFile);
-    for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
-      out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
-    }
-    return out;
-  }
+  std::vector<MessageRecord> messages() const { return messages_in(home.door.read(kMessageFile)); }
 
   DoorRun home;
   TempDir mail;
