@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/record_bytes.h"
+#include "tests/harness/recording_log.h"
 #include "utility/common/utility_options.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_job.h"
@@ -20,12 +20,6 @@
 #include "utility/net/zobek_note.h"
 
 namespace zobek::test {
-
-class RecordingLog : public EventLog {
- public:
-  void event(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
 
 struct NetBoard {
   NetBoard() {

@@ -26,13 +26,6 @@ std::string ad_record(const std::string& seller, const std::string& title,
   return stored(ad);
 }
 
-bool has_line_of(const std::vector<std::string>& lines, const std::string& part) {
-  for (const std::string& l : lines) {
-    if (l.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
-
 struct Sent {
   PackedMessage message;
   FtnText text;
@@ -152,7 +145,7 @@ TEST(NetExportTest, AfterACompactionTheIdsFollowTheMovedAds) {
   EXPECT_EQ(packets[0][0].note.title, "Oak desk");
   EXPECT_EQ(packets[0][1].note.kind, NoteKind::kWithdraw);
   EXPECT_EQ(packets[0][1].note.net_id, bike);
-  EXPECT_TRUE(has_line_of(b.log.lines, "(gone from AD03.dat)"));
+  EXPECT_TRUE(b.log.has("(gone from AD03.dat)"));
 }
 
 TEST(NetExportTest, MessagesForFarSellersGoAsNetmailAndCountAsRead) {

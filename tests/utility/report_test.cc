@@ -14,6 +14,7 @@
 #include "shared/door_lock.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/common/exit_status.h"
@@ -23,12 +24,6 @@ namespace zobek::test {
 namespace {
 
 using nlohmann::json;
-
-class EventList : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
 
 std::string message_of(const std::string& recipient, const std::string& date, bool read) {
   return message_bytes(recipient, date, read);
@@ -84,7 +79,7 @@ class ReportTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform platform;
-  EventList log;
+  RecordingLog log;
 };
 
 TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {

@@ -14,6 +14,7 @@
 #include "shared/file_event_log.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/common/exit_status.h"
@@ -21,12 +22,6 @@
 
 namespace zobek::test {
 namespace {
-
-class EventList : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
 
 class RunLogTest : public ::testing::Test {
  protected:
@@ -52,7 +47,7 @@ class RunLogTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform platform;
-  EventList log;
+  RecordingLog log;
 };
 
 TEST_F(RunLogTest, EachFileTellsWhatItHeldAndWhatItHoldsNow) {

@@ -11,22 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/fake_platform.h"
 #include "tests/harness/record_bytes.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/utility_options.h"
 #include "utility/web/web_export.h"
 
 namespace zobek::test {
-
-class RecordingLog : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
 
 inline AdRecord web_ad(const std::string& title, const std::string& date,
                        const std::string& seller = "JOHN DOE") {
