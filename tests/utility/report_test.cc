@@ -14,6 +14,7 @@
 #include "shared/door_lock.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/held_lock.h"
 #include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
@@ -192,12 +193,7 @@ TEST_F(ReportTest, DoorSessionsAreSeenAndACompactionKeepsTheReportOut) {
     platform.printed.clear();
     platform.diagnostics.clear();
     Gate holding;
-    const int other = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-      if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
-      holding.arrive_and_wait();
-      return 0;
-    });
+    const int other = start_child([&] { return hold_session(dir, mode, holding); });
     ASSERT_TRUE(holding.wait_for(1));
     if (mode == LockMode::kShared) {
       // A door session: the report runs beside it and says so.
@@ -221,13 +217,7 @@ TEST_F(ReportTest, AFileADoorIsStoringIsWaitedForUpToTheLocksBound) {
     platform.printed.clear();
     platform.diagnostics.clear();
     Gate holding;
-    const int node = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-      FileHold hold;
-      if (lock == nullptr || !lock->hold_file("AD01.dat", &hold)) return 1;
-      holding.arrive_and_wait();
-      return 0;
-    });
+    const int node = start_child([&] { return hold_file_lock(dir, "AD01.dat", holding); });
     ASSERT_TRUE(holding.wait_for(1));
     int polls = 0;
     platform.clock.on_sleep = [&](int64_t ms) {

@@ -11,6 +11,7 @@
 #include "shared/door_lock.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/held_lock.h"
 #include "tests/utility/web_fixture.h"
 #include "utility/web/site_folder.h"
 
@@ -29,14 +30,6 @@ class WebSiteTest : public WebExportTest {
     return !working_copy_left() || out.owner_only("site.zobek-new");
   }
 };
-
-// A child that holds the session byte in `mode` until the gate opens.
-int hold_session(const TempDir& dir, LockMode mode, Gate& holding) {
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-  if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
-  holding.arrive_and_wait();
-  return 0;
-}
 
 TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
   // Two exports: the site in place and the one before as the working copy,
