@@ -296,7 +296,7 @@ TEST_F(WebExportTest, TheSameDirectoryAndClockGiveTheSameBytes) {
   TempDir other;
   options.web_dir = other.file("elsewhere");
   ASSERT_EQ(run(), kUtilityDone);
-  EXPECT_EQ(snapshot_of(other.file("elsewhere")), first);
+  EXPECT_EQ(folder_snapshot(other.file("elsewhere")), first);
   EXPECT_EQ(first.size(), 3 + 1 + 1 + 4u);  // pages of 1, 2 and 4; index, feed, style, mark
 }
 

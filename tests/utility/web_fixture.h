@@ -51,12 +51,6 @@ inline std::vector<std::string> article_titles(const std::string& page) {
   return titles;
 }
 
-// Every entry of a folder by name, with the bytes of each file ("<folder>"
-// for a folder inside); empty when the folder is missing.
-inline std::map<std::string, std::string> snapshot_of(const std::string& folder) {
-  return folder_snapshot(folder);
-}
-
 class WebExportTest : public ::testing::Test {
  protected:
   WebExportTest() {
@@ -79,7 +73,9 @@ class WebExportTest : public ::testing::Test {
 
   std::string site(const std::string& name) const { return out.read("site/" + name); }
   bool site_has(const std::string& name) const { return out.exists("site/" + name); }
-  std::map<std::string, std::string> site_files() const { return snapshot_of(out.file("site")); }
+  std::map<std::string, std::string> site_files() const {
+    return folder_snapshot(out.file("site"));
+  }
 
   std::string diagnostics() const {
     std::string all;

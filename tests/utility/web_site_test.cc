@@ -48,7 +48,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
     o.web_dir = spare.file("site");
     ASSERT_EQ(export_web(platform, DoorDir(door.path(), &counting), o, log), kUtilityDone);
   }
-  const auto new_site = snapshot_of(spare.file("site"));
+  const auto new_site = folder_snapshot(spare.file("site"));
   ASSERT_NE(new_site, old_site);
   const int64_t calls = counting.calls(FsCall::kAny);
   ASSERT_GT(calls, 30);
