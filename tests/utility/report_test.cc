@@ -26,10 +26,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string message_of(const std::string& recipient, const std::string& date, bool read) {
-  return message_bytes(recipient, date, read);
-}
-
 class ReportTest : public ::testing::Test {
  protected:
   ReportTest() {
@@ -59,10 +55,10 @@ class ReportTest : public ::testing::Test {
     // Day limit 0: never compacted.
     dir.write("AD04.dat", ad_bytes(date_2026(1, 1), true));
     // Flagged: ANN's is read; JOHN has a fresh and an expired one, BOB one.
-    dir.write("MESS.DAT", message_of("JOHN DOE", date_2026(12, 19), false) +
-                              message_of("ANN SMITH", date_2026(12, 18), true) +
-                              message_of("JOHN DOE", date_2026(11, 1), false) +
-                              message_of("BOB", date_2026(12, 20), false));
+    dir.write("MESS.DAT", message_bytes("JOHN DOE", date_2026(12, 19), false) +
+                              message_bytes("ANN SMITH", date_2026(12, 18), true) +
+                              message_bytes("JOHN DOE", date_2026(11, 1), false) +
+                              message_bytes("BOB", date_2026(12, 20), false));
     // CARL is listed without mail, BOB's entry was cleared.
     dir.write("MESSNAME.DAT", name_entry("JOHN DOE") + name_entry("CARL") + name_entry("BOB", 1));
   }
