@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/text.h"
 #include "tests/utility/utility_fixture.h"
 #include "tests/utility/web_fixture.h"
 #include "utility/common/dates.h"
@@ -22,11 +23,7 @@ namespace zobek::test {
 namespace {
 
 // "AD 007" for ad 7, so that titles sort as their numbers.
-std::string numbered(int i) {
-  char title[16];
-  std::snprintf(title, sizeof title, "AD %03d", i);
-  return title;
-}
+std::string numbered(int i) { return "AD " + zero_padded(i, 3); }
 
 std::map<std::string, std::string> feed_ids_by_title(const std::string& feed) {
   std::map<std::string, std::string> ids;
