@@ -29,6 +29,13 @@ bool IoError::missing() const { return code_ == ENOENT || code_ == ENOTDIR; }
 
 IoError IoError::no_such_file() { return IoError(ENOENT); }
 
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -93,14 +100,6 @@ int open_checked(const std::string& path, int flags, bool for_write, IoError* wh
     return -1;
   }
   return fd;
-}
-
-// The folder that holds path, for syncing after a rename.
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // A new name is durable only once the folder that holds it is on the disk.
