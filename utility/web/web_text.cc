@@ -84,26 +84,16 @@ std::string web_text(std::string_view bytes) {
 }
 
 std::string escape_utf8(std::string_view text) {
+  // Below 128 the table's entries are the same for UTF-8 as for CP437;
+  // the bytes above are UTF-8 already and pass as they are.
+  const ByteTable& t = table();
   std::string out;
   for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 32 && c != 127) out += c;
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 128) {
+      out += c;
+    } else {
+      out.append(t.entry[b].text, t.entry[b].length);
     }
   }
   return out;
