@@ -5,7 +5,7 @@
 
 #include "shared/records.h"
 #include "shared/text.h"
-#include "utility/common/input_files.h"
+#include "shared/text_reader.h"
 
 namespace zobek {
 namespace {
@@ -39,14 +39,18 @@ std::string quoted(std::string_view v) {
   return out + "\"";
 }
 
-// The board's name as the door reads it, trimmed; empty when ZOBEK.CNF
-// cannot be read.
+// The board's name, line 2 of ZOBEK.CNF; empty when it cannot be read.
 std::string board_name_of(const DoorDir& dir) {
-  std::string name;
-  if (read_board_name(dir, &name) != UtilityError::kNone) return "";
-  trim_left(name);
-  trim_right(name);
-  return name;
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) return "";
+  std::string line;
+  for (int n = 1; n <= 2; ++n) {
+    if (reader.read_line(&line) != TextReader::Result::kLine) return "";
+  }
+  reader.close();
+  trim_left(line);
+  trim_right(line);
+  return line;
 }
 
 }  // namespace
