@@ -4,25 +4,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "shared/records.h"
-#include "shared/text.h"
 #include "shared/text_field.h"
 
 namespace zobek::fuzz {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  upper_case(out);
-  return out;
-}
-
-bool digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 bool is_temp(std::string_view name) {
   return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".TMP";

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "shared/civil_date.h"
 
 namespace zobek::fuzz {
@@ -38,13 +39,6 @@ std::string pcboard_sys() {
   b[111] = 1;
   b.replace(112, 5, "00:00");
   return b;
-}
-
-bool digits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !s.empty();
 }
 
 bool parse_date(std::string_view text, CivilDate* date) {
