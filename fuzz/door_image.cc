@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "shared/civil_date.h"
+#include "tests/harness/kit_fixture.h"
 
 namespace zobek::fuzz {
 namespace {
@@ -22,23 +23,6 @@ std::string lines(std::initializer_list<std::string> text) {
 // A screen that clears and shows its name at the bottom row.
 std::string screen(const std::string& name) {
   return "\x1b[2J@X0F" + name + "\x1b[25;1H" + name + "\x1b[1;1H";
-}
-
-// PCBOARD.SYS for "JOHN DOE": display, alarm and bell on, ANSI, 60 minutes.
-std::string pcboard_sys() {
-  std::string b(128, ' ');
-  b.replace(0, 2, "-1");
-  b.replace(4, 2, "-1");
-  b.replace(6, 2, "-1");
-  b[11] = 'Y';
-  b[23] = 17;
-  b[24] = 0;
-  b.replace(84, 8, "JOHN DOE");
-  b[109] = 60;
-  b[110] = 0;
-  b[111] = 1;
-  b.replace(112, 5, "00:00");
-  return b;
 }
 
 bool parse_date(std::string_view text, CivilDate* date) {
@@ -151,7 +135,7 @@ DoorImage default_door() {
     image.door[name] = {screen(name)};
   }
   image.door["zobek.cfg"] = {"caller = stdio\n"};
-  image.node["PCBOARD.SYS"] = {pcboard_sys()};
+  image.node["PCBOARD.SYS"] = {test::PcboardSys{}.bytes()};
   return image;
 }
 
