@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "shared/civil_date.h"
+#include "shared/text.h"
 #include "tests/harness/kit_fixture.h"
 
 namespace zobek::fuzz {
@@ -125,8 +126,7 @@ DoorImage default_door() {
   image.door["ZOBEK.CNF"] = {lines({"ZOBEK classified ads", "TEST BOARD", "", "30"})};
   std::string categories;
   for (int i = 1; i <= 20; ++i) {
-    categories +=
-        lines({(i < 10 ? "0" : "") + std::to_string(i) + " 30,@X0ECATEGORY " + std::to_string(i)});
+    categories += lines({two_digits(i) + " 30,@X0ECATEGORY " + std::to_string(i)});
   }
   image.door["CATEGORY.DAT"] = {categories};
   image.door["PEOPLE.FIL"] = {""};

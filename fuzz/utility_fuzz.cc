@@ -110,10 +110,6 @@ Files site_files(const Files& files) {
   return out;
 }
 
-bool ends_with(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 }  // namespace zobek::fuzz
 
@@ -156,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const Files site = site_files(r.after);
   for (const auto& [path, bytes] : site) {
-    if (ends_with(path, ".html") || ends_with(path, ".xml")) check_markup(path, bytes);
+    if (path.ends_with(".html") || path.ends_with(".xml")) check_markup(path, bytes);
   }
   if (r.status == kUtilityDone && !image.has_fault) {
     FUZZ_CHECK(!site.empty(), "an export that succeeded left no site");
