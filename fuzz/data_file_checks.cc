@@ -86,6 +86,15 @@ void check_flags(const std::string& before, const std::string& after) {
 
 }  // namespace
 
+std::vector<std::string> changed_paths(const Files& before, const Files& after) {
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : after) {
+    const auto was = before.find(path);
+    if (was == before.end() || was->second != bytes) paths.push_back(path);
+  }
+  return paths;
+}
+
 size_t record_size_of(std::string_view name) {
   const std::string n = upper(name);
   if (n.size() == 8 && n.compare(0, 2, "AD") == 0 && n.compare(4, 4, ".DAT") == 0 &&

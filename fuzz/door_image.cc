@@ -172,6 +172,14 @@ bool lay_out(const DoorImage& image, test::MemoryFileSystem* fs) {
   return true;
 }
 
+LaidOutImage::LaidOutImage(const DoorImage& image, int hour) {
+  memory.max_file_size = int64_t{1} << 20;
+  ok = lay_out(image, &memory);
+  if (image.has_fault) faulty.fail_call(image.fault_call, image.fault_at, image.fault);
+  platform.clock.start = WallTime{image.today, hour, 0, 0};
+  platform.free_space = image.free_bytes;
+}
+
 void script_keys(std::string_view keys, test::ScriptedLine* line, bool show) {
   size_t i = 0;
   while (i < keys.size()) {
