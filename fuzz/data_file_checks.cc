@@ -58,6 +58,12 @@ std::vector<Entry> data_files(const std::map<std::string, std::string>& before,
   return out;
 }
 
+// A temp file is left only by a run that failed, or as it was found.
+void check_temp_file(const Entry& e, bool failed) {
+  FUZZ_CHECK(failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
+             e.name + " left behind");
+}
+
 // The flags whole: 22 bytes of 0 and 1. Anything else is damaged, and a
 // door replaces it with every flag raised.
 bool whole_flags(const std::string& bytes) {
@@ -138,9 +144,7 @@ void check_door_files(const Files& before_files, const Files& after_files,
   for (const Entry& e : data_files(before, after)) {
     const std::string n = upper(e.name);
     if (is_temp(e.name)) {
-      FUZZ_CHECK(
-          call_failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
-          e.name + " left behind");
+      check_temp_file(e, call_failed);
       continue;
     }
     if (e.after == nullptr) {
@@ -213,8 +217,7 @@ void check_utility_files(const Files& before_files, const Files& after_files,
   for (const Entry& e : data_files(before, after)) {
     const std::string n = upper(e.name);
     if (is_temp(e.name)) {
-      FUZZ_CHECK(run_failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
-                 e.name + " left behind");
+      check_temp_file(e, run_failed);
       continue;
     }
     if (e.after != nullptr && e.before != nullptr && *e.after == *e.before) continue;
