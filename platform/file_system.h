@@ -256,4 +256,8 @@ class FileSystem {
 // The process's real file system.
 FileSystem& posix_file_system();
 
+// The folder that holds path, whose sync makes a new name in it durable:
+// "." for a bare name, "/" for an entry of the root.
+std::string folder_of(const std::string& path);
+
 }  // namespace zobek
