@@ -472,4 +472,9 @@ FileSystem& posix_file_system() {
   return *instance;
 }
 
+std::string working_folder() {
+  const std::string path = posix_file_system().real_path(".");
+  return path.empty() ? "." : path;
+}
+
 }  // namespace zobek
