@@ -177,7 +177,7 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
         // of a file it only read): the work was done all the same.
         EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
       } else {
-        EXPECT_TRUE(exit_code == kUtilityFileError || exit_code == kUtilityFileError) << exit_code;
+        EXPECT_EQ(exit_code, kUtilityFileError);
         bool named = false;
         for (const std::string& line : told) {
           if (line.rfind("zobekutl: error ", 0) != 0) continue;
