@@ -1,5 +1,7 @@
 #include "door/kit/colour_codes.h"
 
+#include "shared/colour_code.h"
+
 namespace zobek {
 
 namespace {
@@ -15,21 +17,6 @@ constexpr std::string_view kBackground[16] = {"",      ";44",   ";42",   ";46", 
 
 constexpr uint8_t kRemember = 0x00;
 constexpr uint8_t kRestore = 0xFF;
-
-int upper_hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The code at text[pos] ("@X" + two upper-case hex digits), or -1.
-int colour_code_at(std::string_view text, size_t pos) {
-  if (pos + 4 > text.size() || text[pos] != '@' || text[pos + 1] != 'X') return -1;
-  int b = upper_hex(text[pos + 2]);
-  int f = upper_hex(text[pos + 3]);
-  if (b < 0 || f < 0) return -1;
-  return b * 16 + f;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "utility/web/site_style.h"
 
+#include "shared/colour_code.h"
 #include "utility/web/web_text.h"
 
 namespace zobek {
