@@ -9,6 +9,7 @@
 #include "shared/record_file.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/compact/progress.h"
 
@@ -27,11 +28,6 @@ constexpr size_t kWriteRunBytes = 512 * 1024;
 // Every this many bytes written, the copy starts writing them to the disk,
 // so the writing overlaps the copy and the final sync finds little left.
 constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
-
-// "1 record", "3 records": the log's counts.
-std::string count_of(int64_t n, const char* one, const char* many) {
-  return text_of_number(n) + " " + (n == 1 ? one : many);
-}
 
 class Compactor {
  public:

@@ -8,6 +8,7 @@
 
 #include "shared/record_file.h"
 #include "shared/text.h"
+#include "utility/common/count_text.h"
 #include "utility/compact/compaction.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/panel_layout.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kNamesSpinnerPeriod = 20;
 constexpr int64_t kSpareBytes = 1024;
-
-// "1 record", "3 records": the log's counts.
-std::string count_of(int64_t n, const char* one, const char* many) {
-  return text_of_number(n) + " " + (n == 1 ? one : many);
-}
 
 // The entry of a message's recipient, exactly as the door stored it.
 NameBytes entry_of_message(const uint8_t* message) {
