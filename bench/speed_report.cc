@@ -116,6 +116,13 @@ AdBytes make_ad(int64_t i, std::mt19937& random) {
   return encode_ad(ad);
 }
 
+// make_ad's ad with none deleted, for the jobs that take live ads.
+AdBytes live_ad(int64_t i, std::mt19937& random) {
+  AdBytes bytes = make_ad(i, random);
+  bytes[kAdDeletedOffset] = 0;
+  return bytes;
+}
+
 double seconds_of(const std::function<bool()>& job, bool* ok) {
   const double start = bench::seconds_now();
   *ok = job() && *ok;
@@ -357,8 +364,7 @@ int web_case(int64_t ads) {
   for (int n = 1; n <= kCategoryCount; ++n) {
     const int64_t count = ads / kCategoryCount + (n <= ads % kCategoryCount ? 1 : 0);
     write_records(scratch.file(ad_file_name(n)), count, [&](int64_t i) {
-      AdBytes bytes = make_ad(i, random);
-      bytes[kAdDeletedOffset] = 0;
+      AdBytes bytes = live_ad(i, random);
       const std::string date = i * 60 / std::max<int64_t>(count, 1) < 30 ? "20261101" : "20261201";
       std::copy(date.begin(), date.end(), bytes.begin() + kAdDateOffset + 1);
       return bytes;
@@ -394,8 +400,7 @@ void lay_out_board(const ScratchDir& scratch, const std::string& address,
                    const std::string& uplink) {
   std::string categories;
   for (int n = 1; n <= kCategoryCount; ++n) {
-    categories +=
-        (n < 10 ? "0" : "") + std::to_string(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+    categories += two_digits(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
   }
   scratch.write("CATEGORY.DAT", categories);
   scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
@@ -467,11 +472,7 @@ int net_export_case(int64_t records) {
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/1", "2:250/2");
   std::mt19937 random(4);
-  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) {
-    AdBytes b = make_ad(i, random);
-    b[kAdDeletedOffset] = 0;
-    return b;
-  });
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
   const std::string packet = scratch.file("PACKET.pkt");
@@ -492,11 +493,7 @@ int net_import_case(int64_t records) {
   ScratchDir source;
   lay_out_board(source, "2:250/1", "2:250/2");
   std::mt19937 random(5);
-  write_records(source.file("AD01.dat"), records, [&](int64_t i) {
-    AdBytes b = make_ad(i, random);
-    b[kAdDeletedOffset] = 0;
-    return b;
-  });
+  write_records(source.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   if (net_run_once(source) != 0) return 1;
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/2", "2:250/1");

@@ -26,15 +26,6 @@ namespace {
 
 bool blank_or_control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string with_crlf(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 bool same(const CategoryTable& a, const CategoryTable& b) {
   for (int i = 1; i <= kCategoryCount; ++i) {
     if (a[i].name != b[i].name || a[i].colour != b[i].colour) return false;
@@ -67,7 +58,8 @@ void check(std::string_view bytes, uint8_t fail_at) {
     if (static_cast<size_t>(i) > lines) FUZZ_CHECK(days[i] == 0, "days without a line");
   }
 
-  TextFile crlf(kCategoryFile, with_crlf(bytes));
+  // Every line end CR LF: a CR before each LF that had none.
+  TextFile crlf(kCategoryFile, replaced(replaced(bytes, "\r\n", "\n"), "\n", "\r\n"));
   CategoryTable crlf_table;
   ExpiryDays crlf_days{};
   FUZZ_CHECK(read_categories(crlf.dir(), crlf_table) == DoorError::kNone && same(crlf_table, table),

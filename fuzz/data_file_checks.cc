@@ -4,25 +4,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "shared/records.h"
-#include "shared/text.h"
 #include "shared/text_field.h"
 
 namespace zobek::fuzz {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  upper_case(out);
-  return out;
-}
-
-bool digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 bool is_temp(std::string_view name) {
   return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".TMP";
@@ -73,6 +58,12 @@ std::vector<Entry> data_files(const std::map<std::string, std::string>& before,
   return out;
 }
 
+// A temp file is left only by a run that failed, or as it was found.
+void check_temp_file(const Entry& e, bool failed) {
+  FUZZ_CHECK(failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
+             e.name + " left behind");
+}
+
 // The flags whole: 22 bytes of 0 and 1. Anything else is damaged, and a
 // door replaces it with every flag raised.
 bool whole_flags(const std::string& bytes) {
@@ -100,6 +91,15 @@ void check_flags(const std::string& before, const std::string& after) {
 }
 
 }  // namespace
+
+std::vector<std::string> changed_paths(const Files& before, const Files& after) {
+  std::vector<std::string> paths;
+  for (const auto& [path, bytes] : after) {
+    const auto was = before.find(path);
+    if (was == before.end() || was->second != bytes) paths.push_back(path);
+  }
+  return paths;
+}
 
 size_t record_size_of(std::string_view name) {
   const std::string n = upper(name);
@@ -144,9 +144,7 @@ void check_door_files(const Files& before_files, const Files& after_files,
   for (const Entry& e : data_files(before, after)) {
     const std::string n = upper(e.name);
     if (is_temp(e.name)) {
-      FUZZ_CHECK(
-          call_failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
-          e.name + " left behind");
+      check_temp_file(e, call_failed);
       continue;
     }
     if (e.after == nullptr) {
@@ -219,8 +217,7 @@ void check_utility_files(const Files& before_files, const Files& after_files,
   for (const Entry& e : data_files(before, after)) {
     const std::string n = upper(e.name);
     if (is_temp(e.name)) {
-      FUZZ_CHECK(run_failed || e.after == nullptr || (e.before != nullptr && *e.after == *e.before),
-                 e.name + " left behind");
+      check_temp_file(e, run_failed);
       continue;
     }
     if (e.after != nullptr && e.before != nullptr && *e.after == *e.before) continue;

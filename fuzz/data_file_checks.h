@@ -17,6 +17,9 @@ namespace zobek::fuzz {
 
 using Files = std::map<std::string, std::string>;  // path -> bytes
 
+// The paths of `after` that are new or hold other bytes than before.
+std::vector<std::string> changed_paths(const Files& before, const Files& after);
+
 // The record size of a data file (or a temp file that takes one's place)
 // by its name in any letter case: AD01.dat .. AD20.dat, MESS.DAT,
 // MESSNAME.DAT, DELTRK.DAT and the temp files; 0 for any other name.

@@ -32,15 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobek::fuzz;
   DoorImage image = default_door();
   apply_sections(std::string_view(reinterpret_cast<const char*>(data), size), &image);
-  test::MemoryFileSystem memory;
-  memory.max_file_size = int64_t{1} << 20;
-  if (!lay_out(image, &memory)) return 0;
-  test::FaultyFileSystem faulty(memory);
-  if (image.has_fault) faulty.fail_call(image.fault_call, image.fault_at, image.fault);
-
-  test::FakePlatform platform;
-  platform.clock.start = WallTime{image.today, 10, 0, 0};
-  platform.free_space = image.free_bytes;
+  LaidOutImage laid_out(image, 10);
+  if (!laid_out.ok) return 0;
+  test::MemoryFileSystem& memory = laid_out.memory;
+  test::FaultyFileSystem& faulty = laid_out.faulty;
+  test::FakePlatform& platform = laid_out.platform;
   const char* show = std::getenv("ZOBEK_FUZZ_SHOW");
   script_keys(image.keys, image.local ? &platform.console.keys : &platform.caller,
               show != nullptr && std::string_view(show) == "keys");
@@ -49,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Files before = memory.files();
   const int code = run_door(platform, DoorDir(kDoorRoot, &faulty), args);
+  const Files after = memory.files();
   if (show != nullptr) {
     // For whoever writes a seed: where the session ended and what it wrote.
     VirtualScreen last = platform.console.shown;
@@ -58,25 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       last.feed(std::string_view(sent).substr(0, sent.rfind("\x1b[2J")));
     }
     std::fprintf(stderr, "%s", last.dump().c_str());
-    for (const auto& [path, bytes] : memory.files()) {
-      const auto was = before.find(path);
-      if (was == before.end() || was->second != bytes) {
-        std::fprintf(stderr, "%s: %zu bytes\n", path.c_str(), bytes.size());
-      }
+    for (const std::string& path : changed_paths(before, after)) {
+      std::fprintf(stderr, "%s: %zu bytes\n", path.c_str(), after.at(path).size());
     }
   }
   FUZZ_CHECK(code == kDoorDone || code == kDoorBadKitConfig || code == kDoorNoDropFile ||
                  code == kDoorNoCallerLine || code == kDoorNoDoorDir,
              "exit code " + std::to_string(code));
   if (!faulty.failed()) check_whole_record_writes(memory.writes, kDoorRoot);
-  const Files after = memory.files();
   check_door_files(before, after, kDoorRoot, faulty.failed());
   if (code != kDoorDone) {
     // A door that could not start has touched no data file.
-    for (const auto& [path, bytes] : after) {
-      const auto was = before.find(path);
-      const bool changed = was == before.end() || was->second != bytes;
-      FUZZ_CHECK(!changed || record_size_of(path.substr(path.rfind('/') + 1)) == 0,
+    for (const std::string& path : changed_paths(before, after)) {
+      FUZZ_CHECK(record_size_of(path.substr(path.rfind('/') + 1)) == 0,
                  "exit code " + std::to_string(code) + " and " + path + " changed");
     }
   }

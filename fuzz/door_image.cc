@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "shared/civil_date.h"
+#include "shared/text.h"
+#include "tests/harness/kit_fixture.h"
 
 namespace zobek::fuzz {
 namespace {
@@ -21,30 +24,6 @@ std::string lines(std::initializer_list<std::string> text) {
 // A screen that clears and shows its name at the bottom row.
 std::string screen(const std::string& name) {
   return "\x1b[2J@X0F" + name + "\x1b[25;1H" + name + "\x1b[1;1H";
-}
-
-// PCBOARD.SYS for "JOHN DOE": display, alarm and bell on, ANSI, 60 minutes.
-std::string pcboard_sys() {
-  std::string b(128, ' ');
-  b.replace(0, 2, "-1");
-  b.replace(4, 2, "-1");
-  b.replace(6, 2, "-1");
-  b[11] = 'Y';
-  b[23] = 17;
-  b[24] = 0;
-  b.replace(84, 8, "JOHN DOE");
-  b[109] = 60;
-  b[110] = 0;
-  b[111] = 1;
-  b.replace(112, 5, "00:00");
-  return b;
-}
-
-bool digits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !s.empty();
 }
 
 bool parse_date(std::string_view text, CivilDate* date) {
@@ -147,8 +126,7 @@ DoorImage default_door() {
   image.door["ZOBEK.CNF"] = {lines({"ZOBEK classified ads", "TEST BOARD", "", "30"})};
   std::string categories;
   for (int i = 1; i <= 20; ++i) {
-    categories +=
-        lines({(i < 10 ? "0" : "") + std::to_string(i) + " 30,@X0ECATEGORY " + std::to_string(i)});
+    categories += lines({two_digits(i) + " 30,@X0ECATEGORY " + std::to_string(i)});
   }
   image.door["CATEGORY.DAT"] = {categories};
   image.door["PEOPLE.FIL"] = {""};
@@ -157,7 +135,7 @@ DoorImage default_door() {
     image.door[name] = {screen(name)};
   }
   image.door["zobek.cfg"] = {"caller = stdio\n"};
-  image.node["PCBOARD.SYS"] = {pcboard_sys()};
+  image.node["PCBOARD.SYS"] = {test::PcboardSys{}.bytes()};
   return image;
 }
 
@@ -192,6 +170,14 @@ bool lay_out(const DoorImage& image, test::MemoryFileSystem* fs) {
     }
   }
   return true;
+}
+
+LaidOutImage::LaidOutImage(const DoorImage& image, int hour) {
+  memory.max_file_size = int64_t{1} << 20;
+  ok = lay_out(image, &memory);
+  if (image.has_fault) faulty.fail_call(image.fault_call, image.fault_at, image.fault);
+  platform.clock.start = WallTime{image.today, hour, 0, 0};
+  platform.free_space = image.free_bytes;
 }
 
 void script_keys(std::string_view keys, test::ScriptedLine* line, bool show) {

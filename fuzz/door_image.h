@@ -75,6 +75,19 @@ void apply_sections(std::string_view input, DoorImage* image);
 // out (the input is then of no use).
 bool lay_out(const DoorImage& image, test::MemoryFileSystem* fs);
 
+// What a whole run of the door or the utility goes on: the image laid out
+// on an in-memory file system that takes files up to 1 MB, with the
+// image's failing call armed over it, and a fake platform whose clock
+// starts on the image's day at `hour` with the image's free space. ok is
+// false when the image could not be laid out.
+struct LaidOutImage {
+  LaidOutImage(const DoorImage& image, int hour);
+  test::MemoryFileSystem memory;
+  test::FaultyFileSystem faulty{memory};
+  test::FakePlatform platform;
+  bool ok = false;
+};
+
 // The keys as steps of a scripted caller. With show, the caller's screen is
 // printed each time the program waits for the next key.
 void script_keys(std::string_view keys, test::ScriptedLine* line, bool show = false);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shared/text.h"
+
 namespace zobek::fuzz {
 
 std::string shown(std::string_view bytes) {
@@ -35,6 +37,16 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
   }
   out.append(text.substr(at));
   return out;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  upper_case(out);
+  return out;
+}
+
+bool digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace zobek::fuzz

@@ -23,12 +23,9 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
         event(KeyEvent::kSequence);
         // Digits, ";", digits and "R" are a cursor-position report too.
         const size_t semicolon = params.find(';');
-        auto digits = [](const std::string& t) {
-          return !t.empty() && t.size() <= 4 &&
-                 t.find_first_not_of("0123456789") == std::string::npos;
-        };
-        if (f == 'R' && semicolon != std::string::npos && digits(params.substr(0, semicolon)) &&
-            digits(params.substr(semicolon + 1))) {
+        auto number = [](const std::string& t) { return t.size() <= 4 && digits(t); };
+        if (f == 'R' && semicolon != std::string::npos && number(params.substr(0, semicolon)) &&
+            number(params.substr(semicolon + 1))) {
           s.reported = true;
           s.row = std::stoi(params.substr(0, semicolon));
           s.col = std::stoi(params.substr(semicolon + 1));

@@ -68,15 +68,6 @@ void check_values(const KitConfig& c) {
   FUZZ_CHECK(c.caller_line >= 0, "caller line");
 }
 
-std::string with_crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
 std::string other_case(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -99,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_values(p.config);
   else
     check_error(p, text);
-  const Parsed crlf = parsed(with_crlf(text));
+  const Parsed crlf = parsed(replaced(text, "\n", "\r\n"));
   FUZZ_CHECK(crlf.ok == p.ok && same(crlf.config, p.config) && crlf.error == p.error,
              "with CR LF: " + shown(crlf.error) + " / as written: " + shown(p.error));
   const Parsed flipped = parsed(other_case(text));

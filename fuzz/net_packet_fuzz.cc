@@ -78,13 +78,6 @@ bool same_message(const PackedMessage& a, const PackedMessage& b) {
          a.text == b.text && a.over_long == b.over_long;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 std::string described(const Read& r) {
   return std::string(r.opened ? "opened" : "refused") + ", " + std::to_string(r.messages.size()) +
          " messages, " +

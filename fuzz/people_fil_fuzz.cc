@@ -16,15 +16,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/text_files.h"
 #include "shared/records.h"
-#include "shared/text.h"
 
 namespace zobek::fuzz {
 namespace {
-
-std::string upper(std::string s) {
-  upper_case(s);
-  return s;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) {

@@ -65,14 +65,11 @@ UtilityOptions options_of(const DoorImage& image) {
 
 Run run(const DoorImage& image, const UtilityOptions& options) {
   Run r;
-  test::MemoryFileSystem memory;
-  memory.max_file_size = int64_t{1} << 20;
-  if (!lay_out(image, &memory)) return r;
-  test::FaultyFileSystem faulty(memory);
-  if (image.has_fault) faulty.fail_call(image.fault_call, image.fault_at, image.fault);
-  test::FakePlatform platform;
-  platform.clock.start = WallTime{image.today, 2, 0, 0};
-  platform.free_space = image.free_bytes;
+  LaidOutImage laid_out(image, 2);
+  if (!laid_out.ok) return r;
+  test::MemoryFileSystem& memory = laid_out.memory;
+  test::FaultyFileSystem& faulty = laid_out.faulty;
+  test::FakePlatform& platform = laid_out.platform;
   // From cron, the sysop gets every error as a line of its own.
   platform.has_console = image.terminal;
   NullEventLog log;
@@ -110,10 +107,6 @@ Files site_files(const Files& files) {
   return out;
 }
 
-bool ends_with(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 }  // namespace zobek::fuzz
 
@@ -128,11 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::getenv("ZOBEK_FUZZ_SHOW") != nullptr) {
     // For whoever writes a seed: the status and the files the run changed.
     std::fprintf(stderr, "status %d\n%s", r.status, r.printed.substr(0, 4000).c_str());
-    for (const auto& [path, bytes] : r.after) {
-      const auto was = r.before.find(path);
-      if (was == r.before.end() || was->second != bytes) {
-        std::fprintf(stderr, "%s: %zu bytes\n", path.c_str(), bytes.size());
-      }
+    for (const std::string& path : changed_paths(r.before, r.after)) {
+      std::fprintf(stderr, "%s: %zu bytes\n", path.c_str(), r.after.at(path).size());
     }
   }
   FUZZ_CHECK(r.status == kUtilityDone || r.status == kUtilityBusy || r.status == kUtilityNoLock ||
@@ -156,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const Files site = site_files(r.after);
   for (const auto& [path, bytes] : site) {
-    if (ends_with(path, ".html") || ends_with(path, ".xml")) check_markup(path, bytes);
+    if (path.ends_with(".html") || path.ends_with(".xml")) check_markup(path, bytes);
   }
   if (r.status == kUtilityDone && !image.has_fault) {
     FUZZ_CHECK(!site.empty(), "an export that succeeded left no site");

@@ -256,4 +256,12 @@ class FileSystem {
 // The process's real file system.
 FileSystem& posix_file_system();
 
+// The absolute path of the working folder, so that every message for the
+// sysop names a file in full; "." when the folder cannot tell its own path.
+std::string working_folder();
+
+// The folder that holds path, whose sync makes a new name in it durable:
+// "." for a bare name, "/" for an entry of the root.
+std::string folder_of(const std::string& path);
+
 }  // namespace zobek

@@ -29,6 +29,13 @@ bool IoError::missing() const { return code_ == ENOENT || code_ == ENOTDIR; }
 
 IoError IoError::no_such_file() { return IoError(ENOENT); }
 
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -53,7 +60,7 @@ FileKind look(const std::string& path, bool entry, IoError* why) {
   const int result = entry ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
   if (result != 0) {
     *why = IoError(errno);
-    return errno == ENOENT || errno == ENOTDIR ? FileKind::kMissing : FileKind::kOther;
+    return why->missing() ? FileKind::kMissing : FileKind::kOther;
   }
   if (entry && S_ISLNK(st.st_mode)) {
     *why = IoError(EINVAL, "a symbolic link");
@@ -95,21 +102,25 @@ int open_checked(const std::string& path, int flags, bool for_write, IoError* wh
   return fd;
 }
 
-// The folder that holds path, for syncing after a rename.
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // A new name is durable only once the folder that holds it is on the disk.
-void sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+// False, with the reason in *why when given, when the folder could not be
+// synced.
+bool sync_folder(const std::string& folder, IoError* why = nullptr) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why != nullptr) *why = IoError(errno);
+    return false;
   }
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  // A file system that cannot sync a folder (EINVAL) keeps its entries
+  // by other means.
+  const bool synced = result == 0 || errno == EINVAL;
+  if (!synced && why != nullptr) *why = IoError(errno);
+  ::close(fd);
+  return synced;
 }
 
 struct flock range(int64_t offset, int64_t length, short type) {
@@ -323,23 +334,7 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  bool sync_dir(const std::string& dir) override {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      error_ = IoError(errno);
-      return false;
-    }
-    int result;
-    do {
-      result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    // A file system that cannot sync a folder (EINVAL) keeps its entries
-    // by other means.
-    const bool synced = result == 0 || errno == EINVAL;
-    if (!synced) error_ = IoError(errno);
-    ::close(fd);
-    return synced;
-  }
+  bool sync_dir(const std::string& dir) override { return sync_folder(dir, &error_); }
 
   IoError last_error() const override { return error_; }
 
@@ -475,6 +470,11 @@ class PosixFileSystem : public FileSystem {
 FileSystem& posix_file_system() {
   static PosixFileSystem* const instance = new PosixFileSystem();
   return *instance;
+}
+
+std::string working_folder() {
+  const std::string path = posix_file_system().real_path(".");
+  return path.empty() ? "." : path;
 }
 
 }  // namespace zobek

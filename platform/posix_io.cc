@@ -19,14 +19,14 @@ constexpr size_t kReadChunk = 64 * 1024;
 
 int poll_timeout(int64_t ms) { return static_cast<int>(std::clamp<int64_t>(ms, 0, INT_MAX)); }
 
-// Polls fd for events and the end-signal pipe beside it. 1: fd is ready (its
-// revents in *revents), 0: the time ran out, -1: the program is being ended
-// or the poll failed.
-int wait_for(int fd, short events, int64_t timeout_ms, short* revents) {
-  pollfd p[2] = {{fd, events, 0}, {end_signal_fd(), POLLIN, 0}};
+// Polls fd for events, and with watch_end the end-signal pipe beside it. 1:
+// fd is ready (its revents in *revents), 0: the time ran out, -1: the
+// program is being ended (watch_end) or the poll failed.
+int wait_for(int fd, short events, int64_t timeout_ms, bool watch_end, short* revents) {
+  pollfd p[2] = {{fd, events, 0}, {watch_end ? end_signal_fd() : -1, POLLIN, 0}};
   const nfds_t n = p[1].fd >= 0 ? 2 : 1;
   for (;;) {
-    if (end_signalled()) return -1;
+    if (watch_end && end_signalled()) return -1;
     const int ready = ::poll(p, n, poll_timeout(timeout_ms));
     if (ready < 0 && errno == EINTR) continue;  // the flag is looked at again
     if (ready < 0) return -1;
@@ -53,7 +53,7 @@ LineStatus read_fd(int fd, std::string* out, int64_t timeout_ms) {
     short revents = 0;
     // After the first bytes only what is already there is taken.
     const int64_t left = taken > 0 ? 0 : end - monotonic_ms();
-    const int ready = wait_for(fd, POLLIN, left, &revents);
+    const int ready = wait_for(fd, POLLIN, left, /*watch_end=*/true, &revents);
     if (ready < 0) return LineStatus::kHangup;
     if (ready == 0) return taken > 0 ? LineStatus::kData : LineStatus::kTimeout;
     if (revents & POLLNVAL) return LineStatus::kHangup;
@@ -96,15 +96,8 @@ bool write_fd(int fd, std::string_view bytes, const WriteBound& bound) {
           bound.stall_ms < 0 ? -1 : last_progress + bound.stall_ms - monotonic_ms();
       if (bound.stall_ms >= 0 && left <= 0) return false;
       short revents = 0;
-      int ready;
-      if (bound.end_on_signal) {
-        ready = wait_for(fd, POLLOUT, left < 0 ? INT_MAX : left, &revents);
-      } else {
-        pollfd p{fd, POLLOUT, 0};
-        ready = ::poll(&p, 1, left < 0 ? -1 : poll_timeout(left));
-        if (ready < 0 && errno == EINTR) continue;
-        revents = p.revents;
-      }
+      const int ready =
+          wait_for(fd, POLLOUT, left < 0 ? INT_MAX : left, bound.end_on_signal, &revents);
       if (ready < 0) return false;
       if (ready == 0) {
         if (bound.stall_ms >= 0) return false;

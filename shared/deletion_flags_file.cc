@@ -12,7 +12,7 @@ namespace {
 
 using FlagBytes = std::array<uint8_t, kDeletionFlagsSize>;
 
-enum class Current { kRead, kDamaged, kFailed };
+enum class Current { kMissing, kRead, kDamaged, kFailed };
 
 // What was wrong with a DELTRK.DAT of `size` bytes that held `bytes`.
 std::string damage_of(int64_t size, const FlagBytes& bytes) {
@@ -39,10 +39,13 @@ bool writable(const DoorDir& dir, const std::string& path, FileFailure* failure)
   return true;
 }
 
-// The flags DELTRK.DAT, which is there, holds now.
+// The flags DELTRK.DAT holds now, for a replacement of it. Something of
+// that name that cannot be opened for writing (read only, a folder, no
+// permission) fails: the replacement's rename would wipe its flags.
 Current read_current(const DoorDir& dir, const std::string& path, FlagBytes& bytes,
                      FileFailure* failure, FileFailure* repaired) {
-  const std::unique_ptr<File> file = dir.open_path(path, FileSystem::Access::kRead, failure);
+  if (dir.fs().entry_kind_of(path) == FileKind::kMissing) return Current::kMissing;
+  const std::unique_ptr<File> file = dir.open_path(path, FileSystem::Access::kReadWrite, failure);
   if (file == nullptr) return Current::kFailed;
   const int64_t size = file->size();
   FlagBytes got{};
@@ -129,25 +132,19 @@ bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags, FileFail
   if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return false;
   const std::string path = dir.path_of(kDeletionFlagsFile);
   FlagBytes bytes;
-  bytes.fill(1);
-  if (dir.fs().entry_kind_of(path) != FileKind::kMissing) {
-    // Something of that name is there but cannot be opened for writing
-    // (read only, a folder, no permission): replacing it would wipe the
-    // flags.
-    if (!writable(dir, path, failure)) return false;
-    switch (read_current(dir, path, bytes, failure, repaired)) {
-      case Current::kFailed:
-        return false;
-      case Current::kRead:
-        flags.bytes = bytes;
-        return true;
-      case Current::kDamaged:
-        bytes.fill(1);
-        break;
-    }
+  switch (read_current(dir, path, bytes, failure, repaired)) {
+    case Current::kFailed:
+      return false;
+    case Current::kRead:
+      flags.bytes = bytes;
+      return true;
+    case Current::kMissing:
+    case Current::kDamaged:
+      // A missing file is made with every flag raised, so the next
+      // maintenance run works through every file.
+      bytes.fill(1);
+      break;
   }
-  // A missing file is made with every flag raised, so the next maintenance
-  // run works through every file.
   if (!replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure)) {
     return false;
   }
@@ -169,22 +166,19 @@ bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
   if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return false;
   const std::string path = dir.path_of(kDeletionFlagsFile);
   FlagBytes bytes = flags.bytes;
-  if (dir.fs().entry_kind_of(path) != FileKind::kMissing) {
-    // The rename below would replace a read-only DELTRK.DAT too; the
-    // sysop's read-only mark must keep it as it is.
-    if (!writable(dir, path, failure)) return false;
-    switch (read_current(dir, path, bytes, failure, repaired)) {
-      case Current::kFailed:
-        return false;
-      case Current::kDamaged:
-        bytes.fill(1);
-        break;
-      case Current::kRead:
-        for (size_t i = 0; i < bytes.size(); ++i) {
-          if (flags.bytes[i] != 0 && loaded.bytes[i] == 0) bytes[i] = 1;
-        }
-        break;
-    }
+  switch (read_current(dir, path, bytes, failure, repaired)) {
+    case Current::kFailed:
+      return false;
+    case Current::kMissing:
+      break;
+    case Current::kDamaged:
+      bytes.fill(1);
+      break;
+    case Current::kRead:
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        if (flags.bytes[i] != 0 && loaded.bytes[i] == 0) bytes[i] = 1;
+      }
+      break;
   }
   return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure);
 }

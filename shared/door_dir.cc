@@ -6,17 +6,6 @@
 #include "shared/text.h"
 
 namespace zobek {
-namespace {
-
-// The folder that holds path, for syncing after a rename.
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
 
 DoorDir::DoorDir(std::string root, FileSystem* fs) : root_(std::move(root)), fs_(fs) {}
 

@@ -3,17 +3,13 @@
 #include <cstdint>
 
 #include "shared/sysop_text.h"
+#include "shared/text.h"
 
 namespace zobek {
 
 namespace {
 
 constexpr std::string_view kCutMark = "...";
-
-std::string two(int n) {
-  std::string s = std::to_string(n);
-  return n < 10 ? "0" + s : s;
-}
 
 bool continues_character(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
 
@@ -22,11 +18,10 @@ bool continues_character(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x
 std::string iso_8601(const WallTime& time) {
   const int offset = time.utc_offset_minutes;
   const int magnitude = offset < 0 ? -offset : offset;
-  std::string year = std::to_string(time.date.year);
-  while (year.size() < 4) year.insert(0, "0");
-  return year + "-" + two(time.date.month) + "-" + two(time.date.day) + "T" + two(time.hour) + ":" +
-         two(time.minute) + ":" + two(time.second) + (offset < 0 ? "-" : "+") +
-         two(magnitude / 60) + ":" + two(magnitude % 60);
+  return zero_padded(time.date.year, 4) + "-" + two_digits(time.date.month) + "-" +
+         two_digits(time.date.day) + "T" + two_digits(time.hour) + ":" + two_digits(time.minute) +
+         ":" + two_digits(time.second) + (offset < 0 ? "-" : "+") + two_digits(magnitude / 60) +
+         ":" + two_digits(magnitude % 60);
 }
 
 std::string log_line(const WallTime& time, std::string_view program, std::string_view caller,

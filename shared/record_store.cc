@@ -35,6 +35,16 @@ void put_back(File& file, const Before& before, size_t record_size) {
   file.sync();
 }
 
+// Opens the file at path for a store, creating it when nothing stands
+// there (*created says which). A file that is there but cannot be opened
+// for writing is a failure, never created afresh.
+std::unique_ptr<File> open_for_store(const DoorDir& dir, const std::string& path, bool* created,
+                                     FileFailure* failure) {
+  *created = dir.fs().entry_kind_of(path) == FileKind::kMissing;
+  return *created ? dir.create_path(path, failure)
+                  : dir.open_path(path, FileSystem::Access::kReadWrite, failure);
+}
+
 }  // namespace
 
 bool store_record(const DoorDir& dir, std::string_view name, size_t record_size, int64_t record_no,
@@ -45,10 +55,8 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
   FileHold hold;
   if (!hold_for_write(dir, name, &hold, failure)) return false;
   const std::string path = dir.path_of(name);
-  const bool created = dir.fs().entry_kind_of(path) == FileKind::kMissing;
-  const std::unique_ptr<File> file =
-      created ? dir.create_path(path, failure)
-              : dir.open_path(path, FileSystem::Access::kReadWrite, failure);
+  bool created = false;
+  const std::unique_ptr<File> file = open_for_store(dir, path, &created, failure);
   if (file == nullptr) return false;
 
   FileFailure why;
@@ -100,9 +108,8 @@ bool append_records(const DoorDir& dir, std::string_view name, size_t record_siz
   if (count == 0) return true;
   FileHold hold;
   if (!hold_for_write(dir, name, &hold)) return false;
-  const bool created = !dir.exists(name);
-  const std::unique_ptr<File> file =
-      created ? dir.create(name) : dir.open(name, FileSystem::Access::kReadWrite);
+  bool created = false;
+  const std::unique_ptr<File> file = open_for_store(dir, dir.path_of(name), &created, nullptr);
   if (file == nullptr) return false;
   const int64_t size = file->size();
   const int64_t first = size < 0 ? -1 : size / static_cast<int64_t>(record_size);

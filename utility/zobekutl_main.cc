@@ -1,9 +1,7 @@
 // ZOBEKUTL, the sysop's maintenance utility: run in the door's directory.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -33,12 +31,7 @@ int main(int argc, char** argv) {
       break;
   }
   std::unique_ptr<zobek::Platform> platform = zobek::make_posix_platform();
-  // The absolute path, so that every message names a file in full; "."
-  // when the directory cannot tell its own path.
-  std::error_code ec;
-  std::string root = std::filesystem::current_path(ec).string();
-  if (ec || root.empty()) root = ".";
-  const zobek::DoorDir dir(root, &zobek::posix_file_system());
+  const zobek::DoorDir dir(zobek::working_folder(), &zobek::posix_file_system());
   if (options.log_file == zobek::kNoLogFile) {
     zobek::NullEventLog no_log;
     return zobek::run_job(*platform, dir, options, no_log);

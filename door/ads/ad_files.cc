@@ -14,7 +14,13 @@ namespace zobek {
 
 namespace {
 
-bool valid_category(int category) { return category >= 1 && category <= kCategoryCount; }
+// Whether the category has an ad file; false, with the reason in *failure,
+// when it is none of 1..20.
+bool has_ad_file(const DoorDir& dir, int category, FileStep step, FileFailure* failure) {
+  if (category >= 1 && category <= kCategoryCount) return true;
+  return fail(failure, dir.root(), step,
+              IoError(0, "no ad file for category " + std::to_string(category)));
+}
 
 // Stores the padded ad; false on any failure of the file.
 bool store_ad(const DoorDir& dir, const AdRecord& ad, FileFailure* failure) {
@@ -91,12 +97,9 @@ bool read_page(const DoorDir& dir, AdPage& page, const std::string& name_filter,
 }  // namespace
 
 DoorError write_ad(const DoorDir& dir, const AdRecord& ad, FileFailure* failure) {
-  if (!valid_category(ad.category)) {
-    fail(failure, dir.root(), FileStep::kWrite,
-         IoError(0, "no ad file for category " + std::to_string(ad.category)));
+  if (!has_ad_file(dir, ad.category, FileStep::kWrite, failure) || !store_ad(dir, ad, failure)) {
     return DoorError::kAdFile;
   }
-  if (!store_ad(dir, ad, failure)) return DoorError::kAdFile;
   return DoorError::kNone;
 }
 
@@ -104,16 +107,15 @@ DoorError search_ads(const DoorDir& dir, AdPage& page, const std::string& name_f
                      const std::string& since_date, const std::string& keyword, int category,
                      int32_t& position, int& count, FileFailure* failure) {
   count = 0;
-  if (valid_category(category) && !dir.file_exists(ad_file_name(category))) {
+  if (!has_ad_file(dir, category, FileStep::kRead, failure)) {
+    position = -1;
+    return DoorError::kAdFile;
+  }
+  if (!dir.file_exists(ad_file_name(category))) {
     position = -1;
     return DoorError::kNone;
   }
-  if (!valid_category(category)) {
-    fail(failure, dir.root(), FileStep::kRead,
-         IoError(0, "no ad file for category " + std::to_string(category)));
-  }
-  if (!valid_category(category) ||
-      !read_page(dir, page, name_filter, since_date, keyword, category, position, count, failure)) {
+  if (!read_page(dir, page, name_filter, since_date, keyword, category, position, count, failure)) {
     count = 0;
     position = -1;
     return DoorError::kAdFile;

@@ -178,8 +178,9 @@ size_t AdFilter::first_passing(const uint8_t* records, size_t count) const {
     while (i < count && !passes(records + i * kAdRecordSize)) ++i;
     return i;
   }
-  // A record that passes holds the keyword's first two bytes in its
-  // searched span; each record with such a place is tested whole, once.
+  // A record that passes holds the keyword's first and last bytes, at the
+  // keyword's distance, in its searched span; each record with such a place
+  // is tested whole, once.
   const size_t end = count * kAdRecordSize;
   for (size_t at = next_candidate(records, 0, end); at < end;) {
     const size_t record = at / kAdRecordSize;

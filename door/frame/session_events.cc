@@ -1,45 +1,11 @@
 #include "door/frame/session_events.h"
 
 #include "shared/file_event_log.h"
-#include "shared/records.h"
 #include "shared/text.h"
 
 namespace zobek {
 
 namespace {
-
-// The file behind each error number, as the error screens name them.
-std::string error_file(DoorError e, int category) {
-  switch (e) {
-    case DoorError::kConfig:
-      return kConfigFile;
-    case DoorError::kPeople:
-      return kPeopleFile;
-    case DoorError::kAdFile:
-      return category >= 1 && category <= kCategoryCount ? ad_file_name(category) : "ADnn.dat";
-    case DoorError::kCategory:
-      return kCategoryFile;
-    case DoorError::kMessageFile:
-      return kMessageFile;
-    case DoorError::kMessageNameFile:
-      return kMessageNameFile;
-    case DoorError::kMainScreen:
-      return "ADM.SCR";
-    case DoorError::kViewCard:
-      return "ADCRDV.SCR";
-    case DoorError::kMessageCard:
-      return "ADCRDM.SCR";
-    case DoorError::kAdCard:
-      return "ADCRD.SCR";
-    case DoorError::kInstructions:
-      return "INST.SCR";
-    case DoorError::kDeletionFlags:
-      return kDeletionFlagsFile;
-    case DoorError::kNone:
-      break;
-  }
-  return "";
-}
 
 std::string error_number_text(DoorError e) { return text_of_number(static_cast<int>(e)); }
 
@@ -88,7 +54,7 @@ std::string session_end_text(const DoorSession& s, MenuEnd end) {
 
 std::string error_screen_text(const DoorSession& s) {
   std::string text = "error screen " + error_number_text(s.error_number) + " (" +
-                     error_file(s.error_number, s.error_category);
+                     door_error_file(s.error_number, s.error_category);
   if (s.error_number == DoorError::kAdFile) text += ", category " + two_digits(s.error_category);
   text += ")";
   if (!s.error_detail.empty()) text += ": " + s.error_detail;

@@ -1,30 +1,22 @@
 #include "door/frame/start_up.h"
 
 #include "door/session/prompt_keys.h"
-#include "shared/records.h"
 
 namespace zobek {
 
 namespace {
 
-struct NeededFile {
-  const char* name;
-  DoorError error;
-};
-
 // In the order they are tested; the first missing one is reported.
-constexpr NeededFile kNeededFiles[] = {
-    {"ADM.SCR", DoorError::kMainScreen},     {"ADCRDV.SCR", DoorError::kViewCard},
-    {"ADCRDM.SCR", DoorError::kMessageCard}, {"ADCRD.SCR", DoorError::kAdCard},
-    {kCategoryFile, DoorError::kCategory},   {kPeopleFile, DoorError::kPeople},
-    {"INST.SCR", DoorError::kInstructions},
+constexpr DoorError kNeededFiles[] = {
+    DoorError::kMainScreen, DoorError::kViewCard, DoorError::kMessageCard,  DoorError::kAdCard,
+    DoorError::kCategory,   DoorError::kPeople,   DoorError::kInstructions,
 };
 
 }  // namespace
 
 DoorError check_files(const DoorDir& dir, FileFailure* failure) {
-  for (const NeededFile& f : kNeededFiles) {
-    if (!dir.file_exists(f.name, failure)) return f.error;
+  for (const DoorError e : kNeededFiles) {
+    if (!dir.file_exists(door_error_file(e), failure)) return e;
   }
   return DoorError::kNone;
 }

@@ -1,8 +1,6 @@
 // ZOBEK, the classified-ads door: run by the BBS for one caller in the door
 // directory, its working directory.
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "door/frame/run_door.h"
@@ -16,10 +14,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<zobek::Platform> platform =
       zobek::make_posix_platform(zobek::EndSignals::kEndWaits);
   std::vector<std::string> args(argv + 1, argv + argc);
-  // The absolute path, so that every message for the sysop names a file in
-  // full; "." when the directory cannot tell its own path.
-  std::error_code ec;
-  std::string root = std::filesystem::current_path(ec).string();
-  if (ec || root.empty()) root = ".";
-  return zobek::run_door(*platform, zobek::DoorDir(root, &zobek::posix_file_system()), args);
+  return zobek::run_door(
+      *platform, zobek::DoorDir(zobek::working_folder(), &zobek::posix_file_system()), args);
 }

@@ -52,6 +52,21 @@ int minute_of_day(const std::string& hhmm) {
   return hour * 60 + minute;
 }
 
+// The file a kind of drop file is read from; auto, until the kit has
+// looked, reads as PCBOARD.SYS, the file it reports missing.
+const char* drop_file_of(DropFileKind kind) {
+  switch (kind) {
+    case DropFileKind::kDoor32:
+      return "DOOR32.SYS";
+    case DropFileKind::kDoorSys:
+      return "DOOR.SYS";
+    case DropFileKind::kPcboard:
+    case DropFileKind::kAuto:
+      break;
+  }
+  return "PCBOARD.SYS";
+}
+
 }  // namespace
 
 Kit::Kit(Platform& platform, DoorDir door_dir, std::vector<std::string> args)
@@ -183,7 +198,7 @@ bool Kit::read_session_record(const DoorDir& dir) {
 // is written nowhere.
 bool Kit::read_text_drop_file(const DoorDir& dir) {
   const bool door32 = impl_->drop_file == DropFileKind::kDoor32;
-  const char* name = door32 ? "DOOR32.SYS" : "DOOR.SYS";
+  const char* name = drop_file_of(impl_->drop_file);
   std::string bytes;
   DropFileCaller caller;
   FileFailure failure;
@@ -321,19 +336,7 @@ std::string Kit::log_path() const {
   return file == kNoDoorLog ? "" : resolve(file);
 }
 
-std::string Kit::drop_file_name() const {
-  if (local_) return "none";
-  switch (impl_->drop_file) {
-    case DropFileKind::kDoor32:
-      return "DOOR32.SYS";
-    case DropFileKind::kDoorSys:
-      return "DOOR.SYS";
-    case DropFileKind::kPcboard:
-    case DropFileKind::kAuto:
-      break;
-  }
-  return "PCBOARD.SYS";
-}
+std::string Kit::drop_file_name() const { return local_ ? "none" : drop_file_of(impl_->drop_file); }
 
 std::string Kit::line_kind() const { return local_ ? "local" : impl_->config.caller; }
 

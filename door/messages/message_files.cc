@@ -13,13 +13,6 @@ namespace zobek {
 
 namespace {
 
-// A name as MESSNAME.DAT stores it: cut or blank-padded to 40 characters.
-std::string padded_name(std::string_view name) {
-  std::string padded(name.substr(0, kNameWidth));
-  padded.resize(kNameWidth, ' ');
-  return padded;
-}
-
 // The first record number at which to read from position (-1: the start);
 // -1 when the file cannot be positioned there. The end of the file itself
 // is a valid place: nothing more is read.
@@ -133,7 +126,7 @@ DoorError add_message_name(const DoorDir& dir, const std::string& name, FileFail
 
 DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
                              int32_t name_position, FileFailure* failure) {
-  const NameBytes entry = encode_name(MessageNameRecord{padded_name(caller_name), 1});
+  const NameBytes entry = encode_name(MessageNameRecord{caller_name, 1});
   if (name_position < 0) return DoorError::kNone;
   // The entry is rewritten in place, never created: without MESSNAME.DAT
   // there is nothing to clear, and that is a failure of the file.
@@ -156,7 +149,7 @@ DoorError store_message(const DoorDir& dir, const MessageRecord& message, FileFa
   FileHold hold;
   if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return DoorError::kMessageNameFile;
   if (!write_message(dir, message, failure)) return DoorError::kMessageFile;
-  return add_message_name(dir, padded_name(message.recipient), failure);
+  return add_message_name(dir, message.recipient, failure);
 }
 
 DoorError next_message(const DoorDir& dir, const std::string& caller_name, bool janitor_mode,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace zobek {
@@ -36,6 +37,12 @@ struct DoorErrorMessage {
   std::string_view text;
 };
 DoorErrorMessage door_error_message(DoorError e);
+
+// The file an error stands for, as its screen names it ("MESS.DAT",
+// "ADM.SCR"); for error 3 the category's ad file ("AD05.dat"), or
+// "ADnn.dat" when the category is none of 1..20. "" for kNone and unknown
+// numbers.
+std::string door_error_file(DoorError e, int category = 0);
 
 // For test failures: "DoorError 5".
 std::ostream& operator<<(std::ostream& os, DoorError e);

@@ -16,6 +16,7 @@
 #include "door/ads/card_questions.h"
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/session_fixture.h"
 
 namespace zobek::test {
@@ -46,14 +47,7 @@ class CardTest : public SessionTest {
   bool contact_line_blank(const VirtualScreen& on) {
     return on.text(23, 14, 43) == std::string(43, ' ');
   }
-  std::vector<AdRecord> stored_ads() {
-    std::vector<AdRecord> out;
-    const std::string file = started.door.read("AD03.dat");
-    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-      out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-    }
-    return out;
-  }
+  std::vector<AdRecord> stored_ads() { return ads_in(started.door.read("AD03.dat")); }
 
   AdRecord ad;
 };
@@ -204,10 +198,7 @@ TEST_F(CardTest, SaveOfAnAdFoundBySearchRewritesItInPlace) {
   AdRecord other = ad;
   other.title = "Other";
   std::string file;
-  for (int i = 0; i < 3; ++i) {
-    const AdBytes bytes = encode_ad(other);
-    file.append(bytes.begin(), bytes.end());
-  }
+  for (int i = 0; i < 3; ++i) file += stored(other);
   started.door.write("AD03.dat", file);
   ad.record_no = 1;
   caller().type("S");

@@ -10,6 +10,7 @@
 #include "shared/records.h"
 #include "tests/ads/card_screen.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 
 namespace zobek::test {
@@ -36,12 +37,7 @@ class PlaceAdTest : public ::testing::Test {
   }
 
   std::vector<AdRecord> stored(int category) {
-    std::vector<AdRecord> out;
-    const std::string file = run.door.read(ad_file_name(category));
-    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-      out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-    }
-    return out;
+    return ads_in(run.door.read(ad_file_name(category)));
   }
 
   bool card_shown() const { return run.platform.caller.sent.find("AD CARD") != std::string::npos; }

@@ -18,14 +18,13 @@
 #include "platform/file_system.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
+#include "tests/harness/crash_points.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
 namespace {
-
-using Files = std::map<std::string, std::string>;
 
 AdRecord make_ad(const std::string& title, int32_t record_no = -1) {
   AdRecord ad;
@@ -65,9 +64,7 @@ void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 // The temp file of the flags' save is not a data file: a stale one is
 // simply replaced by the next save.
 Files data_files(const TempDir& dir) {
-  Files files = dir.snapshot();
-  files.erase(deletion_flags_merge_file(posix_file_system().process_id()));
-  return files;
+  return files_of(dir, {deletion_flags_merge_file(posix_file_system().process_id())});
 }
 
 std::string which(const std::string& bytes, const Files& old_files, const Files& new_files,

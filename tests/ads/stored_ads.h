@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/records.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -26,10 +27,7 @@ inline AdRecord test_ad(const std::string& seller, const std::string& title,
 // The file of the category holds exactly these ads, in their stored form.
 inline void write_ads(const TempDir& door, int category, const std::vector<AdRecord>& ads) {
   std::string bytes;
-  for (const AdRecord& ad : ads) {
-    const AdBytes b = encode_ad(ad, /*pad=*/true);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
+  for (const AdRecord& ad : ads) bytes += stored(ad);
   door.write(ad_file_name(category), bytes);
 }
 
@@ -39,12 +37,7 @@ inline std::string record_bytes(const std::string& file, size_t n) {
 }
 
 inline std::vector<AdRecord> read_ads(const TempDir& door, int category) {
-  std::vector<AdRecord> out;
-  const std::string file = door.read(ad_file_name(category));
-  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-    out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-  }
-  return out;
+  return ads_in(door.read(ad_file_name(category)));
 }
 
 // Two places wide, as the list numbers its entries: " 7", "12".

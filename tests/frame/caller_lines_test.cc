@@ -9,18 +9,14 @@
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/kit_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
 namespace {
 
 std::vector<AdRecord> stored_ads(const DoorRun& run, int category) {
-  std::vector<AdRecord> out;
-  const std::string file = run.door.read(ad_file_name(category));
-  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-    out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
-  }
-  return out;
+  return ads_in(run.door.read(ad_file_name(category)));
 }
 
 std::string door32_sys(int socket) {

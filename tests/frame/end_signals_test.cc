@@ -12,7 +12,6 @@
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/held_lock.h"
-#include "tests/harness/kit_fixture.h"
 #include "tests/harness/real_lines.h"
 #include "tests/harness/telnet_peer.h"
 
@@ -26,10 +25,8 @@ const EndSignal kSignals[] = {EndSignal::kHangUp, EndSignal::kShutdown};
 // A caller whose PCBOARD.SYS says nothing of ANSI: the door asks, he
 // answers, and the door writes the graphics flag back at its end. Without
 // that write the file would stay as it was.
-void write_asking_pcboard_sys(const DoorRun& run) {
-  PcboardSys sys;
-  sys.graphics = false;
-  run.system.write("PCBOARD.SYS", sys.bytes());
+void write_asking_pcboard_sys(DoorRun& run) {
+  run.write_pcboard_sys("JOHN DOE", /*graphics=*/false);
 }
 
 void expect_closed_as_after_a_lost_carrier(const DoorRun& run, const std::string& what) {

@@ -9,6 +9,7 @@
 #include "door/session/captions.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 
 namespace zobek::test {
@@ -108,17 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "JOHN DOE"}}),
     [](const ::testing::TestParamInfo<ListCase>& param) { return param.param.what; });
 
-std::string name_file(const std::string& name) {
-  NameBytes bytes = encode_name(MessageNameRecord{name, 0});
-  return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(JanitorSessionTest, JanitorSeesEverybodysWaitingMessages) {
   for (bool janitor : {true, false}) {
     DoorRun run;
     run.door.write_lines("PEOPLE.FIL", {"JOHN DOE"});
     run.door.write("MESS.DAT", "");
-    run.door.write("MESSNAME.DAT", name_file("JANE ROE"));
+    run.door.write("MESSNAME.DAT", name_entry("JANE ROE"));
     VirtualScreen menu;
     run.caller().type(janitor ? "Y" : "N").snapshot(&menu).type("Q");
     run.run();

@@ -7,6 +7,7 @@
 
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/messages/message_screens.h"
 
@@ -158,8 +159,7 @@ TEST(MainMenuTest, KeysWithoutAnActionChangeNothing) {
 TEST(MainMenuTest, MessageMarkersWhenMessagesWait) {
   DoorRun run;
   run.door.write("MESS.DAT", "");
-  NameBytes entry = encode_name(MessageNameRecord{"JOHN DOE", 0});
-  run.door.write("MESSNAME.DAT", std::string(entry.begin(), entry.end()));
+  run.door.write("MESSNAME.DAT", name_entry("JOHN DOE"));
   VirtualScreen menu;
   run.caller().snapshot(&menu).type("Q");
   run.run();

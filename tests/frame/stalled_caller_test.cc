@@ -10,7 +10,6 @@
 #include "shared/door_lock.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
-#include "tests/harness/kit_fixture.h"
 #include "tests/harness/telnet_peer.h"
 
 namespace zobek::test {
@@ -22,9 +21,7 @@ TEST(StalledCallerTest, ACallerWhoStopsReadingIsGoneAfterTheKeyboardTimeOut) {
   for (const bool socket : {false, true}) {
     const char* what = socket ? "socket" : "stdio";
     DoorRun run;
-    PcboardSys sys;
-    sys.graphics = false;  // the door asks, and writes the answer back
-    run.system.write("PCBOARD.SYS", sys.bytes());
+    run.write_pcboard_sys("JOHN DOE", /*graphics=*/false);  // the door asks, writes it back
     run.door.write(kDeletionFlagsFile, std::string(kDeletionFlagsSize, '\0'));
     run.door.write(kLockFile, "");
     TelnetPeer peer(run.platform);

@@ -15,6 +15,7 @@
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/messages/message_screens.h"
 
@@ -81,8 +82,7 @@ const LineCase kCases[] = {
        AdRecord ad;
        ad.seller = "JOHN DOE";
        ad.title = "OAK TABLE";
-       const AdBytes bytes = encode_ad(ad);
-       r.door.write("AD02.dat", std::string(bytes.begin(), bytes.end()));
+       r.door.write("AD02.dat", stored(ad));
        fs.fail_call_on("AD02.dat", FsCall::kRead, 1);
      },
      "E2\r", 17, "ADS DATABASE # 02 ERROR! PLEASE NOTIFY SYSOP!",

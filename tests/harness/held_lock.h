@@ -1,6 +1,8 @@
-// Another node holding a data file's byte of ZOBEK.LCK for as long as the
-// object lives: a child process that takes the byte and waits at a gate, as
-// a node stopped while it held the lock would.
+// Other processes holding bytes of ZOBEK.LCK: the bodies of children that
+// take the session byte (as a door session or a utility run does) or a data
+// file's byte (as a door storing into it does) and keep it until a gate
+// opens, and another node holding a data file's byte for as long as an
+// object lives, as a node stopped while it held the lock would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,16 +16,29 @@
 
 namespace zobek::test {
 
+// In a child: takes the session byte in `mode` (shared as a door session,
+// exclusive as a utility run) and keeps it until the gate opens; 0, or 1
+// when the byte was not granted.
+inline int hold_session(const TempDir& door, LockMode mode, Gate& gate) {
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(door.dir());
+  if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
+  gate.arrive_and_wait();
+  return 0;
+}
+
+// In a child: the same with the byte of the data file `name`.
+inline int hold_file_lock(const TempDir& door, const std::string& name, Gate& gate) {
+  const std::unique_ptr<DoorLock> lock = DoorLock::open(door.dir());
+  FileHold hold;
+  if (lock == nullptr || !lock->hold_file(name, &hold)) return 1;
+  gate.arrive_and_wait();
+  return 0;
+}
+
 class HeldByAnotherNode {
  public:
   HeldByAnotherNode(const TempDir& door, const std::string& name) {
-    pid_ = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(door.dir());
-      FileHold hold;
-      if (lock == nullptr || !lock->hold_file(name, &hold)) return 1;
-      gate_.arrive_and_wait();
-      return 0;
-    });
+    pid_ = start_child([&] { return hold_file_lock(door, name, gate_); });
     EXPECT_TRUE(gate_.wait_for(1)) << name << " was not taken";
   }
   ~HeldByAnotherNode() {

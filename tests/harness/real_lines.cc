@@ -31,7 +31,7 @@ std::string read_until(int fd, const std::string& marker, int64_t limit_ms) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(limit_ms)) <= 0) return "";
     char buf[4096];
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n <= 0) return "";
     got.append(buf, static_cast<size_t>(n));
   }

@@ -21,8 +21,8 @@ void close_pair(SocketPair& pair);
 
 // Writes all of text; false when the line took less.
 bool send_text(int fd, std::string_view text);
-// What arrives on fd until `marker` came; "" when nothing came for
-// limit_ms or the other end closed the line first.
+// What arrives on fd (a socket, or a pty's master end) until `marker` came;
+// "" when nothing came for limit_ms or the other end closed the line first.
 std::string read_until(int fd, const std::string& marker, int64_t limit_ms);
 
 enum class EndSignal { kHangUp, kShutdown };

@@ -1,8 +1,10 @@
-// The bytes records stand in on disk, as strings to compare files with.
+// The bytes records stand in on disk, as strings to compare files with, and
+// the records a file's bytes hold.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shared/records.h"
 
@@ -22,6 +24,25 @@ inline std::string stored(const MessageRecord& m) {
 inline std::string name_entry(const std::string& name, uint8_t deleted = 0) {
   const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The whole records of an ad file's bytes, in their order (a torn tail is
+// no record).
+inline std::vector<AdRecord> ads_in(const std::string& file) {
+  std::vector<AdRecord> out;
+  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
+    out.push_back(decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at)));
+  }
+  return out;
+}
+
+// The same for MESS.DAT.
+inline std::vector<MessageRecord> messages_in(const std::string& file) {
+  std::vector<MessageRecord> out;
+  for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
+    out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
+  }
+  return out;
 }
 
 }  // namespace zobek::test

@@ -72,12 +72,7 @@ inline void write_mail(DoorRun& run, const std::vector<MessageRecord>& messages,
 
 // The records of MESS.DAT as they are on disk.
 inline std::vector<MessageRecord> stored_messages(const DoorRun& run) {
-  std::vector<MessageRecord> out;
-  const std::string file = run.door.read("MESS.DAT");
-  for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
-    out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
-  }
-  return out;
+  return messages_in(run.door.read("MESS.DAT"));
 }
 
 }  // namespace zobek::test

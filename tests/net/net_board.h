@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
+#include "tests/harness/recording_log.h"
 #include "utility/common/utility_options.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_job.h"
@@ -19,12 +20,6 @@
 #include "utility/net/zobek_note.h"
 
 namespace zobek::test {
-
-class RecordingLog : public EventLog {
- public:
-  void event(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
 
 struct NetBoard {
   NetBoard() {
@@ -55,24 +50,9 @@ struct NetBoard {
   void drop(const std::string& name, const std::string& bytes) { mail.write("in/" + name, bytes); }
 
   std::vector<AdRecord> ads(int category) const {
-    std::vector<AdRecord> out;
-    const std::string file = home.door.read(ad_file_name(category));
-    for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-      AdRecord ad = decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at));
-      ad.deleted = static_cast<uint8_t>(file[at + kAdDeletedOffset]);
-      out.push_back(ad);
-    }
-    return out;
+    return ads_in(home.door.read(ad_file_name(category)));
   }
-
-  std::vector<MessageRecord> messages() const {
-    std::vector<MessageRecord> out;
-    const std::string file = home.door.read(kMessageFile);
-    for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
-      out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
-    }
-    return out;
-  }
+  std::vector<MessageRecord> messages() const { return messages_in(home.door.read(kMessageFile)); }
 
   DoorRun home;
   TempDir mail;

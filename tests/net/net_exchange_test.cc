@@ -16,6 +16,7 @@
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/real_time.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "utility/common/exit_status.h"
 #include "utility/net/net_job.h"
@@ -46,23 +47,11 @@ bool wait_for_packets(const std::string& folder) {
 }
 
 std::vector<AdRecord> ads_of(const TempDir& door, int category) {
-  std::vector<AdRecord> out;
-  const std::string file = door.read(ad_file_name(category));
-  for (size_t at = 0; at + kAdRecordSize <= file.size(); at += kAdRecordSize) {
-    AdRecord ad = decode_ad(reinterpret_cast<const uint8_t*>(file.data() + at));
-    ad.deleted = static_cast<uint8_t>(file[at + kAdDeletedOffset]);
-    out.push_back(ad);
-  }
-  return out;
+  return ads_in(door.read(ad_file_name(category)));
 }
 
 std::vector<MessageRecord> messages_of(const TempDir& door) {
-  std::vector<MessageRecord> out;
-  const std::string file = door.read(kMessageFile);
-  for (size_t at = 0; at + kMessageRecordSize <= file.size(); at += kMessageRecordSize) {
-    out.push_back(decode_message(reinterpret_cast<const uint8_t*>(file.data() + at)));
-  }
-  return out;
+  return messages_in(door.read(kMessageFile));
 }
 
 // One board: its door directory, its mailer and its settings.

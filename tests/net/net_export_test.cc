@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shared/records.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 
@@ -22,15 +23,7 @@ std::string ad_record(const std::string& seller, const std::string& title,
   ad.phone = phone;
   ad.price = "10";
   ad.description[0] = "first line";
-  const AdBytes b = encode_ad(ad);
-  return std::string(b.begin(), b.end());
-}
-
-bool has_line_of(const std::vector<std::string>& lines, const std::string& part) {
-  for (const std::string& l : lines) {
-    if (l.find(part) != std::string::npos) return true;
-  }
-  return false;
+  return stored(ad);
 }
 
 struct Sent {
@@ -152,7 +145,7 @@ TEST(NetExportTest, AfterACompactionTheIdsFollowTheMovedAds) {
   EXPECT_EQ(packets[0][0].note.title, "Oak desk");
   EXPECT_EQ(packets[0][1].note.kind, NoteKind::kWithdraw);
   EXPECT_EQ(packets[0][1].note.net_id, bike);
-  EXPECT_TRUE(has_line_of(b.log.lines, "(gone from AD03.dat)"));
+  EXPECT_TRUE(b.log.has("(gone from AD03.dat)"));
 }
 
 TEST(NetExportTest, MessagesForFarSellersGoAsNetmailAndCountAsRead) {
@@ -168,8 +161,7 @@ TEST(NetExportTest, MessagesForFarSellersGoAsNetmailAndCountAsRead) {
     m.price = "10";
     m.phone = "555-0000";
     m.lines[0] = "Still for sale?";
-    const MessageBytes bytes = encode_message(m);
-    return std::string(bytes.begin(), bytes.end());
+    return stored(m);
   };
   b.home.door.write(kMessageFile, message("JOHN DOE@2:250/1.4") + message("ANN LEE"));
   ASSERT_EQ(b.net(), kUtilityDone);

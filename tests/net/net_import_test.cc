@@ -6,19 +6,13 @@
 
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 
 namespace zobek::test {
 namespace {
-
-bool has_line(const std::vector<std::string>& lines, const std::string& part) {
-  for (const std::string& l : lines) {
-    if (l.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
 
 TEST(NetImportTest, AdsAndMessagesLandAndTheRestIsSkippedOrCounted) {
   NetBoard b;
@@ -53,13 +47,12 @@ TEST(NetImportTest, AdsAndMessagesLandAndTheRestIsSkippedOrCounted) {
   EXPECT_EQ(mail[0].lines[0], "Is it sold?");
   EXPECT_EQ(b.home.door.read(kMessageNameFile).substr(1, 8), "MARY ROE");
   EXPECT_FALSE(b.mail.exists("in/00000001.pkt")) << "a packet read whole leaves the inbound";
-  EXPECT_TRUE(has_line(b.log.lines, "received 2 new ads"));
-  EXPECT_TRUE(has_line(b.log.lines, "1 message (2 seen before, 1 damaged"));
-  EXPECT_TRUE(has_line(b.log.lines, "net: packet 00000001.pkt read from 2:250/1"));
-  EXPECT_TRUE(
-      has_line(b.log.lines, "net: ad imported 2:250/1 00000001 \"Red bike\" into CATEGORY 3"));
-  EXPECT_TRUE(has_line(b.log.lines, "net: netmail delivered to MARY ROE from BOB BLUE@2:250/5"));
-  EXPECT_TRUE(has_line(b.log.lines, "damaged message"));
+  EXPECT_TRUE(b.log.has("received 2 new ads"));
+  EXPECT_TRUE(b.log.has("1 message (2 seen before, 1 damaged"));
+  EXPECT_TRUE(b.log.has("net: packet 00000001.pkt read from 2:250/1"));
+  EXPECT_TRUE(b.log.has("net: ad imported 2:250/1 00000001 \"Red bike\" into CATEGORY 3"));
+  EXPECT_TRUE(b.log.has("net: netmail delivered to MARY ROE from BOB BLUE@2:250/5"));
+  EXPECT_TRUE(b.log.has("damaged message"));
 
   // The same packet once more: nothing new.
   b.drop("00000002.pkt", packet_of({far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike")),
@@ -165,7 +158,7 @@ TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
     EXPECT_NE(b.platform.diagnostics[0].find("0000abcd.PKT: "), std::string::npos);
     EXPECT_NE(b.platform.diagnostics[0].find(c.why), std::string::npos)
         << b.platform.diagnostics[0];
-    EXPECT_TRUE(has_line(b.log.lines, "net: bad packet 0000abcd.PKT"));
+    EXPECT_TRUE(b.log.has("net: bad packet 0000abcd.PKT"));
   }
   // A name with control bytes (a far system chose it) is shown harmless.
   {
@@ -199,7 +192,7 @@ TEST(NetImportTest, UnknownCategoriesGoWhereTheSysopSaysOrAreSkipped) {
     b.drop("1.pkt", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Boat", "BOATS"))}));
     EXPECT_EQ(b.net(), kUtilityDone);
     EXPECT_EQ(b.ads(7).size(), set ? 1u : 0u);
-    EXPECT_EQ(has_line(b.log.lines, "skipped: no category \"BOATS\""), !set);
+    EXPECT_EQ(b.log.has("skipped: no category \"BOATS\""), !set);
   }
 }
 
@@ -210,8 +203,7 @@ TEST(NetImportTest, AReplyGoesToTheFullNameTheFarBoardHadToCut) {
   ad.seller = name;
   ad.date = "20261220";
   ad.title = "Piano";
-  const AdBytes bytes = encode_ad(ad);
-  b.home.door.write(ad_file_name(2), std::string(bytes.begin(), bytes.end()));
+  b.home.door.write(ad_file_name(2), stored(ad));
   ASSERT_EQ(b.net(), kUtilityDone);  // exported: the board now knows its seller
   b.drop("1.pkt", packet_of({far_mail("2:250/5 1", name.substr(0, 35), "BOB")}));
   ASSERT_EQ(b.net(), kUtilityDone);

@@ -5,7 +5,6 @@
 // the terminal's line editing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,23 +12,10 @@
 
 #include "platform/platform.h"
 #include "tests/harness/child_processes.h"
+#include "tests/harness/real_lines.h"
 
 namespace zobek {
 namespace {
-
-// Reads from fd until `wanted` has come or ten seconds pass.
-bool read_until(int fd, const std::string& wanted) {
-  std::string got;
-  char buf[256];
-  while (got.find(wanted) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) return false;
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
 
 TEST(PtyCaller, DelAndCursorKeysArriveAsTyped) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -53,7 +39,7 @@ TEST(PtyCaller, DelAndCursorKeysArriveAsTyped) {
     }
     return got == typed ? 0 : 1;
   });
-  EXPECT_TRUE(read_until(master, "ready"));
+  EXPECT_NE(test::read_until(master, "ready", 10000), "");
   ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   EXPECT_EQ(test::wait_child(child), 0);
   close(master);

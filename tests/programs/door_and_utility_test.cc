@@ -16,6 +16,8 @@
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/held_lock.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 #include "utility/compact/directory_lock.h"
 #include "utility/compact/run_utility.h"
@@ -29,8 +31,7 @@ std::string stored_ad(const std::string& title, uint8_t deleted) {
   ad.date = "20261220";
   ad.title = title;
   ad.deleted = deleted;
-  const AdBytes bytes = encode_ad(ad);
-  return std::string(bytes.begin(), bytes.end());
+  return stored(ad);
 }
 
 // A directory the utility has work in: AD01.dat holds a deleted ad and its
@@ -144,12 +145,8 @@ TEST(DoorAndUtilityTest, CallerGetsInWhenTheUtilityEndsWhileHeWaits) {
   Gate holding;
   // Another process holds the directory as the utility does, and lets it go
   // as soon as the door has looked once.
-  const int utility = start_child([&] {
-    const std::unique_ptr<DoorLock> lock = DoorLock::open(run.door.dir());
-    if (lock == nullptr || lock->try_session(LockMode::kExclusive) != LockResult::kTaken) return 1;
-    holding.arrive_and_wait();
-    return 0;
-  });
+  const int utility =
+      start_child([&] { return hold_session(run.door, LockMode::kExclusive, holding); });
   ASSERT_TRUE(holding.wait_for(1));
   bool released = false;
   run.platform.clock.on_sleep = [&](int64_t) {

@@ -14,6 +14,7 @@
 
 #include "shared/records.h"
 #include "tests/harness/child_processes.h"
+#include "tests/harness/held_lock.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -104,13 +105,7 @@ class TestClock : public Clock {
 
 // Another process holding AD01.dat's byte until the gate opens.
 int start_holder(const TempDir& dir, Gate& gate) {
-  return start_child([&] {
-    const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-    FileHold hold;
-    if (lock == nullptr || !lock->hold_file("AD01.dat", &hold)) return 1;
-    gate.arrive_and_wait();
-    return 0;
-  });
+  return start_child([&] { return hold_file_lock(dir, "AD01.dat", gate); });
 }
 
 TEST(DoorLockTest, AWaitForAByteHeldElsewhereEndsAtItsBound) {

@@ -11,6 +11,7 @@
 
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/held_lock.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/compact/run_utility.h"
 
@@ -22,15 +23,6 @@ bool said(const FakePlatform& platform, const std::string& text) {
     if (line == text) return true;
   }
   return false;
-}
-
-// A child that holds the session byte in `mode`, as a door session (shared)
-// or a utility run (exclusive) does, until the gate opens.
-int hold_session(const TempDir& dir, LockMode mode, Gate& holding) {
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-  if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
-  holding.arrive_and_wait();
-  return 0;
 }
 
 TEST(DirectoryLockTest, AnotherRunOfTheUtilityIsNamedAndOutlastsTheWait) {

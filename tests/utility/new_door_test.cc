@@ -19,20 +19,6 @@
 namespace zobek::test {
 namespace {
 
-// Every regular file of a folder by name, with its bytes; folders as "/".
-std::map<std::string, std::string> files_of(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  std::vector<std::string> names;
-  posix_file_system().list_dir(folder, &names);
-  const DoorDir dir(folder, &posix_file_system());
-  for (const std::string& name : names) {
-    std::string bytes = "/";
-    if (!posix_file_system().is_folder(folder + "/" + name)) dir.read_all(name, &bytes);
-    files[name] = bytes;
-  }
-  return files;
-}
-
 // "NAME (SIZE bytes)" for each file: a failure message without 200 KB of
 // screen file in it.
 std::string names_and_sizes(const std::map<std::string, std::string>& files) {
@@ -72,7 +58,7 @@ class NewDoorTest : public ::testing::Test {
 
   // The sample as it must arrive: its files, and not its folder.
   std::map<std::string, std::string> expected() const {
-    std::map<std::string, std::string> files = files_of(sample);
+    std::map<std::string, std::string> files = folder_snapshot(sample);
     files.erase("art");
     return files;
   }
@@ -105,7 +91,7 @@ TEST_F(NewDoorTest, AMissingOrEmptyFolderGetsTheWholeSampleWritable) {
     const int status = make(dir);
     ASSERT_EQ(status, kUtilityDone)
         << (platform.diagnostics.empty() ? "" : platform.diagnostics.back());
-    EXPECT_EQ(files_of(dir), expected());
+    EXPECT_EQ(folder_snapshot(dir), expected());
     const DoorDir door(dir, &posix_file_system());
     // INST.SCR is read-only in the sample: a copy keeps no mode of it.
     for (const auto& [name, bytes] : expected()) {
@@ -147,12 +133,12 @@ TEST_F(NewDoorTest, AFolderThatHoldsAnythingIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
     platform.diagnostics.clear();
-    const auto before = files_of(root.path());
-    const auto inside = files_of(root.file("full"));
+    const auto before = folder_snapshot(root.path());
+    const auto inside = folder_snapshot(root.file("full"));
     const int status = make(root.file(c.dir));
     EXPECT_NE(status, kUtilityDone);
-    EXPECT_EQ(files_of(root.path()), before);
-    EXPECT_EQ(files_of(root.file("full")), inside);
+    EXPECT_EQ(folder_snapshot(root.path()), before);
+    EXPECT_EQ(folder_snapshot(root.file("full")), inside);
     EXPECT_EQ(platform.printed, "");
     ASSERT_EQ(platform.diagnostics.size(), 1u);
     EXPECT_NE(platform.diagnostics[0].find(c.says), std::string::npos) << platform.diagnostics[0];
@@ -193,9 +179,9 @@ TEST_F(NewDoorTest, TheSampleIsFoundBesideTheProgramOrInItsBuildTree) {
           << platform.diagnostics[0];
     } else {
       EXPECT_EQ(status, kUtilityDone);
-      std::map<std::string, std::string> want = files_of(c.from);
+      std::map<std::string, std::string> want = folder_snapshot(c.from);
       want.erase("art");
-      EXPECT_EQ(files_of(dir), want);
+      EXPECT_EQ(folder_snapshot(dir), want);
     }
   }
 }
@@ -223,13 +209,13 @@ TEST_F(NewDoorTest, AFailureAtAnyCallLeavesTheFolderAsItWas) {
       ASSERT_TRUE(faulty.failed()) << n;
       const std::string failed_call = faulty.log()[static_cast<size_t>(n - 1)];
       if (status == kUtilityDone) {
-        const auto copied = files_of(dir);
+        const auto copied = folder_snapshot(dir);
         EXPECT_TRUE(copied == expected())
             << "call " << n << " " << failed_call << ":" << names_and_sizes(copied);
       } else {
         EXPECT_EQ(platform.diagnostics.size(), 1u) << "call " << n << " " << failed_call;
         if (exists) {
-          EXPECT_TRUE(files_of(dir).empty()) << "call " << n << " " << failed_call;
+          EXPECT_TRUE(folder_snapshot(dir).empty()) << "call " << n << " " << failed_call;
         } else {
           EXPECT_FALSE(root.exists(top)) << "call " << n << " " << failed_call;
         }

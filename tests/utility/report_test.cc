@@ -14,6 +14,8 @@
 #include "shared/door_lock.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/held_lock.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/common/exit_status.h"
@@ -23,16 +25,6 @@ namespace zobek::test {
 namespace {
 
 using nlohmann::json;
-
-class EventList : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
-
-std::string message_of(const std::string& recipient, const std::string& date, bool read) {
-  return message_bytes(recipient, date, read);
-}
 
 class ReportTest : public ::testing::Test {
  protected:
@@ -63,10 +55,10 @@ class ReportTest : public ::testing::Test {
     // Day limit 0: never compacted.
     dir.write("AD04.dat", ad_bytes(date_2026(1, 1), true));
     // Flagged: ANN's is read; JOHN has a fresh and an expired one, BOB one.
-    dir.write("MESS.DAT", message_of("JOHN DOE", date_2026(12, 19), false) +
-                              message_of("ANN SMITH", date_2026(12, 18), true) +
-                              message_of("JOHN DOE", date_2026(11, 1), false) +
-                              message_of("BOB", date_2026(12, 20), false));
+    dir.write("MESS.DAT", message_bytes("JOHN DOE", date_2026(12, 19), false) +
+                              message_bytes("ANN SMITH", date_2026(12, 18), true) +
+                              message_bytes("JOHN DOE", date_2026(11, 1), false) +
+                              message_bytes("BOB", date_2026(12, 20), false));
     // CARL is listed without mail, BOB's entry was cleared.
     dir.write("MESSNAME.DAT", name_entry("JOHN DOE") + name_entry("CARL") + name_entry("BOB", 1));
   }
@@ -84,7 +76,7 @@ class ReportTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform platform;
-  EventList log;
+  RecordingLog log;
 };
 
 TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
@@ -197,12 +189,7 @@ TEST_F(ReportTest, DoorSessionsAreSeenAndACompactionKeepsTheReportOut) {
     platform.printed.clear();
     platform.diagnostics.clear();
     Gate holding;
-    const int other = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-      if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
-      holding.arrive_and_wait();
-      return 0;
-    });
+    const int other = start_child([&] { return hold_session(dir, mode, holding); });
     ASSERT_TRUE(holding.wait_for(1));
     if (mode == LockMode::kShared) {
       // A door session: the report runs beside it and says so.
@@ -226,13 +213,7 @@ TEST_F(ReportTest, AFileADoorIsStoringIsWaitedForUpToTheLocksBound) {
     platform.printed.clear();
     platform.diagnostics.clear();
     Gate holding;
-    const int node = start_child([&] {
-      const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-      FileHold hold;
-      if (lock == nullptr || !lock->hold_file("AD01.dat", &hold)) return 1;
-      holding.arrive_and_wait();
-      return 0;
-    });
+    const int node = start_child([&] { return hold_file_lock(dir, "AD01.dat", holding); });
     ASSERT_TRUE(holding.wait_for(1));
     int polls = 0;
     platform.clock.on_sleep = [&](int64_t ms) {

@@ -14,6 +14,8 @@
 #include "shared/file_event_log.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/held_lock.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/common/exit_status.h"
@@ -21,12 +23,6 @@
 
 namespace zobek::test {
 namespace {
-
-class EventList : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
 
 class RunLogTest : public ::testing::Test {
  protected:
@@ -52,7 +48,7 @@ class RunLogTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform platform;
-  EventList log;
+  RecordingLog log;
 };
 
 TEST_F(RunLogTest, EachFileTellsWhatItHeldAndWhatItHoldsNow) {
@@ -137,12 +133,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenSaysSoOnceAndTheRunGoesOn) {
 
 TEST_F(RunLogTest, AWaitGivenUpIsLoggedAndTheLogFileHasTheLines) {
   Gate holding;
-  const int door = start_child([&] {
-    const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-    if (lock == nullptr || lock->try_session(LockMode::kShared) != LockResult::kTaken) return 1;
-    holding.arrive_and_wait();
-    return 0;
-  });
+  const int door = start_child([&] { return hold_session(dir, LockMode::kShared, holding); });
   ASSERT_TRUE(holding.wait_for(1));
   FileEventLog file_log(platform, posix_file_system(), dir.file("ZOBEK.LOG"), "zobekutl");
   UtilityOptions options;

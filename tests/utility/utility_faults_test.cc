@@ -67,10 +67,10 @@ Files data_files(const TempDir& dir) {
   return files;
 }
 
-int run_on(const TempDir& dir, FileSystem* fs, std::vector<std::string>* told = nullptr) {
+int run_on(const DoorDir& dir, std::vector<std::string>* told = nullptr) {
   FakePlatform platform;
   platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
-  const int status = run_utility(platform, DoorDir(dir.path(), fs));
+  const int status = run_utility(platform, dir);
   if (told != nullptr) *told = platform.diagnostics;
   return status;
 }
@@ -98,7 +98,7 @@ void expect_flags_sound(const Files& after, const Files& old_files, const Files&
 // result. Only the flag of a file the failed run erased may stay set: no
 // file, no pass.
 void expect_next_run_finishes(const TempDir& dir, const Files& new_files) {
-  EXPECT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+  EXPECT_EQ(run_on(dir.dir()), kUtilityDone);
   Files second = data_files(dir);
   const std::string flags = second["DELTRK.DAT"];
   second.erase("DELTRK.DAT");
@@ -127,7 +127,7 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
     lay_out(dir);
     old_files = data_files(dir);
     FaultyFileSystem fs(posix_file_system());
-    ASSERT_EQ(run_on(dir, &fs), 0);
+    ASSERT_EQ(run_on(DoorDir(dir.path(), &fs)), 0);
     total = fs.calls(FsCall::kAny);
     new_files = data_files(dir);
     for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
@@ -146,7 +146,7 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
     TempDir dir;
     lay_out(dir);
     dir.make_read_only("MESS.DAT");
-    ASSERT_EQ(run_on(dir, &posix_file_system()), 0);
+    ASSERT_EQ(run_on(dir.dir()), 0);
     names_of_old_messages = dir.read("MESSNAME.DAT");
   }
 
@@ -157,7 +157,7 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       FaultyFileSystem fs(posix_file_system());
       fs.fail_call(FsCall::kAny, i, fault);
       std::vector<std::string> told;
-      const int exit_code = run_on(dir, &fs, &told);
+      const int exit_code = run_on(DoorDir(dir.path(), &fs), &told);
       std::string failed_call;
       for (const std::string& line : fs.log()) {
         if (line.find("<- FAILS") != std::string::npos) failed_call = line;
@@ -177,7 +177,7 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
         // of a file it only read): the work was done all the same.
         EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
       } else {
-        EXPECT_TRUE(exit_code == kUtilityFileError || exit_code == kUtilityFileError) << exit_code;
+        EXPECT_EQ(exit_code, kUtilityFileError);
         bool named = false;
         for (const std::string& line : told) {
           if (line.rfind("zobekutl: error ", 0) != 0) continue;
@@ -227,14 +227,10 @@ TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
     TempDir dir;
     lay_out(dir);
     old_files = data_files(dir);
-    ASSERT_EQ(run_on(dir, &posix_file_system()), kUtilityDone);
+    ASSERT_EQ(run_on(dir.dir()), kUtilityDone);
     new_files = data_files(dir);
   }
-  const auto run = [](const DoorDir& dir) {
-    FakePlatform platform;
-    platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
-    return run_utility(platform, dir) == kUtilityDone;
-  };
+  const auto run = [](const DoorDir& dir) { return run_on(dir) == kUtilityDone; };
   crash_at_every_call(lay_out, run, [&](const TempDir& dir, const CrashPoint& point) {
     const Files after = data_files(dir);
     expect_old_or_new(after, old_files, new_files, point.succeeded, point);

@@ -11,6 +11,7 @@
 #include "shared/records.h"
 #include "shared/text.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/utility_console.h"
@@ -26,8 +27,7 @@ inline std::string ad_bytes(const std::string& date, bool deleted = false,
   ad.title = title;
   ad.price = "10";
   ad.deleted = deleted ? 1 : 0;
-  const AdBytes bytes = encode_ad(ad);
-  return std::string(bytes.begin(), bytes.end());
+  return stored(ad);
 }
 
 // One stored message, its recipient padded to 40 as the door stores it.
@@ -40,15 +40,7 @@ inline std::string message_bytes(const std::string& recipient, const std::string
   m.title = "BIKE";
   m.deleted = deleted ? 1 : 0;
   m.record_no = 7;
-  const MessageBytes bytes = encode_message(m);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// A MESSNAME.DAT entry as the rebuild writes it: the name padded to 40.
-inline std::string name_entry(const std::string& name, uint8_t deleted = 0) {
-  std::string padded = name;
-  padded.resize(kNameWidth, ' ');
-  return std::string(1, static_cast<char>(kNameWidth)) + padded + std::string(1, deleted);
+  return stored(m);
 }
 
 inline std::string flags_bytes(const DeletionFlags& flags) {

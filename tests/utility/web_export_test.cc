@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/text.h"
 #include "tests/utility/utility_fixture.h"
 #include "tests/utility/web_fixture.h"
 #include "utility/common/dates.h"
@@ -22,11 +23,7 @@ namespace zobek::test {
 namespace {
 
 // "AD 007" for ad 7, so that titles sort as their numbers.
-std::string numbered(int i) {
-  char title[16];
-  std::snprintf(title, sizeof title, "AD %03d", i);
-  return title;
-}
+std::string numbered(int i) { return "AD " + zero_padded(i, 3); }
 
 std::map<std::string, std::string> feed_ids_by_title(const std::string& feed) {
   std::map<std::string, std::string> ids;
@@ -198,8 +195,7 @@ TEST_F(WebExportTest, FeedIdsStayTheSameAcrossACompaction) {
   std::string file = door.read("AD01.dat");
   edited.title = "EDITED TITLE";
   edited.price = "99";
-  const AdBytes b = encode_ad(edited);
-  file.replace(kAdRecordSize, kAdRecordSize, std::string(b.begin(), b.end()));
+  file.replace(kAdRecordSize, kAdRecordSize, stored(edited));
   door.write("AD01.dat", file);
 
   ASSERT_EQ(run(), kUtilityDone) << diagnostics();
@@ -297,7 +293,7 @@ TEST_F(WebExportTest, TheSameDirectoryAndClockGiveTheSameBytes) {
   TempDir other;
   options.web_dir = other.file("elsewhere");
   ASSERT_EQ(run(), kUtilityDone);
-  EXPECT_EQ(snapshot_of(other.file("elsewhere")), first);
+  EXPECT_EQ(folder_snapshot(other.file("elsewhere")), first);
   EXPECT_EQ(first.size(), 3 + 1 + 1 + 4u);  // pages of 1, 2 and 4; index, feed, style, mark
 }
 

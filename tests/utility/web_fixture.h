@@ -11,21 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "shared/event_log.h"
 #include "shared/records.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/record_bytes.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/utility_options.h"
 #include "utility/web/web_export.h"
 
 namespace zobek::test {
-
-class RecordingLog : public EventLog {
- public:
-  void event(std::string_view text) override { events.emplace_back(text); }
-  std::vector<std::string> events;
-};
 
 inline AdRecord web_ad(const std::string& title, const std::string& date,
                        const std::string& seller = "JOHN DOE") {
@@ -56,12 +51,6 @@ inline std::vector<std::string> article_titles(const std::string& page) {
   return titles;
 }
 
-// Every entry of a folder by name, with the bytes of each file ("<folder>"
-// for a folder inside); empty when the folder is missing.
-inline std::map<std::string, std::string> snapshot_of(const std::string& folder) {
-  return folder_snapshot(folder);
-}
-
 class WebExportTest : public ::testing::Test {
  protected:
   WebExportTest() {
@@ -75,10 +64,7 @@ class WebExportTest : public ::testing::Test {
 
   void add_ads(int category, const std::vector<AdRecord>& ads) {
     std::string bytes = door.read(ad_file_name(category));
-    for (const AdRecord& ad : ads) {
-      const AdBytes b = encode_ad(ad);
-      bytes.append(b.begin(), b.end());
-    }
+    for (const AdRecord& ad : ads) bytes += stored(ad);
     door.write(ad_file_name(category), bytes);
   }
 
@@ -87,7 +73,9 @@ class WebExportTest : public ::testing::Test {
 
   std::string site(const std::string& name) const { return out.read("site/" + name); }
   bool site_has(const std::string& name) const { return out.exists("site/" + name); }
-  std::map<std::string, std::string> site_files() const { return snapshot_of(out.file("site")); }
+  std::map<std::string, std::string> site_files() const {
+    return folder_snapshot(out.file("site"));
+  }
 
   std::string diagnostics() const {
     std::string all;

@@ -11,6 +11,7 @@
 #include "shared/door_lock.h"
 #include "tests/harness/child_processes.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/held_lock.h"
 #include "tests/utility/web_fixture.h"
 #include "utility/web/site_folder.h"
 
@@ -30,14 +31,6 @@ class WebSiteTest : public WebExportTest {
   }
 };
 
-// A child that holds the session byte in `mode` until the gate opens.
-int hold_session(const TempDir& dir, LockMode mode, Gate& holding) {
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(dir.dir());
-  if (lock == nullptr || lock->try_session(mode) != LockResult::kTaken) return 1;
-  holding.arrive_and_wait();
-  return 0;
-}
-
 TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
   // Two exports: the site in place and the one before as the working copy,
   // as every export after the first finds them.
@@ -55,7 +48,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
     o.web_dir = spare.file("site");
     ASSERT_EQ(export_web(platform, DoorDir(door.path(), &counting), o, log), kUtilityDone);
   }
-  const auto new_site = snapshot_of(spare.file("site"));
+  const auto new_site = folder_snapshot(spare.file("site"));
   ASSERT_NE(new_site, old_site);
   const int64_t calls = counting.calls(FsCall::kAny);
   ASSERT_GT(calls, 30);

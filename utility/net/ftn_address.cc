@@ -1,5 +1,7 @@
 #include "utility/net/ftn_address.h"
 
+#include "shared/text.h"
+
 namespace zobek {
 namespace {
 
@@ -65,7 +67,7 @@ std::string far_name_text(std::string_view name, const FtnAddress& address, size
   const std::string tail = "@" + address.text();
   const size_t room = width > tail.size() ? width - tail.size() : 0;
   std::string out(name.substr(0, room));
-  while (!out.empty() && static_cast<unsigned char>(out.back()) <= ' ') out.pop_back();
+  trim_right(out);
   return out + tail;
 }
 

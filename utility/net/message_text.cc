@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shared/text.h"
+
 namespace zobek {
 namespace {
 
@@ -99,12 +101,7 @@ std::string serial_id(const FtnAddress& address, uint32_t serial) {
 }
 
 std::string serial_id(std::string_view address_text, uint32_t serial) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(address_text.size() + 9);
-  out.append(address_text).push_back(' ');
-  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHex[(serial >> shift) & 0xF]);
-  return out;
+  return std::string(address_text) + " " + hex_digits(serial, 8);
 }
 
 std::optional<FtnAddress> serial_id_address(std::string_view id) {

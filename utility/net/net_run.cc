@@ -1,15 +1,10 @@
 #include "utility/net/net_run.h"
 
-#include <algorithm>
-
 #include "shared/text.h"
-#include "shared/text_reader.h"
+#include "utility/common/input_files.h"
 
 namespace zobek {
 namespace {
-
-constexpr size_t kColourLength = 4;
-constexpr size_t kMaxCategoryName = 33;
 
 uint64_t fnv1a(const uint8_t* bytes, size_t n, size_t skip_from, size_t skip_to) {
   uint64_t h = 14695981039346656037ULL;
@@ -24,25 +19,12 @@ uint64_t fnv1a(const uint8_t* bytes, size_t n, size_t skip_from, size_t skip_to)
 
 bool read_category_names(const DoorDir& dir, CategoryNames* names) {
   names->fill("");
-  TextReader reader;
-  if (!reader.open(dir, kCategoryFile)) return false;
-  std::string line;
+  CategoryList categories;
+  if (read_category_file(dir, &categories) != UtilityError::kNone) return false;
   for (int n = 1; n <= kCategoryCount; ++n) {
-    const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) return false;
-    if (got == TextReader::Result::kEnd) break;
-    // As the door reads the line: the sysop's three characters and the day
-    // count up to the first comma, a colour code, then the name.
-    trim_left(line);
-    const size_t comma = line.find(',');
-    if (comma != std::string::npos) line.erase(0, comma + 1);
-    trim_left(line);
-    line.erase(0, std::min(kColourLength, line.size()));
-    trim_left(line);
-    trim_right(line);
-    (*names)[static_cast<size_t>(n)] = line.substr(0, kMaxCategoryName);
+    (*names)[static_cast<size_t>(n)] = categories[static_cast<size_t>(n)].name;
   }
-  return reader.close();
+  return true;
 }
 
 int category_of_name(const CategoryNames& names, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/sysop_text.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -59,13 +60,8 @@ std::optional<std::string> labelled(const std::vector<std::string>& lines, size_
 }  // namespace
 
 std::string clean_far_text(std::string_view text, size_t width) {
-  std::string out;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) continue;
-    if (out.size() == width) break;
-    out.push_back(c);
-  }
+  std::string out = printable_text(text);
+  out.resize(std::min(out.size(), width));
   trim_right(out);
   return out;
 }

@@ -1,5 +1,7 @@
 #include "utility/web/site_style.h"
 
+#include "utility/web/web_text.h"
+
 namespace zobek {
 namespace {
 
@@ -91,12 +93,6 @@ footer { margin-top: 1.5rem; border-top: 1px solid var(--rule); padding-top: 0.5
 }
 )";
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string site_style() {
@@ -108,12 +104,8 @@ std::string site_style() {
 }
 
 std::string accent_class(std::string_view colour_code) {
-  int foreground = 15;
-  if (colour_code.size() == 4 && colour_code[0] == '@' && colour_code[1] == 'X' &&
-      hex_value(colour_code[2]) >= 0 && hex_value(colour_code[3]) >= 0) {
-    foreground = hex_value(colour_code[3]);
-  }
-  return "pc" + std::to_string(foreground);
+  const int code = colour_code.size() == 4 ? colour_code_at(colour_code, 0) : -1;
+  return "pc" + std::to_string(code < 0 ? 15 : code & 0x0F);
 }
 
 }  // namespace zobek

@@ -41,14 +41,21 @@ const ByteTable& table() {
   return *instance;
 }
 
-bool upper_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-bool colour_code_at(std::string_view bytes, size_t i) {
-  return i + 3 < bytes.size() && bytes[i] == '@' && bytes[i + 1] == 'X' &&
-         upper_hex(bytes[i + 2]) && upper_hex(bytes[i + 3]);
+int upper_hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 }  // namespace
+
+int colour_code_at(std::string_view text, size_t pos) {
+  if (pos + 4 > text.size() || text[pos] != '@' || text[pos + 1] != 'X') return -1;
+  const int background = upper_hex(text[pos + 2]);
+  const int foreground = upper_hex(text[pos + 3]);
+  if (background < 0 || foreground < 0) return -1;
+  return background * 16 + foreground;
+}
 
 void append_web_text(std::string* out, std::string_view bytes) {
   const ByteTable& t = table();
@@ -60,7 +67,7 @@ void append_web_text(std::string* out, std::string_view bytes) {
     out->append(bytes.data() + i, run - i);
     if (run == bytes.size()) break;
     i = run;
-    if (bytes[i] == '@' && colour_code_at(bytes, i)) {
+    if (bytes[i] == '@' && colour_code_at(bytes, i) >= 0) {
       i += 4;
       continue;
     }
@@ -77,26 +84,16 @@ std::string web_text(std::string_view bytes) {
 }
 
 std::string escape_utf8(std::string_view text) {
+  // Below 128 the table's entries are the same for UTF-8 as for CP437;
+  // the bytes above are UTF-8 already and pass as they are.
+  const ByteTable& t = table();
   std::string out;
   for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 32 && c != 127) out += c;
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 128) {
+      out += c;
+    } else {
+      out.append(t.entry[b].text, t.entry[b].length);
     }
   }
   return out;

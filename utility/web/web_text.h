@@ -21,4 +21,9 @@ std::string web_text(std::string_view bytes);
 // The same escaping for text that already is UTF-8 (the sysop's --board-url).
 std::string escape_utf8(std::string_view text);
 
+// The colour code at text[pos], "@X" and two upper-case hex digits
+// (background, then foreground), as its number: 0x0E for "@X0E". -1 when
+// no code stands there.
+int colour_code_at(std::string_view text, size_t pos);
+
 }  // namespace zobek
