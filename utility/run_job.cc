@@ -46,36 +46,33 @@ int run_job(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   }
   Clock& clock = platform.clock();
   const int64_t started_ms = clock.now_ms();
-  // The report is the output of its own run: no summary follows it.
-  if (options.job == UtilityJob::kReport) {
-    log.event("run started: " + job_text(options));
-    const int status = run_report(platform, dir, options, log);
-    log.event("run ended with status " + text_of_number(status) + " after " +
-              seconds_text(clock.now_ms() - started_ms));
-    return status;
-  }
-
   RunSummary summary(log, clock);
-  summary.event("run started: " + job_text(options));
+  // The report is the output of its own run: no summary follows it, and
+  // its events go to the log alone.
+  const bool report = options.job == UtilityJob::kReport;
+  EventLog& events = report ? log : summary;
+  events.event("run started: " + job_text(options));
   int status = kUtilityBadUsage;
   switch (options.job) {
     case UtilityJob::kCompact:
-      status = run_utility(platform, dir, options, summary);
+      status = run_utility(platform, dir, options, events);
       break;
     case UtilityJob::kWeb:
-      status = export_web(platform, dir, options, summary);
+      status = export_web(platform, dir, options, events);
       break;
     case UtilityJob::kNet:
-      status = run_net(platform, dir, options, summary);
+      status = run_net(platform, dir, options, events);
       break;
     case UtilityJob::kReport:
+      status = run_report(platform, dir, options, events);
+      break;
     case UtilityJob::kNewDoor:
       break;
   }
-  summary.event("run ended with status " + text_of_number(status) + " after " +
-                seconds_text(clock.now_ms() - started_ms));
+  events.event("run ended with status " + text_of_number(status) + " after " +
+               seconds_text(clock.now_ms() - started_ms));
   // A sysop at the terminal has watched the run; cron gets the summary.
-  if (platform.local_console() == nullptr) platform.print(summary.text());
+  if (!report && platform.local_console() == nullptr) platform.print(summary.text());
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "utility/common/input_files.h"
 
 #include <string>
+#include <vector>
 
 #include "shared/category_line.h"
 #include "shared/text.h"
@@ -11,6 +12,38 @@ namespace {
 
 constexpr int kMaxDays = 365;
 constexpr size_t kMaxBoardName = 80;
+// The run needs line 4 (the message expiry); the board's name is line 2 of
+// a file of at least three lines, as the door reads it.
+constexpr int kRunConfigLines = 4;
+constexpr int kBoardNameConfigLines = 3;
+
+// The first `count` lines of ZOBEK.CNF; kConfig when the file is missing,
+// has fewer lines or a read fails (*failure then says which and why).
+UtilityError read_config_lines(const DoorDir& dir, int count, std::vector<std::string>* lines,
+                               FileFailure* failure = nullptr) {
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
+  }
+  lines->assign(static_cast<size_t>(count), "");
+  for (int n = 1; n <= count; ++n) {
+    const TextReader::Result got = reader.read_line(&(*lines)[static_cast<size_t>(n - 1)]);
+    if (got == TextReader::Result::kError) {
+      fail(failure, reader.failure());
+      return UtilityError::kConfig;
+    }
+    if (got == TextReader::Result::kEnd) {
+      fail(failure, reader.path(), FileStep::kRead, too_few_lines(n - 1, count));
+      return UtilityError::kConfig;
+    }
+  }
+  if (!reader.close()) {
+    fail(failure, reader.failure());
+    return UtilityError::kConfig;
+  }
+  return UtilityError::kNone;
+}
 
 }  // namespace
 
@@ -28,30 +61,10 @@ int day_limit_of_text(std::string_view text) {
 
 UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
                                  FileFailure* failure) {
-  constexpr int kLinesNeeded = 4;
-  TextReader reader;
-  if (!reader.open(dir, kConfigFile)) {
-    fail(failure, reader.failure());
-    return UtilityError::kConfig;
-  }
-  std::string line;
-  for (int n = 1; n <= kLinesNeeded; ++n) {
-    const TextReader::Result got = reader.read_line(&line);
-    if (got == TextReader::Result::kError) {
-      fail(failure, reader.failure());
-      return UtilityError::kConfig;
-    }
-    if (got == TextReader::Result::kEnd) {
-      fail(failure, reader.path(), FileStep::kRead, too_few_lines(n - 1, kLinesNeeded));
-      return UtilityError::kConfig;
-    }
-  }
-  if (!reader.close()) {
-    fail(failure, reader.failure());
-    return UtilityError::kConfig;
-  }
-  *message_expiry_days = day_limit_of_text(line);
-  return UtilityError::kNone;
+  std::vector<std::string> lines;
+  const UtilityError error = read_config_lines(dir, kRunConfigLines, &lines, failure);
+  if (error == UtilityError::kNone) *message_expiry_days = day_limit_of_text(lines[3]);
+  return error;
 }
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
@@ -95,16 +108,10 @@ UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
 }
 
 UtilityError read_board_name(const DoorDir& dir, std::string* bbs_name) {
-  TextReader reader;
-  if (!reader.open(dir, kConfigFile)) return UtilityError::kConfig;
-  std::string line, name;
-  for (int n = 1; n <= 3; ++n) {
-    if (reader.read_line(&line) != TextReader::Result::kLine) return UtilityError::kConfig;
-    if (n == 2) name = line.substr(0, kMaxBoardName);
-  }
-  if (!reader.close()) return UtilityError::kConfig;
-  *bbs_name = name;
-  return UtilityError::kNone;
+  std::vector<std::string> lines;
+  const UtilityError error = read_config_lines(dir, kBoardNameConfigLines, &lines);
+  if (error == UtilityError::kNone) *bbs_name = lines[1].substr(0, kMaxBoardName);
+  return error;
 }
 
 }  // namespace zobek

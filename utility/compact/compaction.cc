@@ -9,14 +9,13 @@
 #include "shared/record_file.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/compact/progress.h"
 
 namespace zobek {
 namespace {
 
-// Room the copy needs besides the records themselves.
-constexpr int64_t kSpareBytes = 1024;
 constexpr size_t kDateWidth = 8;
 // The file is read, and the survivors written, in runs of about this many
 // bytes, several bursts to a write: on a file of hundreds of megabytes,
@@ -27,11 +26,6 @@ constexpr size_t kWriteRunBytes = 512 * 1024;
 // Every this many bytes written, the copy starts writing them to the disk,
 // so the writing overlaps the copy and the final sync finds little left.
 constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
-
-// "1 record", "3 records": the log's counts.
-std::string count_of(int64_t n, const char* one, const char* many) {
-  return text_of_number(n) + " " + (n == 1 ? one : many);
-}
 
 class Compactor {
  public:
@@ -47,7 +41,6 @@ class Compactor {
     failure_ = failure;
     return false;
   }
-  void note_no_space(int64_t records);
   bool too_old(const uint8_t* record) {
     if (plan_.age_limit == 0) return false;
     // Runs of records share their date: the last one's age is kept.
@@ -61,9 +54,6 @@ class Compactor {
   }
   bool survives(const uint8_t* record) {
     return record[plan_.deleted_offset] == 0 && !too_old(record);
-  }
-  bool enough_space(int64_t records) const {
-    return records * static_cast<int64_t>(plan_.record_size) + kSpareBytes < context_.free_at_start;
   }
   // The copy buffer holds up to a whole number of bursts; a burst is
   // complete when its last record has been read (records_read from the
@@ -100,11 +90,6 @@ class Compactor {
   FileFailure failure_;
 };
 
-void Compactor::note_no_space(int64_t records) {
-  note_too_little_space(context_, file_.path(), "not compacted",
-                        records * static_cast<int64_t>(plan_.record_size) + kSpareBytes);
-}
-
 CompactionOutcome Compactor::run() {
   const DoorDir& dir = context_.dir;
   std::vector<uint8_t> first(plan_.record_size);
@@ -119,17 +104,10 @@ CompactionOutcome Compactor::run() {
   }
   const int64_t bytes_before = dir.size_of(plan_.file);
 
-  if (!enough_space(total)) {
-    note_no_space(total);
-    console_.write(kPanelWarningColour);
-    console_.move_to(kPanelMessage.x, kPanelMessage.y);
-    console_.write(plan_.no_space_message);
-    console_.report(plan_.no_space_message);
-    console_.delay_ms(5000);
-    context_.log_event(
-        plan_.file + " left as it is: not enough disk space (" +
-        text_of_number(total * static_cast<int64_t>(plan_.record_size) + kSpareBytes) +
-        " bytes needed, " + text_of_number(context_.free_at_start) + " free at the start)");
+  const int64_t needed = space_needed(total, plan_.record_size);
+  if (!(needed < context_.free_at_start)) {
+    tell_too_little_space(context_, plan_.file, file_.path(), "not compacted", needed,
+                          plan_.no_space_message);
     return CompactionOutcome::kNoSpace;
   }
   if (total == 0) {
@@ -252,13 +230,28 @@ bool Compactor::replace() {
 
 }  // namespace
 
-void note_too_little_space(PassContext& context, const std::string& path, std::string_view what,
-                           int64_t needed) {
+int64_t space_needed(int64_t records, size_t record_size) {
+  // Room the copy needs besides the records themselves.
+  constexpr int64_t kSpareBytes = 1024;
+  return records * static_cast<int64_t>(record_size) + kSpareBytes;
+}
+
+void tell_too_little_space(PassContext& context, std::string_view file, const std::string& path,
+                           std::string_view what, int64_t needed, std::string_view message) {
   std::string note = path + ": " + std::string(what) + ": too little disk space (more than " +
                      std::to_string(needed) + " bytes must be free, ";
   note += context.free_at_start < 0 ? "and the free space is unknown)"
                                     : std::to_string(context.free_at_start) + " were)";
   context.notes.push_back(note);
+  UtilityConsole& console = context.console;
+  console.write(kPanelWarningColour);
+  console.move_to(kPanelMessage.x, kPanelMessage.y);
+  console.write(message);
+  console.report(message);
+  console.delay_ms(5000);
+  context.log_event(std::string(file) + " left as it is: not enough disk space (" +
+                    text_of_number(needed) + " bytes needed, " +
+                    text_of_number(context.free_at_start) + " free at the start)");
 }
 
 bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure) {

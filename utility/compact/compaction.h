@@ -67,11 +67,18 @@ enum class CompactionOutcome {
 // filled).
 bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure);
 
-// Leaves the sysop the note of a file a pass left alone because the disk
-// test failed: "<path>: not compacted: too little disk space (more than
-// 48024 bytes must be free, 2000 were)".
-void note_too_little_space(PassContext& context, const std::string& path, std::string_view what,
-                           int64_t needed);
+// The free bytes a pass needs to write a copy of `records` records of
+// `record_size` bytes: the records and some room to spare. The disk test
+// of every pass is that the space free at the start of the run exceeds it.
+int64_t space_needed(int64_t records, size_t record_size);
+
+// Tells of a file (`file` by name, at `path`) that a pass leaves alone
+// because the disk test failed: `message` in red on the panel's message row
+// for five seconds, the log's line, and the note for the sysop "<path>:
+// <what>: too little disk space (more than 48024 bytes must be free, 2000
+// were)".
+void tell_too_little_space(PassContext& context, std::string_view file, const std::string& path,
+                           std::string_view what, int64_t needed, std::string_view message);
 
 // Tells the context's log what became of the file (processed with its
 // counts and sizes, left alone and why, or no room), except a failure,

@@ -8,6 +8,7 @@
 
 #include "shared/record_file.h"
 #include "shared/text.h"
+#include "utility/common/count_text.h"
 #include "utility/compact/compaction.h"
 #include "utility/compact/name_set.h"
 #include "utility/compact/panel_layout.h"
@@ -17,12 +18,6 @@ namespace zobek {
 namespace {
 
 constexpr int kNamesSpinnerPeriod = 20;
-constexpr int64_t kSpareBytes = 1024;
-
-// "1 record", "3 records": the log's counts.
-std::string count_of(int64_t n, const char* one, const char* many) {
-  return text_of_number(n) + " " + (n == 1 ? one : many);
-}
 
 // The entry of a message's recipient, exactly as the door stored it.
 NameBytes entry_of_message(const uint8_t* message) {
@@ -127,20 +122,12 @@ UtilityError rebuild_names(PassContext& context, DeletionFlags& flags, FileFailu
   }
   const int64_t total = messages.count();
   if (total < 0) return failed(messages.failure());
-  if (!(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes < context.free_at_start)) {
-    note_too_little_space(context, dir.path_of(kMessageNameFile), "not rebuilt",
-                          total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes);
+  const int64_t needed = space_needed(total, kNameRecordSize);
+  if (!(needed < context.free_at_start)) {
+    const std::string path = dir.path_of(kMessageNameFile);
     messages.close();
-    console.write(kPanelWarningColour);
-    console.move_to(kPanelMessage.x, kPanelMessage.y);
-    const char* message = "ERROR! Not Enough Disk Space to Process MESSNAME.DAT";
-    console.write(message);
-    console.report(message);
-    console.delay_ms(5000);
-    context.log_event("MESSNAME.DAT left as it is: not enough disk space (" +
-                      text_of_number(total * static_cast<int64_t>(kNameRecordSize) + kSpareBytes) +
-                      " bytes needed, " + text_of_number(context.free_at_start) +
-                      " free at the start)");
+    tell_too_little_space(context, kMessageNameFile, path, "not rebuilt", needed,
+                          "ERROR! Not Enough Disk Space to Process MESSNAME.DAT");
     return UtilityError::kNone;
   }
 

@@ -5,6 +5,7 @@
 #include "shared/records.h"
 #include "shared/sysop_text.h"
 #include "shared/text.h"
+#include "utility/common/count_text.h"
 
 namespace zobek {
 namespace {
@@ -36,10 +37,6 @@ size_t characters_of(const std::string& utf8) {
   size_t n = 0;
   for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
-}
-
-std::string plural(int64_t n, const char* one, const char* many) {
-  return text_of_number(n) + " " + (n == 1 ? one : many);
 }
 
 std::string category_row(const CategorySurvey& c) {
@@ -111,7 +108,7 @@ std::string names_section(const NamesSurvey& n) {
     out += "): no file";
   } else {
     out += ", " + text_of_number(n.state.bytes) +
-           " bytes): " + plural(n.entries, "entry", "entries") + ", " +
+           " bytes): " + count_of(n.entries, "entry", "entries") + ", " +
            text_of_number(n.live_entries) + " live";
   }
   if (n.stale.empty() && n.missing.empty()) return out + "; agrees with MESS.DAT\n";
