@@ -152,6 +152,27 @@ bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags, FileFail
   return true;
 }
 
+DeletionFlagsLook look_at_deletion_flags_file(const DoorDir& dir, DeletionFlags* flags,
+                                              FileFailure* failure, FileFailure* damage) {
+  // No lock: DELTRK.DAT only ever changes by a rename, so a read sees the
+  // old file or the new one.
+  FlagBytes bytes;
+  switch (read_current(dir, dir.path_of(kDeletionFlagsFile), bytes, failure, damage)) {
+    case Current::kFailed:
+      return DeletionFlagsLook::kFailed;
+    case Current::kRead:
+      flags->bytes = bytes;
+      return DeletionFlagsLook::kRead;
+    case Current::kMissing:
+      flags->bytes.fill(1);
+      return DeletionFlagsLook::kMissing;
+    case Current::kDamaged:
+      flags->bytes.fill(1);
+      return DeletionFlagsLook::kDamaged;
+  }
+  return DeletionFlagsLook::kFailed;
+}
+
 bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
                                const DeletionFlags& flags, FileFailure* failure,
                                FileFailure* repaired) {

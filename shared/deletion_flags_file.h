@@ -38,6 +38,17 @@ namespace zobek {
 bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags,
                               FileFailure* failure = nullptr, FileFailure* repaired = nullptr);
 
+// What a load of DELTRK.DAT would find, looked at without changing it (the
+// sysop's report): kRead with *flags as stored; kMissing and kDamaged with
+// every flag of *flags raised, as the load raises them, and for a damaged
+// file *damage (when given) naming what was wrong; kFailed when the file
+// cannot be read, or is there but cannot be opened for writing, which
+// fails the load too (*failure says why; *flags is left unchanged).
+enum class DeletionFlagsLook { kMissing, kRead, kDamaged, kFailed };
+DeletionFlagsLook look_at_deletion_flags_file(const DoorDir& dir, DeletionFlags* flags,
+                                              FileFailure* failure = nullptr,
+                                              FileFailure* damage = nullptr);
+
 // Sets to 1 on disk every flag that is 1 in `flags` but was 0 in `loaded`
 // (the flags a door session raised since it loaded them), keeping every
 // other flag as DELTRK.DAT holds it now: the door never clears a flag, and

@@ -184,6 +184,36 @@ TEST_F(ReportTest, AnInputFileTheNextRunWouldStopOnGivesStatusFour) {
   EXPECT_EQ(log.events[1], "report: " + stops);
 }
 
+// The next run takes a damaged DELTRK.DAT as missing and goes on with every
+// flag raised; the report says so instead of a stop.
+TEST_F(ReportTest, ADamagedFlagsFileIsTakenAsTheNextRunTakesIt) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string damage;
+  } cases[] = {
+      {"cut short", "10", "2 bytes"},
+      {"too long", std::string(23, '\0'), "23 bytes"},
+      {"not a flag", std::string(4, '\0') + '7' + std::string(17, '\0'), "flag 5 is 55"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.printed.clear();
+    dir.write("DELTRK.DAT", c.bytes);
+    EXPECT_EQ(report(true), kUtilityFileError);
+    const json r = json::parse(platform.printed);
+    EXPECT_TRUE(r["next_run_stops"].is_null());
+    EXPECT_EQ(r["deletion_flags"]["file_exists"], true);
+    EXPECT_EQ(r["deletion_flags"]["raised"].size(), kDeletionFlagsSize);
+    ASSERT_EQ(r["problems"].size(), 1u);
+    const std::string problem = r["problems"][0];
+    EXPECT_NE(problem.find("DELTRK.DAT"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.damage), std::string::npos) << problem;
+    EXPECT_NE(problem.find("taken as missing, every flag raised"), std::string::npos) << problem;
+    EXPECT_EQ(dir.read("DELTRK.DAT"), c.bytes);
+  }
+}
+
 TEST_F(ReportTest, DoorSessionsAreSeenAndACompactionKeepsTheReportOut) {
   for (const LockMode mode : {LockMode::kShared, LockMode::kExclusive}) {
     platform.printed.clear();

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
 #include "shared/record_file.h"
 #include "shared/sysop_text.h"
@@ -130,32 +131,24 @@ void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
   }
 }
 
-// DELTRK.DAT as the next run loads it: a missing file would be created
-// with every flag raised; one cut short stops the run with its error 4.
-void survey_flags(const DoorDir& dir, DirectorySurvey* s) {
-  s->flags_file_exists = dir.exists(kDeletionFlagsFile);
-  if (!s->flags_file_exists) {
-    s->flags.bytes.fill(1);
-    return;
-  }
-  std::string bytes;
-  if (!dir.read_all(kDeletionFlagsFile, &bytes)) {
-    s->problems.push_back(std::string(kDeletionFlagsFile) + " cannot be read");
-  }
-  if (bytes.size() < kDeletionFlagsSize) {
-    if (s->next_run_stops.empty()) {
-      s->next_run_stops = std::string(kDeletionFlagsFile) +
-                          " cannot be read or is cut short: the next run stops with error 4";
-    }
-    return;
-  }
-  for (size_t i = 0; i < kDeletionFlagsSize; ++i)
-    s->flags.bytes[i] = static_cast<uint8_t>(bytes[i]);
-}
-
+// Why the next run stops on an input file, with its error.
 std::string stops_with(UtilityError error, const char* file) {
   return std::string(file) + " cannot be read: the next run stops with error " +
          text_of_number(static_cast<int>(error));
+}
+
+// As the next run will load them: a damaged file is replaced with every
+// flag raised, one that cannot be read stops the run.
+void survey_flags(const DoorDir& dir, DirectorySurvey* s) {
+  FileFailure why, damage;
+  const DeletionFlagsLook look = look_at_deletion_flags_file(dir, &s->flags, &why, &damage);
+  s->flags_file_exists = look != DeletionFlagsLook::kMissing;
+  if (look == DeletionFlagsLook::kDamaged) s->problems.push_back(damage.text());
+  if (look != DeletionFlagsLook::kFailed) return;
+  s->problems.push_back(why.text());
+  if (s->next_run_stops.empty()) {
+    s->next_run_stops = stops_with(UtilityError::kDeletionFlags, kDeletionFlagsFile);
+  }
 }
 
 }  // namespace
