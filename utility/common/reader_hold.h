@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/door_lock.h"
+#include "utility/common/exit_status.h"
 
 namespace zobek {
 
@@ -28,6 +29,12 @@ struct ReaderHold {
   std::unique_ptr<DoorLock> lock;
   // When not held: one line for the sysop saying why, naming ZOBEK.LCK.
   std::string message;
+
+  // The job's exit status when the hold was not taken: busy while a
+  // compaction kept it, no lock when ZOBEK.LCK could not be used.
+  int exit_status() const {
+    return result == ReaderHoldResult::kBusy ? kUtilityBusy : kUtilityNoLock;
+  }
 };
 
 inline constexpr int kReaderHoldTries = 5;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/reader_hold.h"
@@ -21,20 +22,15 @@ uint32_t first_serial(const WallTime& t) {
   return static_cast<uint32_t>(days * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
 }
 
-// "1 new ad", "2 new ads".
-std::string count(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string summary(const NetTally& t) {
-  return "net: sent " + count(t.exported, "new ad", "new ads") + ", " + std::to_string(t.replaced) +
-         " replaced, " + std::to_string(t.withdrawn) + " withdrawn, " +
-         count(t.netmail_sent, "message", "messages") + "; received " +
-         count(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
+  return "net: sent " + count_of(t.exported, "new ad", "new ads") + ", " +
+         std::to_string(t.replaced) + " replaced, " + std::to_string(t.withdrawn) + " withdrawn, " +
+         count_of(t.netmail_sent, "message", "messages") + "; received " +
+         count_of(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
          " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
-         count(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
+         count_of(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
          " seen before, " + std::to_string(t.damaged) + " damaged, " +
-         count(t.bad_packets, "bad packet", "bad packets") + ")";
+         count_of(t.bad_packets, "bad packet", "bad packets") + ")";
 }
 
 bool anything(const NetTally& t) {
@@ -70,15 +66,9 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
     return kUtilityBadUsage;
   }
   const ReaderHold hold = hold_for_reading(platform, dir);
-  switch (hold.result) {
-    case ReaderHoldResult::kHeld:
-      break;
-    case ReaderHoldResult::kBusy:
-      platform.diagnostic(kWho + hold.message);
-      return kUtilityBusy;
-    case ReaderHoldResult::kNoLock:
-      platform.diagnostic(kWho + hold.message);
-      return kUtilityNoLock;
+  if (hold.result != ReaderHoldResult::kHeld) {
+    platform.diagnostic(kWho + hold.message);
+    return hold.exit_status();
   }
   const WallTime now = platform.clock().wall_time();
   std::unique_ptr<NetState> state;

@@ -17,7 +17,7 @@ int run_report(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   if (hold.result != ReaderHoldResult::kHeld) {
     platform.diagnostic("zobekutl: " + hold.message);
     log.event(hold.message);
-    return hold.result == ReaderHoldResult::kBusy ? kUtilityBusy : kUtilityNoLock;
+    return hold.exit_status();
   }
   DirectorySurvey survey =
       survey_directory(dir.with_lock(hold.lock.get()), platform.clock().wall_time().date);

@@ -66,13 +66,8 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   log.event("web export to " + options.web_dir + " started");
 
   ReaderHold hold = hold_for_reading(platform, dir);
-  switch (hold.result) {
-    case ReaderHoldResult::kHeld:
-      break;
-    case ReaderHoldResult::kBusy:
-      return failed(platform, log, kUtilityBusy, hold.message);
-    case ReaderHoldResult::kNoLock:
-      return failed(platform, log, kUtilityNoLock, hold.message);
+  if (hold.result != ReaderHoldResult::kHeld) {
+    return failed(platform, log, hold.exit_status(), hold.message);
   }
 
   SiteSettings settings;
