@@ -20,13 +20,6 @@ std::string normal(const std::string& path) {
   return out;
 }
 
-std::string parent_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // The refusal of the read-only rule, in the real file system's words.
 IoError read_only_refusal() { return IoError(EACCES, "read-only (no write permission)"); }
 
@@ -124,7 +117,7 @@ std::shared_ptr<Node> MemoryFileSystem::find(const std::string& path) const {
 }
 
 bool MemoryFileSystem::parent_exists(const std::string& path) const {
-  const std::shared_ptr<Node> parent = find(parent_of(normal(path)));
+  const std::shared_ptr<Node> parent = find(folder_of(normal(path)));
   return parent != nullptr && parent->dir;
 }
 
@@ -235,7 +228,7 @@ bool MemoryFileSystem::list_dir(const std::string& dir, std::vector<std::string>
   if (!node->dir) return fail(ENOTDIR, false);
   names->clear();
   for (const auto& [path, entry] : nodes_) {
-    if (path == folder || parent_of(path) != folder) continue;
+    if (path == folder || folder_of(path) != folder) continue;
     names->push_back(path.substr(path.rfind('/') + 1));
   }
   return true;

@@ -46,7 +46,7 @@ bool NewDoor::make_folders(const std::string& dir) {
   std::vector<std::string> missing;
   for (std::string p = dir; fs_.entry_kind_of(p) == FileKind::kMissing;) {
     missing.push_back(p);
-    const std::string up = folder_of_path(p);
+    const std::string up = folder_of(p);
     if (up == p) break;
     p = up;
   }
@@ -208,8 +208,7 @@ int make_new_door(Platform& platform, FileSystem& fs, const SampleSearch& search
   }
 
   const std::string absolute = fs.real_path(dir);
-  const std::string programs =
-      search.program_path.empty() ? "" : folder_of_path(search.program_path);
+  const std::string programs = search.program_path.empty() ? "" : folder_of(search.program_path);
   platform.print(next_steps(printable_text(absolute.empty() ? dir : absolute), missing,
                             printable_text(programs), files.size(), printable_text(sample)));
   return kUtilityDone;

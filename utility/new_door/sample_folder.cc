@@ -26,19 +26,12 @@ SampleSearch this_build_sample_search(const std::string& program_path) {
   return search;
 }
 
-std::string folder_of_path(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string find_sample_folder(FileSystem& fs, const SampleSearch& search, std::string* looked) {
   if (search.program_path.empty()) {
     *looked = "nowhere: the program's own location is not known";
     return "";
   }
-  const std::string program_folder = folder_of_path(search.program_path);
+  const std::string program_folder = folder_of(search.program_path);
   const std::string installed = program_folder + "/" + search.from_program;
   *looked = installed;
   std::string found = folder_at(fs, installed);

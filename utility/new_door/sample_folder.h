@@ -33,7 +33,4 @@ SampleSearch this_build_sample_search(const std::string& program_path);
 // *looked naming the place or places looked at.
 std::string find_sample_folder(FileSystem& fs, const SampleSearch& search, std::string* looked);
 
-// The folder that holds path ("." for a bare name).
-std::string folder_of_path(const std::string& path);
-
 }  // namespace zobek
