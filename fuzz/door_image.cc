@@ -31,10 +31,8 @@ bool parse_date(std::string_view text, CivilDate* date) {
   const int year = std::stoi(std::string(text.substr(0, 4)));
   const int month = std::stoi(std::string(text.substr(4, 2)));
   const int day = std::stoi(std::string(text.substr(6, 2)));
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (year < 1980 || month < 1 || month > 12 || day < 1) return false;
-  const int last = month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
-  if (day > last) return false;
+  if (day > days_in_month(year, month)) return false;
   *date = CivilDate{year, month, day};
   return true;
 }

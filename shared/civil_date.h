@@ -14,4 +14,7 @@ std::string stored_date(const CivilDate& d);
 
 bool is_leap_year(int year);
 
+// The days of the month (1 to 12) of the year.
+int days_in_month(int year, int month);
+
 }  // namespace zobek

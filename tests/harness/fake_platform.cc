@@ -11,12 +11,6 @@ namespace {
 
 constexpr int64_t kSilenceBeforeHangupMs = int64_t{6} * 60 * 60 * 1000;
 
-int days_in_month(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && is_leap_year(year)) return 29;
-  return kDays[month - 1];
-}
-
 // Forwards to the platform's scripted caller, which outlives it.
 class CallerLine : public Transport {
  public:

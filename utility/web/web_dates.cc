@@ -15,17 +15,12 @@ bool digits(std::string_view text) {
   return true;
 }
 
-int days_in(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
-}
-
 bool real_date(std::string_view stored) {
   if (stored.size() != 8 || !digits(stored)) return false;
   const int year = std::atoi(std::string(stored.substr(0, 4)).c_str());
   const int month = std::atoi(std::string(stored.substr(4, 2)).c_str());
   const int day = std::atoi(std::string(stored.substr(6, 2)).c_str());
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in(year, month);
+  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
 }
 
 std::string zone_of(const WallTime& t) {
