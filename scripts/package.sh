@@ -11,21 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build-package}"
 
+. scripts/build_needs.sh
 need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v make >/dev/null || need+=(make)
+add_build_needs
 # dpkg-buildflags and dpkg-shlibdeps; cpack finds the programs with file.
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 command -v file >/dev/null || need+=(file)
-[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
-[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
-[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
-fi
+install_needs
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # CMake reads CXXFLAGS and LDFLAGS when it first configures a build; the

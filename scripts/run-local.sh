@@ -5,18 +5,10 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
+. "$top/scripts/build_needs.sh"
 need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v make >/dev/null || need+=(make)
-[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
-[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
-[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
-fi
+add_build_needs
+install_needs
 
 cmake -S "$top" -B "$top/build" -DZOBEK_TESTS=OFF >/dev/null
 cmake --build "$top/build" -j"$(nproc)"

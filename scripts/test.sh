@@ -5,18 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/build_needs.sh
 need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v make >/dev/null || need+=(make)
+add_build_needs
 command -v python3 >/dev/null || need+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
-[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
-[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 # The web export's pages are tested in a real browser.
 command -v chromium >/dev/null || need+=(chromium)
-[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 # The real mailer of the network tests (two of them on loopback).
 [ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
 # The Debian package is built and checked as a sysop gets it.
