@@ -129,7 +129,10 @@ bool append_records(const DoorDir& dir, std::string_view name, size_t record_siz
     return false;
   }
   if (first_record_no != nullptr) *first_record_no = first;
-  return file->close();
+  // As for a single record: once synced the records are on the disk, and an
+  // append reported failed would be made a second time.
+  file->close();
+  return true;
 }
 
 }  // namespace zobek

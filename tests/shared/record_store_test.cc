@@ -1,4 +1,5 @@
-// store_record on what the disk may hold under the file's name. Its
+// store_record and append_records on what the disk may hold under the
+// file's name. Its
 // behaviour when a call fails is tested through the door's stores
 // (tests/ads/store_faults_test.cc).
 #include "shared/record_store.h"
@@ -49,14 +50,21 @@ TEST(StoreRecord, AMissingFileIsCreatedButOnlyForItsFirstRecord) {
   EXPECT_EQ(tmp.read("R.DAT"), "NEW!");
 }
 
-TEST(StoreRecord, ARecordSyncedIsStoredEvenWhenTheCloseFails) {
-  TempDir tmp;
-  tmp.write("R.DAT", "AAAA");
-  FaultyFileSystem fs(posix_file_system());
-  fs.fail_call(FsCall::kClose, 1);
-  EXPECT_TRUE(store_record(DoorDir(tmp.path(), &fs), "R.DAT", kSize, -1, kRecord));
-  EXPECT_TRUE(fs.failed());
-  EXPECT_EQ(tmp.read("R.DAT"), "AAAANEW!");
+TEST(StoreRecord, RecordsSyncedAreStoredEvenWhenTheCloseFails) {
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "append_records" : "store_record");
+    TempDir tmp;
+    tmp.write("R.DAT", "AAAA");
+    FaultyFileSystem fs(posix_file_system());
+    fs.fail_call(FsCall::kClose, 1);
+    const DoorDir dir(tmp.path(), &fs);
+    int64_t first = -1;
+    EXPECT_TRUE(batch ? append_records(dir, "R.DAT", kSize, kRecord, 1, &first)
+                      : store_record(dir, "R.DAT", kSize, -1, kRecord));
+    EXPECT_TRUE(fs.failed());
+    EXPECT_EQ(tmp.read("R.DAT"), "AAAANEW!");
+    if (batch) EXPECT_EQ(first, 1);
+  }
 }
 
 }  // namespace
