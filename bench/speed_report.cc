@@ -14,6 +14,9 @@
 //                            of the C files
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
+//   speed_report names-io N D  the same rebuild's reading of MESS.DAT and its
+//                            durable writing of D entries alone, no name
+//                            looked up, against `cat` of MESS.DAT
 //   speed_report flood MB    a caller on a real socket who sends MB megabytes
 //                            at once and then Q: the time until the kit
 //                            answers the Q, against reading the same bytes
@@ -50,6 +53,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/record_file.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
@@ -250,15 +254,14 @@ int search_case(int64_t records, int categories) {
                    records * categories, "cat", p);
 }
 
-int names_case(int64_t messages, int64_t recipients) {
-  ScratchDir scratch;
+// MESS.DAT in the scratch folder: every recipient at least once, the rest
+// at random, all in random order. Message i goes to the recipient of slot
+// p(i) of a shuffle of the messages (p a bijection of 0..messages-1, so no
+// table of them takes memory before the rebuild is measured); slots below
+// the number of recipients name each once, the others one at random. The
+// door stores recipients padded with blanks to 40.
+void write_messages(const ScratchDir& scratch, int64_t messages, int64_t recipients) {
   std::mt19937 random(3);
-  // Every recipient at least once, the rest at random, all in random
-  // order: message i goes to the recipient of slot p(i) of a shuffle of
-  // the messages (p a bijection of 0..messages-1, so no table of them
-  // takes memory before the rebuild is measured); slots below the number
-  // of recipients name each once, the others one at random. The door
-  // stores recipients padded with blanks to 40.
   const uint64_t size = static_cast<uint64_t>(messages);
   uint64_t step = size / 2 + 7919;
   while (std::gcd(step, size) != 1) ++step;
@@ -276,6 +279,11 @@ int names_case(int64_t messages, int64_t recipients) {
     m.title = "BIKE";
     return encode_message(m, /*pad=*/true);
   });
+}
+
+int names_case(int64_t messages, int64_t recipients) {
+  ScratchDir scratch;
+  write_messages(scratch, messages, recipients);
   const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   UtilityConsole console(platform);
@@ -293,6 +301,63 @@ int names_case(int64_t messages, int64_t recipients) {
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
   return run_pairs("names rebuild, " + std::to_string(recipients) + " recipients", messages, "cat",
                    p);
+}
+
+// What the names rebuild costs before it looks a single name up: MESS.DAT
+// read in the rebuild's runs, as many entries as there are recipients
+// written to NAMEPURG.TMP in its writes and early syncs, the file made
+// durable and renamed over MESSNAME.DAT. No name is hashed, so the
+// entries are simply the first bytes of the first messages.
+int names_io_case(int64_t messages, int64_t recipients) {
+  ScratchDir scratch;
+  write_messages(scratch, messages, recipients);
+  const DoorDir dir(scratch.path(), &posix_file_system());
+  const std::string mess = scratch.file("MESS.DAT");
+  constexpr int64_t kRun = 512, kWritten = 6144, kSyncEntries = 25000;
+  std::vector<uint8_t> run(kRun * kMessageRecordSize);
+  std::vector<uint8_t> out;
+  out.reserve(kWritten * kNameRecordSize);
+  Pairing p;
+  p.runs = 7;
+  p.job = [&] {
+    RecordFile messages_file, temp;
+    if (!messages_file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead) ||
+        !temp.create(dir, kNamesTempFile, kNameRecordSize)) {
+      return false;
+    }
+    int64_t written = 0, synced = 0;
+    const auto write_out = [&] {
+      const int64_t entries = static_cast<int64_t>(out.size() / kNameRecordSize);
+      if (!temp.write_run(written, entries, out.data())) return false;
+      written += entries;
+      out.clear();
+      if (written - synced >= kSyncEntries) {
+        temp.start_sync(synced, written - synced);
+        synced = written;
+      }
+      return true;
+    };
+    for (int64_t n = 0;;) {
+      const int64_t got = messages_file.read_run(n, kRun, run.data());
+      if (got < 0) return false;
+      if (got == 0) break;
+      for (int64_t i = 0; i < got && n + i < recipients; ++i) {
+        const uint8_t* message = run.data() + static_cast<size_t>(i) * kMessageRecordSize;
+        out.insert(out.end(), message, message + kNameRecordSize);
+        if (out.size() == kWritten * kNameRecordSize && !write_out()) return false;
+      }
+      n += got;
+    }
+    FileFailure why;
+    return write_out() && messages_file.close() && temp.sync() && temp.close() &&
+           dir.rename(kNamesTempFile, kMessageNameFile, &why) &&
+           bench::file_size(scratch.file("MESSNAME.DAT")) ==
+               recipients * static_cast<int64_t>(kNameRecordSize);
+  };
+  p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
+  return run_pairs("names rebuild's reading and writing alone, " + std::to_string(recipients) +
+                       " recipients",
+                   messages, "cat", p);
 }
 
 int flood_case(int64_t megabytes) {
@@ -534,11 +599,15 @@ int main(int argc, char** argv) {
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
+  if (what == "names-io" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
+    return zobek::names_io_case(n, std::atoll(argv[3]));
+  }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   zobek::bench::print_error(
       "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "names-io N RECIPIENTS | "
       "web N | net-export N | net-import N | flood MB\n");
   return 2;
 }
