@@ -61,6 +61,7 @@
 #include "utility/common/utility_error.h"
 #include "utility/common/utility_options.h"
 #include "utility/compact/compact_ads.h"
+#include "utility/compact/new_names.h"
 #include "utility/compact/pass_context.h"
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
@@ -304,53 +305,39 @@ int names_case(int64_t messages, int64_t recipients) {
 }
 
 // What the names rebuild costs before it looks a single name up: MESS.DAT
-// read in the rebuild's runs, as many entries as there are recipients
-// written to NAMEPURG.TMP in its writes and early syncs, the file made
-// durable and renamed over MESSNAME.DAT. No name is hashed, so the
-// entries are simply the first bytes of the first messages.
+// read in the rebuild's runs of 512 messages, as many entries as there are
+// recipients gathered and written through the rebuild's own writer, the
+// file made durable and renamed over MESSNAME.DAT. No name is hashed, so
+// the entries are those of the first messages.
 int names_io_case(int64_t messages, int64_t recipients) {
   ScratchDir scratch;
   write_messages(scratch, messages, recipients);
   const DoorDir dir(scratch.path(), &posix_file_system());
   const std::string mess = scratch.file("MESS.DAT");
-  constexpr int64_t kRun = 512, kWritten = 6144, kSyncEntries = 25000;
+  constexpr int64_t kRun = 512;
   std::vector<uint8_t> run(kRun * kMessageRecordSize);
-  std::vector<uint8_t> out;
-  out.reserve(kWritten * kNameRecordSize);
   Pairing p;
   p.runs = 7;
   p.job = [&] {
-    RecordFile messages_file, temp;
-    if (!messages_file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead) ||
-        !temp.create(dir, kNamesTempFile, kNameRecordSize)) {
+    RecordFile messages_file;
+    if (!messages_file.open(dir, kMessageFile, kMessageRecordSize, RecordFile::Mode::kRead)) {
       return false;
     }
-    int64_t written = 0, synced = 0;
-    const auto write_out = [&] {
-      const int64_t entries = static_cast<int64_t>(out.size() / kNameRecordSize);
-      if (!temp.write_run(written, entries, out.data())) return false;
-      written += entries;
-      out.clear();
-      if (written - synced >= kSyncEntries) {
-        temp.start_sync(synced, written - synced);
-        synced = written;
-      }
-      return true;
-    };
+    NewNames names(dir);
     for (int64_t n = 0;;) {
       const int64_t got = messages_file.read_run(n, kRun, run.data());
       if (got < 0) return false;
       if (got == 0) break;
       for (int64_t i = 0; i < got && n + i < recipients; ++i) {
-        const uint8_t* message = run.data() + static_cast<size_t>(i) * kMessageRecordSize;
-        out.insert(out.end(), message, message + kNameRecordSize);
-        if (out.size() == kWritten * kNameRecordSize && !write_out()) return false;
+        if (!names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
+          return false;
+        }
       }
       n += got;
     }
     FileFailure why;
-    return write_out() && messages_file.close() && temp.sync() && temp.close() &&
-           dir.rename(kNamesTempFile, kMessageNameFile, &why) &&
+    return names.write_out() && messages_file.close() && names.temp().sync() &&
+           names.temp().close() && dir.rename(kNamesTempFile, kMessageNameFile, &why) &&
            bench::file_size(scratch.file("MESSNAME.DAT")) ==
                recipients * static_cast<int64_t>(kNameRecordSize);
   };

@@ -11,6 +11,7 @@
 #include "utility/common/count_text.h"
 #include "utility/compact/compaction.h"
 #include "utility/compact/name_set.h"
+#include "utility/compact/new_names.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/progress.h"
 
@@ -19,20 +20,6 @@ namespace {
 
 constexpr int kNamesSpinnerPeriod = 20;
 
-// The entry of a message's recipient, exactly as the door stored it.
-NameBytes entry_of_message(const uint8_t* message) {
-  NameBytes entry{};
-  std::memcpy(entry.data(), message + kMsgRecipientOffset, kNameWidth + 1);
-  entry[0] = static_cast<uint8_t>(std::min<size_t>(entry[0], kNameWidth));
-  entry[kNameDeletedOffset] = 0;
-  return entry;
-}
-
-// Entries written to NAMEPURG.TMP at a time (about 260 KB). The system
-// copies large writes, writes them to the disk and, when the file is
-// replaced the next time, drops them from its cache in about half the time
-// that writes of 43 KB take.
-constexpr size_t kNamesWritten = 6144;
 // Messages read at a time: about 260 KB, which stay in the processor's
 // cache while their names are hashed.
 constexpr int64_t kMessagesRead = 512;
@@ -43,50 +30,6 @@ void turn_spinner(UtilityConsole& console, ProgressState& progress, int64_t turn
   spinner_steps(console, progress.bar_position, progress.spinner_counter, kNamesSpinnerPeriod,
                 turns);
 }
-
-// The new entries on their way to NAMEPURG.TMP, which is made with the
-// first of them, so a MESS.DAT without records leaves none and the names
-// file goes.
-class NewNames {
- public:
-  explicit NewNames(const DoorDir& dir) : dir_(dir) {
-    buffer_.reserve(kNamesWritten * kNameRecordSize);
-  }
-
-  bool add(const NameBytes& entry) {
-    buffer_.insert(buffer_.end(), entry.begin(), entry.end());
-    return buffer_.size() < kNamesWritten * kNameRecordSize || write_out();
-  }
-
-  // The buffered entries to the end of the temp file.
-  bool write_out() {
-    if (buffer_.empty()) return true;
-    if (!temp_.is_open() && !temp_.create(dir_, kNamesTempFile, kNameRecordSize)) return false;
-    const int64_t entries = static_cast<int64_t>(buffer_.size() / kNameRecordSize);
-    if (!temp_.write_run(written_, entries, buffer_.data())) return false;
-    written_ += entries;
-    buffer_.clear();
-    // The disk starts on what is written while the rebuild goes on, so the
-    // sync at the end finds little left to do.
-    if (written_ - sync_started_ >= kSyncEntries) {
-      temp_.start_sync(sync_started_, written_ - sync_started_);
-      sync_started_ = written_;
-    }
-    return true;
-  }
-
-  RecordFile& temp() { return temp_; }
-  int64_t written() const { return written_; }
-
- private:
-  const DoorDir& dir_;
-  RecordFile temp_;
-  std::vector<uint8_t> buffer_;
-  int64_t written_ = 0;
-  int64_t sync_started_ = 0;
-  // About 1 MB of entries.
-  static constexpr int64_t kSyncEntries = 25000;
-};
 
 }  // namespace
 

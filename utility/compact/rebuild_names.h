@@ -14,11 +14,10 @@
 
 #include "shared/records.h"
 #include "utility/common/utility_error.h"
+#include "utility/compact/new_names.h"
 #include "utility/compact/pass_context.h"
 
 namespace zobek {
-
-inline constexpr const char* kNamesTempFile = "NAMEPURG.TMP";
 
 // The name of an entry as stored (length byte clamped to 40): names compare
 // byte by byte, letter case and trailing blanks counting, a prefix before
