@@ -166,6 +166,9 @@ void check_door_files(const Files& before_files, const Files& after_files,
                e.name + ": " + std::to_string(a.size()) + " bytes, a torn tail of " +
                    std::to_string(torn) + " that was not there (" + std::to_string(b.size()) +
                    " bytes before)");
+    // Without MESS.DAT the index lists nobody's mail: the door erases it,
+    // and the first message it stores starts it afresh.
+    if (n == "MESSNAME.DAT" && !had_messages) continue;
     const auto old_records = records_of(b, e.record_size),
                new_records = records_of(a, e.record_size);
     FUZZ_CHECK(new_records.size() >= old_records.size(),

@@ -30,7 +30,8 @@ size_t record_size_of(std::string_view name);
 void check_whole_record_writes(const std::vector<test::MemoryFileSystem::Write>& writes,
                                const std::string& folder);
 
-// After a door session: no data file is gone or shorter by a record; a
+// After a door session: no data file is gone or shorter by a record (but
+// MESSNAME.DAT where there was no MESS.DAT, which may go or start afresh); a
 // file is whole records, or holds the torn tail it was found with where it
 // was found; an ad keeps its seller and a message its recipient, and a
 // record marked deleted stays marked; the deletion flags raised before
