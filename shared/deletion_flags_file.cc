@@ -228,7 +228,7 @@ bool remove_dead_merge_files(const DoorDir& dir, std::vector<std::string>* remov
     FileFailure why;
     if (dir.erase(name, &why)) {
       removed->push_back(name);
-    } else if (ok) {
+    } else if (ok && !why.error.missing()) {  // gone already: nothing to remove
       ok = fail(failure, why);
     }
   }

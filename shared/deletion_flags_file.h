@@ -81,7 +81,8 @@ int64_t merge_file_process(std::string_view name);
 // Erases the merge files left by processes that are no longer running (a
 // crash between the temp file and its rename); those of running processes
 // are left alone. *removed gets the names erased, *failure the first erase
-// that failed. False when the directory cannot be listed or an erase failed.
+// that failed (one already gone is no failure). False when the directory
+// cannot be listed or an erase failed.
 bool remove_dead_merge_files(const DoorDir& dir, std::vector<std::string>* removed,
                              FileFailure* failure = nullptr);
 

@@ -230,8 +230,11 @@ TEST_F(RunUtilityTest, AFailedAdFileKeepsEveryFlagOnDisk) {
 
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"zobekutl: error 2: " + dir.file("ADPURG.TMP") +
-                                     ": create: Is a directory"});
+            (std::vector<std::string>{"zobekutl: error 2: " + dir.file("ADPURG.TMP") +
+                                     ": create: Is a directory",
+                                     "zobekutl: a file left by a run that was interrupted "
+                                     "could not be removed: " +
+                                         dir.file("ADPURG.TMP") + ": erase: Is a directory"}));
 
   // The passes before it did their work, but the flags stay set on disk
   // and the next run repeats it.
@@ -257,8 +260,11 @@ TEST_F(RunUtilityTest, AFailedMessagePassStopsTheChain) {
 
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"zobekutl: error 5: " + dir.file("MESSPURG.TMP") +
-                                     ": create: Is a directory"});
+            (std::vector<std::string>{"zobekutl: error 5: " + dir.file("MESSPURG.TMP") +
+                                     ": create: Is a directory",
+                                     "zobekutl: a file left by a run that was interrupted "
+                                     "could not be removed: " +
+                                         dir.file("MESSPURG.TMP") + ": erase: Is a directory"}));
 
   EXPECT_EQ(dir.read("MESS.DAT"), messages);
   EXPECT_EQ(dir.read("MESSNAME.DAT"), names);
@@ -301,8 +307,11 @@ TEST_F(RunUtilityTest, AFailedSaveOfTheFlagsIsErrorFourAfterThePasses) {
 
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics,
-            std::vector<std::string>{"zobekutl: error 4: " + dir.file("DELTRK.TMP") +
-                                     ": erase: Is a directory"});
+            (std::vector<std::string>{"zobekutl: error 4: " + dir.file("DELTRK.TMP") +
+                                     ": erase: Is a directory",
+                                     "zobekutl: a file left by a run that was interrupted "
+                                     "could not be removed: " +
+                                         dir.file("DELTRK.TMP") + ": erase: Is a directory"}));
 
   EXPECT_EQ(dir.read("AD01.dat"), ad);
   EXPECT_EQ(dir.read("DELTRK.DAT"), deltrk);

@@ -7,14 +7,17 @@
 // reach the compacted result.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
 #include "tests/harness/crash_points.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
@@ -176,6 +179,16 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
         // A failure the run could shrug off (a look it repeated, a close
         // of a file it only read): the work was done all the same.
         EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
+      } else if (exit_code == kUtilityNotice) {
+        // The work was done, but the sysop is told what to look at (the
+        // folder could not be listed for what crashed runs left).
+        EXPECT_EQ(after, new_files) << "status 5 for a run that did not do all its work";
+        bool named = false;
+        for (const std::string& line : told) {
+          named = named || (line.rfind("zobekutl: ", 0) == 0 &&
+                            line.find(dir.path()) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "no line names the file";
       } else {
         EXPECT_EQ(exit_code, kUtilityFileError);
         bool named = false;
@@ -213,6 +226,52 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
       expect_next_run_finishes(dir, new_files);
       for (const std::string& temp : kTempFiles) EXPECT_FALSE(dir.exists(temp)) << temp;
     }
+  }
+}
+
+// A leftover of an interrupted run that cannot be removed stays, and the
+// sysop hears of it with the file and the system's reason; each pass makes
+// its temp file afresh, so the work is done all the same, and the status
+// says there is something to look at.
+TEST(UtilityFaultTest, ALeftoverThatCannotBeRemovedIsToldAndTheWorkIsDone) {
+  Files new_files;
+  {
+    TempDir dir;
+    lay_out(dir);
+    ASSERT_EQ(run_on(dir.dir()), kUtilityDone);
+    new_files = data_files(dir);
+  }
+  const std::string dead_merge_file = deletion_flags_merge_file(999999999);
+  for (const std::string& leftover : {std::string("ADPURG.TMP"), std::string("MESSPURG.TMP"),
+                                      std::string("NAMEPURG.TMP"), std::string("DELTRK.TMP"),
+                                      dead_merge_file}) {
+    SCOPED_TRACE(leftover);
+    TempDir dir;
+    lay_out(dir);
+    dir.write(leftover, "left by a crash");
+    FaultyFileSystem fs(posix_file_system());
+    fs.fail_call_on(leftover, FsCall::kUnlink, 1, Fault::kPlain, EACCES);
+    FakePlatform platform;
+    platform.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
+    RecordingLog log;
+    EXPECT_EQ(run_utility(platform, DoorDir(dir.path(), &fs), {}, log), kUtilityNotice);
+    const std::vector<std::string>& told = platform.diagnostics;
+    Files after = data_files(dir);
+    if (leftover == dead_merge_file) {
+      EXPECT_EQ(after[leftover], "left by a crash");
+      after.erase(leftover);
+    }
+    EXPECT_EQ(after, new_files);
+    const std::string note = "zobekutl: a file left by a run that was interrupted could not be "
+                             "removed: " + dir.file(leftover) + ": ";
+    int notes = 0;
+    for (const std::string& line : told) {
+      if (line.rfind(note, 0) != 0) continue;
+      ++notes;
+      EXPECT_NE(line.find("ermission denied"), std::string::npos) << line;
+    }
+    EXPECT_EQ(notes, 1) << ::testing::PrintToString(told);
+    EXPECT_TRUE(log.has(note.substr(std::string("zobekutl: ").size())));
   }
 }
 

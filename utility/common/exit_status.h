@@ -21,8 +21,9 @@ inline constexpr int kUtilityNoLock = 3;    // ZOBEK.LCK unusable: nothing chang
 inline constexpr int kUtilityFileError = 4;
 // The compaction did all its work, but something wants the sysop's eye:
 // a torn last record was cut from a file (its size is told), a file was
-// left as it was for too little disk space, or a damaged DELTRK.DAT was
-// replaced with every flag raised.
+// left as it was for too little disk space, a damaged DELTRK.DAT was
+// replaced with every flag raised, or a file an interrupted run left could
+// not be removed.
 inline constexpr int kUtilityNotice = 5;
 
 }  // namespace zobek

@@ -17,8 +17,10 @@
 namespace zobek {
 
 // Removes the leftovers; one line for the sysop for each file removed.
-// A leftover that cannot be removed stays (its pass then fails on it, and
-// says so).
-std::vector<std::string> remove_leftovers(const DoorDir& dir);
+// A leftover that cannot be removed stays, and *problems gets a note that
+// names it and the system's reason (as does a directory that cannot be
+// listed for the flags' temp files): the passes make their temp files
+// afresh, so the run goes on, but the sysop is to see it.
+std::vector<std::string> remove_leftovers(const DoorDir& dir, std::vector<std::string>* problems);
 
 }  // namespace zobek

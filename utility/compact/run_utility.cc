@@ -149,10 +149,12 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   const int64_t free_at_start = platform.free_bytes(dir.root());
   // The directory is the run's alone now: what an interrupted run left
   // goes before anything else is read.
-  for (const std::string& line : remove_leftovers(dir)) {
+  std::vector<std::string> leftovers_kept;
+  for (const std::string& line : remove_leftovers(dir, &leftovers_kept)) {
     log.event(line.substr(line.find(' ') + 1));
     console.tell_sysop(line);
   }
+  for (const std::string& note : leftovers_kept) log.event(note);
 
   console.write(ansi::kReset);
   draw_splash(console);
@@ -169,7 +171,8 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   // The day of the run, read once the input files are read.
   PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
   context.log = &log;
-  context.notes = std::move(notes);
+  context.notes = std::move(leftovers_kept);
+  context.notes.insert(context.notes.end(), notes.begin(), notes.end());
   int status = kUtilityDone;
   if (error != UtilityError::kNone) {
     // Nothing has been changed: no pass and no closing message.
