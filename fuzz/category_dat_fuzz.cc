@@ -84,10 +84,6 @@ void check(std::string_view bytes, uint8_t fail_at) {
 }  // namespace zobek::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace zobek::fuzz;
-  if (size == 0) return 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  check(bytes, data[0]);
-  check(across_a_chunk(bytes, data[0]), data[0] >> 3);
+  zobek::fuzz::check_as_is_and_across_a_chunk(data, size, zobek::fuzz::check);
   return 0;
 }

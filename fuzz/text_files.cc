@@ -30,6 +30,14 @@ std::string across_a_chunk(std::string_view bytes, uint8_t shift) {
   return std::string(kChunk - 1 - shift % 8, 'x') + "\r\n" + std::string(bytes);
 }
 
+void check_as_is_and_across_a_chunk(const uint8_t* data, size_t size,
+                                    void (*check)(std::string_view bytes, uint8_t fail_at)) {
+  if (size == 0) return;
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  check(bytes, data[0]);
+  check(across_a_chunk(bytes, data[0]), data[0] >> 3);
+}
+
 void check_text_reader(std::string_view bytes) {
   TextFile file("T.TXT", bytes);
   TextReader reader;

@@ -3,6 +3,7 @@
 // that fails, and the lines a reader must find in it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ std::vector<std::string> reference_lines(std::string_view bytes);
 // The bytes with a first line long enough to put the file's next bytes at
 // the place where a reader fetches its second chunk.
 std::string across_a_chunk(std::string_view bytes, uint8_t shift);
+
+// The entry of a text file's target: the input less its first byte is the
+// file, checked as it stands and again across a reader's chunk; the first
+// byte picks which call fails (check's second argument) and, shifted, the
+// place across the chunk. An empty input checks nothing.
+void check_as_is_and_across_a_chunk(const uint8_t* data, size_t size,
+                                    void (*check)(std::string_view bytes, uint8_t fail_at));
 
 // TextReader gives the reference lines of the bytes, cut at any place of a
 // chunk.
