@@ -193,7 +193,7 @@ std::unique_ptr<File> MemoryFileSystem::open_existing(const std::string& path, A
   return open_node(path, node, for_write);
 }
 
-std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path) {
+std::unique_ptr<File> MemoryFileSystem::open_for_writing(const std::string& path, bool truncate) {
   const std::shared_ptr<Node> node = find(path);
   if (node == nullptr) return create_new(path);
   if (node->dir) return fail(EISDIR, std::unique_ptr<File>());
@@ -201,19 +201,16 @@ std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path
     error_ = read_only_refusal();
     return nullptr;
   }
-  node->data.clear();
+  if (truncate) node->data.clear();
   return open_node(path, node, true);
 }
 
+std::unique_ptr<File> MemoryFileSystem::create_truncated(const std::string& path) {
+  return open_for_writing(path, true);
+}
+
 std::unique_ptr<File> MemoryFileSystem::open_or_create(const std::string& path) {
-  const std::shared_ptr<Node> node = find(path);
-  if (node == nullptr) return create_new(path);
-  if (node->dir) return fail(EISDIR, std::unique_ptr<File>());
-  if (node->read_only) {
-    error_ = read_only_refusal();
-    return nullptr;
-  }
-  return open_node(path, node, true);
+  return open_for_writing(path, false);
 }
 
 std::unique_ptr<File> MemoryFileSystem::create_exclusive(const std::string& path) {

@@ -94,6 +94,9 @@ class MemoryFileSystem : public FileSystem {
                                   bool writable);
   // A new empty file at path, when its folder exists.
   std::unique_ptr<File> create_new(const std::string& path);
+  // The file at path for writing, made when missing, emptied first when
+  // `truncate`; a folder or a read-only file is refused.
+  std::unique_ptr<File> open_for_writing(const std::string& path, bool truncate);
   // The entries at path and below it, taken out of the tree, keyed by
   // what follows path.
   std::map<std::string, std::shared_ptr<Node>> take_tree(const std::string& path);
