@@ -3,7 +3,7 @@
 #include "shared/deletion_flags_file.h"
 #include "utility/compact/compact_ads.h"
 #include "utility/compact/compact_messages.h"
-#include "utility/compact/rebuild_names.h"
+#include "utility/compact/new_names.h"
 
 namespace zobek {
 

@@ -14,7 +14,6 @@
 
 #include "shared/records.h"
 #include "utility/common/utility_error.h"
-#include "utility/compact/new_names.h"
 #include "utility/compact/pass_context.h"
 
 namespace zobek {
