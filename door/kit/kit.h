@@ -64,6 +64,9 @@ class Kit {
   bool caller_has_ansi() const { return ansi_; }
   // The caller's terminal gets UTF-8 (the door still speaks CP437).
   bool caller_utf8() const;
+  // The door's fields take the CP437 letters and signs (the kit
+  // configuration's cp437_letters).
+  bool takes_cp437_letters() const;
 
   // The text as it is. A BEL that begins a text is dropped while the
   // caller's alarm and page bell are both " 0".

@@ -3,6 +3,7 @@
 // that lands on disk as one placed over stdio from PCBOARD.SYS would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,11 @@ TEST(TelnetDoor, Utf8CallerReadsTheBoxAndTypesAccents) {
   }
   std::vector<AdRecord> ads = stored_ads(run, 3);
   ASSERT_EQ(ads.size(), 1u);
-  // The kit hands the door é as CP437 130; the field editor takes printable
-  // ASCII only, so the letter is left out whole, as a CP437 caller's é is.
-  EXPECT_EQ(ads[0].title, "Caf table");
-  EXPECT_EQ(ads[0].description[0], "Nave");
+  // The kit hands the door é as CP437 130 and ï as 139, which the ad
+  // keeps; the euro sign has no CP437 byte and is refused with the bell.
+  EXPECT_EQ(ads[0].title, "Caf\x82 table");
+  EXPECT_EQ(ads[0].description[0], "Na\x8bve");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
   EXPECT_EQ(ads[0].seller, "JOHN DOE");
 }
 
