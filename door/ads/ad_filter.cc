@@ -62,65 +62,94 @@ uint8_t other_case(uint8_t folded) {
 constexpr size_t kScanBlock = 64;
 
 // Where a keyword may stand: its first byte at i and its last at i + gap,
-// each in either of its letter cases.
+// each in either of its letter cases. When each end's two cases differ in
+// one bit at most (a..z, and every byte without a case), a byte or-ed with
+// that bit equals the end's value or-ed with it: one compare a byte. The
+// CP437 pairs (é É, ü Ü ...) differ in more bits and take two.
 struct Needle {
   uint8_t first, first_other, last, last_other;
   size_t gap;
+  bool pairs;  // an end's cases differ in more than one bit
   bool at(const uint8_t* b, size_t i) const {
     return (b[i] == first || b[i] == first_other) &&
            (b[i + gap] == last || b[i + gap] == last_other);
   }
 };
 
+bool one_bit_at_most(uint8_t a, uint8_t b) {
+  const uint8_t x = a ^ b;
+  return (x & (x - 1)) == 0;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The bytes of x that are value or other, by the needle's kind.
+template <bool kPairs>
+__attribute__((target("avx2"))) inline __m256i match_avx2(__m256i x, uint8_t value,
+                                                          uint8_t other) {
+  if constexpr (kPairs) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(value))),
+                           _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(other))));
+  } else {
+    const uint8_t bit = value ^ other;
+    return _mm256_cmpeq_epi8(_mm256_or_si256(x, _mm256_set1_epi8(static_cast<char>(bit))),
+                             _mm256_set1_epi8(static_cast<char>(value | bit)));
+  }
+}
+
+template <bool kPairs>
+inline __m128i match_sse2(__m128i x, uint8_t value, uint8_t other) {
+  if constexpr (kPairs) {
+    return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value))),
+                        _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(other))));
+  } else {
+    const uint8_t bit = value ^ other;
+    return _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(static_cast<char>(bit))),
+                          _mm_set1_epi8(static_cast<char>(value | bit)));
+  }
+}
+
 // The whole blocks from `from` before `stop` without a candidate are
 // skipped; returns the start of the first block that may hold one (or of
 // the tail shorter than a block). SSE2 belongs to every x86-64; AVX2, where
 // the processor has it, looks at twice the bytes per step.
+template <bool kPairs>
 __attribute__((target("avx2"))) inline __m256i hits_avx2(const Needle& n, const uint8_t* at) {
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n.gap));
-  const __m256i first = _mm256_set1_epi8(static_cast<char>(n.first));
-  const __m256i first_other = _mm256_set1_epi8(static_cast<char>(n.first_other));
-  const __m256i last = _mm256_set1_epi8(static_cast<char>(n.last));
-  const __m256i last_other = _mm256_set1_epi8(static_cast<char>(n.last_other));
-  return _mm256_and_si256(
-      _mm256_or_si256(_mm256_cmpeq_epi8(head, first), _mm256_cmpeq_epi8(head, first_other)),
-      _mm256_or_si256(_mm256_cmpeq_epi8(tail, last), _mm256_cmpeq_epi8(tail, last_other)));
+  return _mm256_and_si256(match_avx2<kPairs>(head, n.first, n.first_other),
+                          match_avx2<kPairs>(tail, n.last, n.last_other));
 }
 
 // The keyword's first byte alone: half the work of hits_avx2, and enough to
 // pass over most blocks.
+template <bool kPairs>
 __attribute__((target("avx2"))) inline __m256i heads_avx2(const Needle& n, const uint8_t* at) {
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  return _mm256_or_si256(
-      _mm256_cmpeq_epi8(head, _mm256_set1_epi8(static_cast<char>(n.first))),
-      _mm256_cmpeq_epi8(head, _mm256_set1_epi8(static_cast<char>(n.first_other))));
+  return match_avx2<kPairs>(head, n.first, n.first_other);
 }
 
+template <bool kPairs>
 __attribute__((target("avx2"))) size_t scan_avx2(const Needle& n, const uint8_t* b, size_t from,
                                                  size_t stop) {
   size_t i = from;
   for (; i + kScanBlock <= stop; i += kScanBlock) {
-    const __m256i heads = _mm256_or_si256(heads_avx2(n, b + i), heads_avx2(n, b + i + 32));
+    const __m256i heads =
+        _mm256_or_si256(heads_avx2<kPairs>(n, b + i), heads_avx2<kPairs>(n, b + i + 32));
     if (_mm256_movemask_epi8(heads) == 0) continue;
-    const __m256i any = _mm256_or_si256(hits_avx2(n, b + i), hits_avx2(n, b + i + 32));
+    const __m256i any =
+        _mm256_or_si256(hits_avx2<kPairs>(n, b + i), hits_avx2<kPairs>(n, b + i + 32));
     if (_mm256_movemask_epi8(any) != 0) break;
   }
   return i;
 }
 
+template <bool kPairs>
 size_t scan_sse2(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
-  const __m128i first = _mm_set1_epi8(static_cast<char>(n.first));
-  const __m128i first_other = _mm_set1_epi8(static_cast<char>(n.first_other));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(n.last));
-  const __m128i last_other = _mm_set1_epi8(static_cast<char>(n.last_other));
   auto hits = [&](size_t at) {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + n.gap));
-    return _mm_and_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(head, first_other)),
-        _mm_or_si128(_mm_cmpeq_epi8(tail, last), _mm_cmpeq_epi8(tail, last_other)));
+    return _mm_and_si128(match_sse2<kPairs>(head, n.first, n.first_other),
+                         match_sse2<kPairs>(tail, n.last, n.last_other));
   };
   size_t i = from;
   for (; i + kScanBlock <= stop; i += kScanBlock) {
@@ -133,7 +162,8 @@ size_t scan_sse2(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
 
 size_t vector_scan(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? scan_avx2(n, b, from, stop) : scan_sse2(n, b, from, stop);
+  if (n.pairs) return avx2 ? scan_avx2<true>(n, b, from, stop) : scan_sse2<true>(n, b, from, stop);
+  return avx2 ? scan_avx2<false>(n, b, from, stop) : scan_sse2<false>(n, b, from, stop);
 }
 #else
 // Elsewhere a plain loop over whole blocks, which compilers vectorise.
@@ -167,7 +197,12 @@ size_t AdFilter::next_candidate(const uint8_t* bytes, size_t from, size_t end) c
   const size_t gap = keyword_.size() - 1;
   if (end <= gap || from >= end - gap) return end;
   const size_t stop = end - gap;
-  const Needle needle{first_, first_other_, last_, last_other_, gap};
+  const Needle needle{first_,
+                      first_other_,
+                      last_,
+                      last_other_,
+                      gap,
+                      !one_bit_at_most(first_, first_other_) || !one_bit_at_most(last_, last_other_)};
   size_t i = from;
   for (;;) {
     i = vector_scan(needle, bytes, i, stop);
