@@ -44,6 +44,8 @@ struct Kit::Impl {
   // The caller's terminal takes and sends UTF-8.
   bool utf8 = false;
   Utf8Input utf8_input;
+  // The same for the sysop's keyboard in LOCAL mode, when it types UTF-8.
+  Utf8Input local_utf8_input;
   std::deque<uint8_t> keys;  // decoded keys not yet taken by the door
 
   std::string out;  // bytes for the caller not yet written
