@@ -62,8 +62,8 @@ struct Kit::Impl {
   int64_t limit_end_ms = -1;
 
   // The notice that the caller's time is nearly up (time_notice.cc).
-  int warnings_given = 0;     // 0, 1 (five minutes), 2 (one minute)
-  std::string notice;         // its text; "" when none is due
+  int warnings_given = 0;  // 0, 1 (five minutes), 2 (one minute)
+  std::string notice;      // its text; "" when none is due
   int64_t notice_until_ms = 0;
   bool notice_shown = false;  // it stands on the screen now
   bool drawing_notice = false;
