@@ -33,7 +33,7 @@ constexpr const char* kClosingMessage = "Processing Of Files Is Complete! .. Hav
 
 // The three passes in their order; a failing pass stops the chain, and the
 // flags reach DELTRK.DAT only when all of them succeeded.
-UtilityError run_passes(PassContext& context, int message_expiry_days,
+UtilityError run_passes(PassContext& context, const DayLimit& message_expiry_days,
                         const ExpiryDays& expiry_days, DeletionFlags& flags, int* error_ad,
                         FileFailure* failure) {
   UtilityError error = compact_messages(context, message_expiry_days, flags, failure);
@@ -51,7 +51,8 @@ UtilityError run_passes(PassContext& context, int message_expiry_days,
 
 // The input files in their order; the first that fails gives the error and
 // the later ones are not read. A damaged DELTRK.DAT is replaced, and noted.
-UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, ExpiryDays* expiry_days,
+UtilityError read_input_files(const DoorDir& dir, DayLimit* message_expiry_days,
+                              ExpiryDays* expiry_days,
                               DeletionFlags& flags, FileFailure* failure,
                               std::vector<std::string>* notes, EventLog& log) {
   UtilityError error = read_utility_config(dir, message_expiry_days, failure);
@@ -66,6 +67,12 @@ UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, Expi
     }
   }
   if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days, failure);
+  if (error == UtilityError::kNone) {
+    for (const std::string& note : suspect_limit_notes(dir, *message_expiry_days, *expiry_days)) {
+      notes->push_back(note);
+      log.event(note);
+    }
+  }
   return error;
 }
 
@@ -161,7 +168,7 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   console.flush();
 
   int error_ad = 0;
-  int message_expiry_days = 0;
+  DayLimit message_expiry_days;
   ExpiryDays expiry_days{};
   DeletionFlags flags;
   FileFailure failure;
