@@ -81,7 +81,8 @@ class ReportTest : public ::testing::Test {
 
 TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
   const auto before = dir.snapshot();
-  // The torn record of AD03.dat is a finding to look at: status 5.
+  // The torn record of AD03.dat and AD02.dat's deleted ad without its
+  // flag are findings to look at: status 5.
   EXPECT_EQ(report(false), kUtilityNotice) << platform.printed;
 
   for (const std::string& row : std::vector<std::string>{
@@ -101,7 +102,8 @@ TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
            "  AD01.dat: compacted, removing 1 deleted and 1 expired ads (1880 bytes now)\n",
            "  AD02.dat: left as it is (no deletion flag and the first ad within 30 days)\n",
            "  AD04.dat: never compacted (day limit 0)\n",
-           "Problems\n  " + dir.file("AD03.dat") + ": ends in a torn record of 17 bytes,",
+           "Problems\n  " + dir.file("AD02.dat") + ": 1 deleted ad",
+           "  " + dir.file("AD03.dat") + ": ends in a torn record of 17 bytes,",
        }) {
     EXPECT_TRUE(printed(row)) << row << "\nin\n" << platform.printed;
   }
@@ -112,8 +114,12 @@ TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
        at = end + 1) {
     EXPECT_LE(end - at, 80u) << platform.printed.substr(at, end - at);
   }
-  EXPECT_EQ(platform.diagnostics, std::vector<std::string>{"zobekutl: " + torn});
-  EXPECT_EQ(log.events.size(), 3u);  // started, the finding, ended
+  // AD02.dat's deleted ad, whose flag is down, stays: a finding too.
+  const std::string flag_down =
+      dir.file("AD02.dat") + ": 1 deleted ad but its deletion flag is down: the next run leaves it";
+  EXPECT_EQ(platform.diagnostics,
+            (std::vector<std::string>{"zobekutl: " + flag_down, "zobekutl: " + torn}));
+  EXPECT_EQ(log.events.size(), 4u);  // started, the findings, ended
 
   // Only the lock file, empty, is new.
   auto after = dir.snapshot();
@@ -129,8 +135,10 @@ TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
 
   EXPECT_EQ(r["date"], "2026-12-21");
   // Every finding of the text, the torn record included.
-  ASSERT_EQ(r["problems"].size(), 1u);
-  EXPECT_EQ(r["problems"][0].get<std::string>().rfind(dir.file("AD03.dat") + ": ends in a torn", 0),
+  ASSERT_EQ(r["problems"].size(), 2u);
+  EXPECT_EQ(r["problems"][0].get<std::string>().rfind(dir.file("AD02.dat") + ": 1 deleted ad", 0),
+            0u);
+  EXPECT_EQ(r["problems"][1].get<std::string>().rfind(dir.file("AD03.dat") + ": ends in a torn", 0),
             0u);
   EXPECT_EQ(r["door_in_use"], false);
   EXPECT_TRUE(r["next_run_stops"].is_null());
@@ -189,7 +197,7 @@ TEST_F(ReportTest, AnInputFileTheNextRunWouldStopOnGivesStatusFour) {
   EXPECT_EQ(r["categories"][0]["compacted_next_run"], false);
   EXPECT_EQ(r["messages"]["removed_next_run"], 0);
   EXPECT_EQ(platform.diagnostics.back(), "zobekutl: " + stops);
-  EXPECT_EQ(log.events[2], "report: " + stops);
+  EXPECT_EQ(log.events[3], "report: " + stops);
 }
 
 // The next run takes a damaged DELTRK.DAT as missing and goes on with every
@@ -265,7 +273,7 @@ TEST_F(ReportTest, AFileADoorIsStoringIsWaitedForUpToTheLocksBound) {
       EXPECT_EQ(report(false), kUtilityNotice);
       EXPECT_TRUE(printed("01 FOR SALE              30      3       1       1"))
           << platform.printed;
-      EXPECT_EQ(platform.diagnostics.size(), 1u);  // AD03.dat's torn record
+      EXPECT_EQ(platform.diagnostics.size(), 2u);  // AD02.dat's flag, AD03.dat's torn record
     } else {
       EXPECT_EQ(report(false), kUtilityFileError);
       EXPECT_EQ(platform.diagnostics.at(0),

@@ -11,6 +11,7 @@
 #include "shared/sysop_text.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/count_text.h"
 #include "utility/common/record_rules.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
@@ -105,6 +106,13 @@ void survey_category(const DoorDir& dir, const CivilDate& today, CategorySurvey*
   c->compacted_next_run = category_compacted(c->day_limit) &&
                           due_next_run(c->state, c->live + c->deleted, c->flagged, first_past_limit);
   if (c->compacted_next_run) c->removed_next_run = c->deleted + c->expired;
+  // Deleted ads whose flag never reached DELTRK.DAT (nor a door's kept
+  // file) stay until another delete in the category raises it.
+  if (c->deleted > 0 && !c->flagged && !c->compacted_next_run && category_compacted(c->day_limit)) {
+    problems->push_back(dir.path_of(c->file) + ": " + count_of(c->deleted, "deleted ad", "deleted ads") +
+                        " but its deletion flag is down: the next run leaves " +
+                        (c->deleted == 1 ? "it" : "them"));
+  }
 }
 
 std::string name_of(const uint8_t* field) { return decode_text_field(field, kNameWidth); }
@@ -165,6 +173,12 @@ void survey_flags(const DoorDir& dir, DirectorySurvey* s) {
   FileFailure why, damage;
   const DeletionFlagsLook look = look_at_deletion_flags_file(dir, &s->flags, &why, &damage);
   s->flags_file_exists = look != DeletionFlagsLook::kMissing;
+  // The flags doors could not merge, as the next run raises them.
+  if (look != DeletionFlagsLook::kFailed) {
+    std::vector<std::string> kept;
+    FileFailure unread;
+    if (!raise_kept_flags(dir, &s->flags, &kept, &unread)) s->problems.push_back(unread.text());
+  }
   if (look == DeletionFlagsLook::kDamaged) s->problems.push_back(damage.text());
   if (look != DeletionFlagsLook::kFailed) return;
   s->problems.push_back(why.text());
