@@ -294,7 +294,7 @@ TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
     new_files = data_files(dir);
   }
   const auto run = [](const DoorDir& dir) { return run_on(dir) == kUtilityDone; };
-  crash_at_every_call(lay_out, run, [&](const TempDir& dir, const CrashPoint& point) {
+  const auto check = [&](const TempDir& dir, const CrashPoint& point) {
     const Files after = data_files(dir);
     expect_old_or_new(after, old_files, new_files, point.succeeded, point);
     const auto flags = after.find("DELTRK.DAT");
@@ -306,7 +306,15 @@ TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
       }
     }
     expect_next_run_finishes(dir, new_files);
-  });
+  };
+  crash_at_every_call(lay_out, run, check);
+  // The disk may write DELTRK.DAT's new entry before the renames and
+  // erasures of the passes: the run's one sync of the folder, before the
+  // flags are saved, must have made those durable first.
+  {
+    SCOPED_TRACE("DELTRK.DAT's entry ahead of the others");
+    crash_at_every_call(lay_out, run, check, "DELTRK.DAT");
+  }
 }
 
 }  // namespace

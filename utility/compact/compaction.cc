@@ -210,9 +210,9 @@ bool Compactor::replace() {
   // The copy must be on the disk before its name can stand for the file.
   if (!temp_.sync() || !temp_.close()) return failed(temp_.failure());
   FileFailure why;
-  // An erasure reaches the disk at the latest with the rename of DELTRK.DAT,
-  // which syncs the same folder before any flag is cleared on disk.
-  const bool replaced = kept_any_ ? dir.rename(plan_.temp_file, plan_.file, &why)
+  // The rename or erasure reaches the disk with the run's one sync of the
+  // folder after its passes, before any flag is cleared on disk.
+  const bool replaced = kept_any_ ? dir.rename_entry(plan_.temp_file, plan_.file, &why)
                                   : dir.erase(plan_.file, &why) && dir.erase(plan_.temp_file, &why);
   return replaced || failed(why);
 }

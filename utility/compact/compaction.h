@@ -15,8 +15,9 @@
 // The file is only read until the copy is complete and durable; the copy
 // then takes its place in one atomic rename, so a failure at any step leaves
 // either the old file or the whole new one, also after a crash: the copy
-// is synced before the rename, and the folder after it. A file none of
-// whose records survive is erased, and its temp file with it.
+// is synced before the rename, and the folder once after all the passes'
+// renames (run_utility), before DELTRK.DAT clears their flags. A file none
+// of whose records survive is erased, and its temp file with it.
 //
 // A torn last record (a crash during an append) is not copied, so the
 // replacement cuts it; the cut is told to the sysop with its size, as is a
