@@ -16,7 +16,8 @@
 // then takes its place in one atomic rename, so a failure at any step leaves
 // either the old file or the whole new one, also after a crash: the copy
 // is synced before the rename, and the folder once after all the passes'
-// renames (run_utility), before DELTRK.DAT clears their flags. A file none
+// renames (at the end of the ad pass), before DELTRK.DAT clears their
+// flags. A file none
 // of whose records survive is erased, and its temp file with it.
 //
 // A torn last record (a crash during an append) is not copied, so the

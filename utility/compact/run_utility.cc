@@ -43,12 +43,6 @@ UtilityError run_passes(PassContext& context, const DayLimit& message_expiry_day
   if (error == UtilityError::kNone) {
     error = compact_ads(context, expiry_days, flags, error_ad, failure);
   }
-  // One sync of the folder makes every rename and erasure of the passes
-  // durable before DELTRK.DAT says their files are done: the disk may
-  // write the flags' new entry before the others.
-  if (error == UtilityError::kNone && !context.dir.sync_entries(failure)) {
-    error = UtilityError::kDeletionFlags;
-  }
   if (error == UtilityError::kNone && !save_deletion_flags_file(context.dir, flags, failure)) {
     error = UtilityError::kDeletionFlags;
   }
