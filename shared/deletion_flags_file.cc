@@ -106,15 +106,19 @@ std::string deletion_flags_merge_file(int64_t process_id) {
   return "DELTRK." + std::to_string(process_id) + ".TMP";
 }
 
-int64_t merge_file_process(std::string_view name) {
-  constexpr std::string_view kHead = "DELTRK.", kTail = ".TMP";
-  if (name.size() <= kHead.size() + kTail.size() ||
+namespace {
+
+// The process id in a name "DELTRK.<id><tail>" (letter case ignored); -1
+// for any other name.
+int64_t process_in_name(std::string_view name, std::string_view tail) {
+  constexpr std::string_view kHead = "DELTRK.";
+  if (name.size() <= kHead.size() + tail.size() ||
       !same_ignoring_case(name.substr(0, kHead.size()), kHead) ||
-      !same_ignoring_case(name.substr(name.size() - kTail.size()), kTail)) {
+      !same_ignoring_case(name.substr(name.size() - tail.size()), tail)) {
     return -1;
   }
   const std::string_view digits =
-      name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+      name.substr(kHead.size(), name.size() - kHead.size() - tail.size());
   if (digits.size() > 18) return -1;
   int64_t id = 0;
   for (const char c : digits) {
@@ -123,6 +127,10 @@ int64_t merge_file_process(std::string_view name) {
   }
   return id;
 }
+
+}  // namespace
+
+int64_t merge_file_process(std::string_view name) { return process_in_name(name, ".TMP"); }
 
 bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags, FileFailure* failure,
                               FileFailure* repaired) {
@@ -215,18 +223,7 @@ std::string kept_flags_file(int64_t process_id) {
   return "DELTRK." + std::to_string(process_id) + ".FLG";
 }
 
-bool is_kept_flags_file(std::string_view name) {
-  constexpr std::string_view kHead = "DELTRK.", kTail = ".FLG";
-  if (name.size() <= kHead.size() + kTail.size() ||
-      !same_ignoring_case(name.substr(0, kHead.size()), kHead) ||
-      !same_ignoring_case(name.substr(name.size() - kTail.size()), kTail)) {
-    return false;
-  }
-  const std::string_view digits =
-      name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
-  return digits.size() <= 18 &&
-         digits.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool is_kept_flags_file(std::string_view name) { return process_in_name(name, ".FLG") >= 0; }
 
 bool keep_raised_flags(const DoorDir& dir, const DeletionFlags& loaded, const DeletionFlags& flags,
                        FileFailure* failure) {
