@@ -1,5 +1,5 @@
-// The report foretells the compaction: over a table of boards, --report's
-// survey is taken, then the compaction runs, and for every ad file and
+// The report foretells the compaction: over a table of boards,
+// `--report --json` runs, then the compaction, and for every ad file and
 // MESS.DAT the report said exactly what the run did: whether it worked
 // through the file and how many records it removed.
 #include <gtest/gtest.h>
@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/compact/run_utility.h"
-#include "utility/report/directory_survey.h"
+#include "utility/run_job.h"
 
 namespace zobek::test {
 namespace {
@@ -157,7 +160,15 @@ TEST(ReportAgreesTest, TheReportSaysWhatTheCompactionDoes) {
     TempDir dir;
     dir.write_lines("ZOBEK.CNF", {"ZOBEK", "THE BOARD", "", "30"});
     board.lay_out(dir);
-    const DirectorySurvey survey = survey_directory(dir.dir(), CivilDate{2026, 12, 21});
+    FakePlatform reporter;
+    reporter.clock.start = WallTime{{2026, 12, 21}, 3, 0, 0};
+    reporter.has_console = false;
+    UtilityOptions options;
+    options.job = UtilityJob::kReport;
+    options.json = true;
+    RecordingLog log;
+    run_job(reporter, dir.dir(), options, log);
+    const nlohmann::json report = nlohmann::json::parse(reporter.printed);
     const auto before = dir.snapshot();
     const std::string flags_before = before.at("DELTRK.DAT");
 
@@ -174,13 +185,15 @@ TEST(ReportAgreesTest, TheReportSaysWhatTheCompactionDoes) {
                            flags_after[static_cast<size_t>(flag - 1)] == 0;
       return changed || cleared;
     };
-    const CategorySurvey& c = survey.categories[0];
-    EXPECT_EQ(c.compacted_next_run, worked_through("AD01.dat", 1));
-    EXPECT_EQ(c.removed_next_run,
-              c.live + c.deleted - records_in(dir, "AD01.dat", kAdRecordSize));
-    const MessageSurvey& m = survey.messages;
-    EXPECT_EQ(m.compacted_next_run, worked_through("MESS.DAT", kMessFlag));
-    EXPECT_EQ(m.removed_next_run, m.total - records_in(dir, "MESS.DAT", kMessageRecordSize));
+    const nlohmann::json& c = report["categories"][0];
+    EXPECT_EQ(c["compacted_next_run"].get<bool>(), worked_through("AD01.dat", 1));
+    EXPECT_EQ(c["removed_next_run"].get<int64_t>(),
+              c["live"].get<int64_t>() + c["deleted"].get<int64_t>() -
+                  records_in(dir, "AD01.dat", kAdRecordSize));
+    const nlohmann::json& m = report["messages"];
+    EXPECT_EQ(m["compacted_next_run"].get<bool>(), worked_through("MESS.DAT", kMessFlag));
+    EXPECT_EQ(m["removed_next_run"].get<int64_t>(),
+              m["total"].get<int64_t>() - records_in(dir, "MESS.DAT", kMessageRecordSize));
   }
 }
 
