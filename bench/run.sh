@@ -16,6 +16,7 @@ default_report=build-bench-default/speed_report
 echo "| case | records | ZOBEK (median) | yardstick (median) | ratio | peak RSS |"
 echo "|---|---|---|---|---|---|"
 for n in 10000 100000 1000000; do "$report" compact "$n"; done
+"$report" compact 10000 20
 "$report" search 1000000
 "$report" search 1000000 20
 "$default_report" search 1000000 | sed 's/^| keyword search |/| keyword search, default build |/'

@@ -7,6 +7,9 @@
 //   speed_report compact N   compaction of an ad file of N ads, one in ten
 //                            deleted or expired, against `cp` + `sync FILE`
 //                            (a copy made durable) of the same file
+//   speed_report compact N F  the same over F ad files of N / F ads each,
+//                            every flag raised, against `cp` of the F files
+//                            + `sync` of the copies
 //   speed_report search N [C]  a keyword search through a whole category of
 //                            N ads, page by page, against `cat FILE`; with
 //                            C, through categories 1 to C of N ads each
@@ -207,6 +210,52 @@ int compact_case(int64_t records) {
   };
   p.yardstick = [&] { return shell("cp " + source + " " + copy + " && sync " + copy); };
   return run_pairs("compaction", records, "cp + sync", p);
+}
+
+// The ad pass over `files` ad files sharing `records` ads: what a board's
+// nightly run does, one folder sync for all of them.
+int compact_files_case(int64_t records, int files) {
+  ScratchDir scratch;
+  std::mt19937 random(1);
+  const int64_t each = records / files;
+  std::string copies;
+  for (int n = 1; n <= files; ++n) {
+    const std::string source = scratch.file("SOURCE" + std::to_string(n) + ".dat");
+    write_records(source, each, [&](int64_t i) { return make_ad(i, random); });
+    copies += " " + scratch.file("COPY" + std::to_string(n) + ".dat");
+  }
+  const DoorDir dir(scratch.path(), &posix_file_system());
+  QuietPlatform platform;
+  UtilityConsole console(platform);
+  Pairing p;
+  p.runs = runs_for(records);
+  p.before_each = [&] {
+    for (int n = 1; n <= files; ++n) {
+      bench::copy_file(scratch.file("SOURCE" + std::to_string(n) + ".dat"),
+                       scratch.file(ad_file_name(n)));
+      bench::remove_file(scratch.file("COPY" + std::to_string(n) + ".dat"));
+    }
+  };
+  p.job = [&] {
+    ExpiryDays expiry{};
+    DeletionFlags flags;
+    flags.bytes.fill(0);
+    for (int n = 1; n <= files; ++n) {
+      expiry[static_cast<size_t>(n)] = 365;
+      flags[n] = 1;
+    }
+    PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
+    int error_ad = 0;
+    return compact_ads(context, expiry, flags, &error_ad) == UtilityError::kNone && flags[1] == 0;
+  };
+  // cp of each file to its copy, then one sync of the copies.
+  std::string cp;
+  for (int n = 1; n <= files; ++n) {
+    cp += "cp " + scratch.file("SOURCE" + std::to_string(n) + ".dat") + " " +
+          scratch.file("COPY" + std::to_string(n) + ".dat") + " && ";
+  }
+  p.yardstick = [&] { return shell(cp + "sync" + copies); };
+  return run_pairs("compaction, " + std::to_string(files) + " files", records, "cp + sync", p);
 }
 
 // Page by page through the whole category, as the browse list does; the
@@ -575,7 +624,11 @@ int net_import_case(int64_t records) {
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
-  if (what == "compact" && n > 0) return zobek::compact_case(n);
+  if (what == "compact" && n > 0) {
+    const int files = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (files == 1) return zobek::compact_case(n);
+    if (files > 1 && files <= zobek::kCategoryCount) return zobek::compact_files_case(n, files);
+  }
   if (what == "search" && n > 0) {
     const int categories = argc > 3 ? std::atoi(argv[3]) : 1;
     if (categories >= 1 && categories <= zobek::kCategoryCount) {
@@ -593,7 +646,7 @@ int main(int argc, char** argv) {
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   zobek::bench::print_error(
-      "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "usage: speed_report compact N [FILES] | search N [CATEGORIES] | names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
       "web N | net-export N | net-import N | flood MB\n");
   return 2;

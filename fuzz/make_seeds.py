@@ -169,7 +169,10 @@ def seeds_text_files():
     write("zobek_cnf", "sample", b"\x00" + sample("ZOBEK.CNF"))
     write("zobek_cnf", "three-lines-lf", b"\x03ZOBEK\nMY BOARD\n\n")
     write("zobek_cnf", "long-name", b"\x05x\r\n" + b"B" * 300 + b"\r\n\r\n365000\r\n")
+    write("zobek_cnf", "suspect-limit", b"\x01x\r\nB\r\n\r\n3-0 days\r\n")
     write("category_dat", "sample", b"\x00" + sample("CATEGORY.DAT"))
+    write("category_dat", "suspect-limits",
+          b"\x02" + b"01 6O,@X0BFOR SALE\r\n02 abc,@X0BWANTED\r\n03 -5,@X0EX\r\n04 1 5,@X0EY\r\n")
     write("category_dat", "odd-lines",
           b"\x02" + crlf("01 30,@X0EFURNITURE", "   02   7,  @X1F  BIKES, CARS  ",
                          "no comma here", "", "04 99999999999,@X0A" + "N" * 40).encode())

@@ -104,6 +104,13 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   if (!confirm_delete(s)) return;
   ad.deleted = 1;
   s.deletion_flags[ad.category] = 1;
+  // The flag reaches DELTRK.DAT before the ad is marked, so that no end of
+  // the session (a kill, a lock not granted at the end) leaves a deleted
+  // ad without its flag. A merge that fails keeps the flag in the node's
+  // own file for the utility, and the end of the session tries again.
+  if (save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags) == DoorError::kNone) {
+    s.loaded_deletion_flags[ad.category] = 1;
+  }
   // Only a failure is recorded: a message that failed to store from the same
   // view keeps its error, so the session still ends with it.
   FileFailure failure;

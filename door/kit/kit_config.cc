@@ -123,8 +123,13 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
     std::string value = trimmed(std::string_view(content).substr(eq + 1));
 
     if (name == "caller") {
-      if (value.empty()) return fail("caller needs a value, such as stdio");
-      config->caller = lower(value);
+      // Checked here, with its line, before the drop file is read: a
+      // misspelt kind must not wait for a caller to be found out.
+      const std::string kind = lower(value);
+      if (kind != "stdio" && kind != "socket") {
+        return fail("caller must be stdio or socket, not " + quoted(value));
+      }
+      config->caller = kind;
       config->caller_line = line_no;
     } else if (name == "socket") {
       if (!parse_number(value, kMaxSocket, &config->socket)) {

@@ -297,8 +297,16 @@ void FaultyFileSystem::crash_at(const std::string& dir, int64_t n) {
   crash_.durable_entries = crash_.entries;
 }
 
-void FaultyFileSystem::lose_unsynced() {
+void FaultyFileSystem::lose_unsynced(const std::string& ahead) {
   ASSERT_FALSE(crash_.dir.empty()) << "crash mode was never armed";
+  if (!ahead.empty()) {
+    const auto now = crash_.entries.find(ahead);
+    if (now == crash_.entries.end()) {
+      crash_.durable_entries.erase(ahead);
+    } else {
+      crash_.durable_entries[ahead] = now->second;
+    }
+  }
   std::error_code ec;
   std::set<std::string> on_disk;
   for (const fs::directory_entry& e : fs::directory_iterator(crash_.dir, ec)) {

@@ -141,6 +141,20 @@ TEST(NetExportTest, NewEditedAndDeletedAdsGoOutOnceEachUnderTheirIds) {
   }
 }
 
+// The export sends what the live rule calls live: an ad past its
+// category's day limit, which the next compaction removes, never goes out.
+TEST(NetExportTest, AnAdPastItsDayLimitIsNotSent) {
+  NetBoard b;
+  std::string old_ad = ad_record("JOHN DOE", "Old");
+  old_ad.replace(kAdDateOffset + 1, 8, "20200101");  // years past the 30 days
+  b.home.door.write(ad_file_name(3), old_ad + ad_record("ANN LEE", "Lamp"));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  const std::vector<std::vector<Sent>> packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 1u);
+  EXPECT_EQ(packets[0][0].message.subject, "Lamp");
+}
+
 TEST(NetExportTest, AfterACompactionTheIdsFollowTheMovedAds) {
   NetBoard b;
   b.home.door.write(ad_file_name(3), ad_record("JOHN DOE", "Bike") + ad_record("ANN LEE", "Lamp") +

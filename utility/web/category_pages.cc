@@ -6,7 +6,7 @@
 #include "shared/record_file.h"
 #include "shared/records.h"
 #include "shared/text_field.h"
-#include "utility/common/dates.h"
+#include "utility/common/record_rules.h"
 
 namespace zobek {
 namespace {
@@ -14,12 +14,6 @@ namespace {
 // Records read in one call: 240 KB, long enough that the reading costs
 // what `cat` costs.
 constexpr int64_t kRunRecords = 512;
-
-bool live(const uint8_t* record, int expiry_days, const CivilDate& today) {
-  if (record[kAdDeletedOffset] != 0) return false;
-  if (expiry_days == 0) return true;
-  return age_in_days(text_field_view(record + kAdDateOffset, kAdDateWidth), today) <= expiry_days;
-}
 
 // Collects one page's articles and writes the page once the next live ad
 // shows that another page follows, or the file ends.
@@ -64,7 +58,7 @@ class PageSink {
 
 }  // namespace
 
-bool export_category(const DoorDir& dir, const CategoryView& category, int expiry_days,
+bool export_category(const DoorDir& dir, const CategoryView& category, const DayLimit& expiry_days,
                      const CivilDate& today, const SiteSettings& settings, SiteFolder& site,
                      FeedPicker& picker, CategoryExport* result, std::string* error) {
   result->summary = CategorySummary{category, 0, ""};
@@ -84,6 +78,7 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
       *error = dir.path_of(name) + " cannot be read";
       return false;
     }
+    RecordRule rule(kAdLayout, expiry_days, today);
     std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * kAdRecordSize);
     for (int64_t end = records; end > 0;) {
       const int64_t first = std::max<int64_t>(0, end - kRunRecords);
@@ -94,7 +89,7 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
       }
       for (int64_t r = first + got - 1; r >= first; --r) {
         const uint8_t* bytes = run.data() + static_cast<size_t>(r - first) * kAdRecordSize;
-        if (!live(bytes, expiry_days, today)) continue;
+        if (!rule.live(bytes)) continue;
         const AdRecord ad = decode_ad(bytes);
         int page = 0, anchor = 0;
         if (!sink.next(&page, &anchor, error)) return false;

@@ -14,6 +14,7 @@
 
 #include "platform/wall_time.h"
 #include "shared/door_dir.h"
+#include "utility/common/day_limit.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
 #include "utility/web/site_folder.h"
@@ -25,9 +26,9 @@ struct CategoryExport {
   int pages = 0;
 };
 
-// expiry_days 0: the category's ads never expire. False with *error naming
-// the file that failed.
-bool export_category(const DoorDir& dir, const CategoryView& category, int expiry_days,
+// Only the ads the live rule keeps (record_rules.h) are shown. False with
+// *error naming the file that failed.
+bool export_category(const DoorDir& dir, const CategoryView& category, const DayLimit& expiry_days,
                      const CivilDate& today, const SiteSettings& settings, SiteFolder& site,
                      FeedPicker& picker, CategoryExport* result, std::string* error);
 
