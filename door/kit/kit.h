@@ -130,6 +130,9 @@ class Kit {
   std::string drop_file_name() const;
   std::string line_kind() const;
 
+  // The drop file's name cleaned of control bytes and escape sequences
+  // (caller_name.h), whole: never cut, so that a name too long to store is
+  // seen as such and not taken for a shorter one.
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
   void set_door_name(std::string_view name);

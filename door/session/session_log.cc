@@ -1,6 +1,7 @@
 #include "door/session/session_log.h"
 
 #include "shared/text.h"
+#include "shared/caller_name.h"
 
 namespace zobek {
 
@@ -23,7 +24,7 @@ void log_ad_stored(DoorSession& s, const AdRecord& ad, bool placed) {
 
 void log_ad_deleted(DoorSession& s, const AdRecord& ad) {
   const std::string where = category_for_log(s, ad.category) + ": " + quoted(ad.title);
-  if (ad.seller != s.kit.caller_name()) {
+  if (!same_caller(ad.seller, s.kit.caller_name())) {
     s.log->event("janitor deleted the ad of " + quoted(ad.seller) + " in " + where);
   } else {
     s.log->event("ad deleted in " + where);

@@ -221,9 +221,9 @@ TEST(SessionLogTest, ACallersNameWithControlBytesStaysOnItsOwnLines) {
   }
   EXPECT_EQ(logged(run.door),
             (std::vector<std::string>{
-                "zobek/1 [EVE[2JFAKE] session start: drop file PCBOARD.SYS, line stdio, ANSI yes, "
+                "zobek/1 [EVEFAKE] session start: drop file PCBOARD.SYS, line stdio, ANSI yes, "
                 "charset cp437",
-                "zobek/1 [EVE[2JFAKE] session end: quit"}));
+                "zobek/1 [EVEFAKE] session end: quit"}));
 }
 
 TEST(SessionLogTest, TheKitSettingMovesTheLogOrTurnsItOff) {
