@@ -37,8 +37,10 @@ void log_message_stored(DoorSession& s, const MessageRecord& m, MessageEvent kin
       quoted(m.recipient) + " about " + quoted(m.title));
 }
 
-void log_message_read(DoorSession& s, const MessageRecord& m) {
-  if (s.janitor_mode) {
+void log_message_read(DoorSession& s, const MessageRecord& m, bool kept) {
+  if (kept && !s.janitor_mode) {
+    s.log->event("message kept unread from " + quoted(m.sender) + " about " + quoted(m.title));
+  } else if (s.janitor_mode) {
     s.log->event("janitor shown the message from " + quoted(m.sender) + " to " +
                  quoted(m.recipient) + " about " + quoted(m.title) + " (left unread)");
   } else {
