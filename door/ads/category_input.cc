@@ -24,7 +24,6 @@ void blank_run(Kit& kit, const PanelRun& run) { show_blanks(kit, run.x, run.y, r
 
 int16_t category_input(DoorSession& s, int x, int y, bool show_leading_zero) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   s.input_timed_out = false;
   FieldOptions options;
   options.colour = "@X0F";
@@ -66,6 +65,8 @@ int16_t ask_category(DoorSession& s, int title_x, const char* title) {
   kit.display_macros(kCategoryLabel);
   kit.goto_xy(kCategoryPrompt.hint.x, kCategoryPrompt.hint.y);
   kit.display_macros(kCategoryHint);
+  // The category opens a card or a list: no key typed before it answers.
+  drop_type_ahead(kit);
   return category_input(s, kCategoryPrompt.field_x, kCategoryPrompt.label.y, false);
 }
 

@@ -70,6 +70,10 @@ class Kit {
   void display(std::string_view text);
   // The text with "@X" colour codes and the kit's "$" macros translated.
   void display_macros(std::string_view text);
+  // The terminal's bell (BEL), whatever the caller's alarm and page bell
+  // say: those are about the board's page and alarm signals, and this
+  // tells the caller that a key he typed was refused.
+  void bell();
   void goto_xy(int x, int y);
   void clear_screen();
   // Never waits. True when a key waits, and once the session is over or the
