@@ -8,10 +8,10 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/caller_name.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
-#include "shared/caller_name.h"
 
 namespace zobek {
 namespace {

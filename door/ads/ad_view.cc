@@ -11,8 +11,8 @@
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "door/session/session_log.h"
-#include "shared/text.h"
 #include "shared/caller_name.h"
+#include "shared/text.h"
 
 namespace zobek {
 
