@@ -148,7 +148,7 @@ void list_every_category(DoorSession& s, bool all_sellers, void (*open)(DoorSess
     blank_right_panel(s, count, false);
     if (answer.key == 'C') {
       const AdRecord& head = page[static_cast<size_t>(kListedAds)];
-      trail.forward(PageStart{head.category, head.record_no});
+      trail.forward(PageStart{head.category, head.record_no}, kListedAds);
     } else {
       trail.back();
     }

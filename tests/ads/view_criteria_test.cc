@@ -40,7 +40,7 @@ TEST_F(ViewCriteriaTest, PanelStandsInTheMenusPlaceAndIsErasedBeforeTheList) {
   EXPECT_EQ(panel.where_x(), 77);
   EXPECT_EQ(panel.where_y(), 14);
 
-  EXPECT_SCREEN(list, 47, 3, "Oak table");
+  EXPECT_SCREEN(list, 47, 3, "03 Oak table");
   for (int y = 4; y <= 17; ++y) EXPECT_SCREEN(list, 43, y, std::string(36, ' '));
 }
 
@@ -152,10 +152,10 @@ TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   caller().type("V").type("S").type("03071994\r").type("K").type("oak\r").type("\r");
   caller().snapshot(&first).type("C").snapshot(&second).type("Q").type("Q");
   run.run();
-  EXPECT_SCREEN(first, 47, 3, "Oak chair");
-  EXPECT_SCREEN(first, 47, 4, "OAK BED");
+  EXPECT_SCREEN(first, 47, 3, "03 Oak chair");
+  EXPECT_SCREEN(first, 47, 4, "03 OAK BED");
   EXPECT_SCREEN(first, 43, 5, std::string(36, ' '));
-  EXPECT_SCREEN(second, 47, 3, "Shelf");
+  EXPECT_SCREEN(second, 47, 3, "09 Shelf");
   EXPECT_SCREEN(second, 43, 4, std::string(36, ' '));
 }
 
