@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "door/ads/ad_files.h"
+#include "door/ads/ad_search_order.h"
 #include "door/ads/ad_view.h"
 #include "door/ads/browse_list.h"
 #include "door/ads/list_layout.h"
@@ -24,8 +25,9 @@ bool going_on(const DoorSession& s) {
 DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, int32_t position,
                  AdPage& page, int& count) {
   FileFailure failure;
-  const DoorError e = search_ads(s.data_files(), page, "", criteria.since_date, criteria.keyword,
-                                 category, position, count, &failure);
+  const DoorError e =
+      search_ads_in_order(s.data_files(), s.kit.config().list_order, page, "", criteria.since_date,
+                          criteria.keyword, category, position, count, &failure);
   if (e != DoorError::kNone) {
     s.error_number = e;
     s.error_detail = failure.text();
