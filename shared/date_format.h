@@ -24,9 +24,9 @@ std::string shown_date(std::string_view stored, DateFormat format);
 // its width, and the mask and label that show the order.
 struct DateField {
   enum Part { kMonth, kDay, kYear };
-  Part order[3];   // the parts as the caller types them
-  int offset[3];   // the column of each part of `order`, from the field's start
-  int width[3];    // its width: 2, or 4 for the year
+  Part order[3];      // the parts as the caller types them
+  int offset[3];      // the column of each part of `order`, from the field's start
+  int width[3];       // its width: 2, or 4 for the year
   const char* mask;   // "../../....", "....-..-.."
   const char* label;  // "MM/DD/YYYY", "DD/MM/YYYY", "YYYY-MM-DD"
 };
