@@ -29,7 +29,7 @@ void draw_card_date(DoorSession& s, const std::string& date) {
   kit.display_macros(kDateColour);
   // In the board's date format; a damaged date as it stands, and never
   // taken for colour codes.
-  kit.display(shown_date(date, kit.config().date_format));
+  kit.display(format_date(date, kit.config().date_format));
 }
 
 void show_contact_line(DoorSession& s) {
