@@ -205,6 +205,10 @@ def seeds_streams():
     write("caller_input", "terminal-keys", keys)
     write("caller_input", "pasted-text", b"Solid oak, seats six.\r\nCall after 6pm.\r\n\xf8Q")
     write("caller_input", "raw-sequences-split", bytes([4, 2, 3, 1, 6]) + b"\x1b[A\x1bOB\x1b[3~\x1b[1;5C\x1b")
+    # Left, Home, ESC [ 3 ~ (Delete) and End among typed letters
+    write("caller_input", "editing-keys",
+          b"Zrich" + bytes([0xF0, 0, 8, 0xF0, 0, 4]) + b"u" + bytes([0xF1, 0x06]) +
+          bytes([0xF0, 1, 0x13, 0x3E]) + b"\x13\x04\x01\x05\x07\r")
     write("local_keys", "cursor-and-function-keys",
           b"ab" + bytes([0xF0, 0, 1, 0xF2, 0, 0xF1, 0x10, 0xF0, 2, 0x11, 0x15, 0x3e]) + b"\x7f\xe3\xf4")
     write("local_keys", "cut-short", b"Q" + bytes([0xF5, 4, 0xF6, 0xF3]))
@@ -236,6 +240,12 @@ def seeds_door():
           section("zobek.cfg", "caller = stdio\ndrop_file = door32\ncaller_charset = utf8\n") +
           section("node/DOOR32.SYS", DOOR32_SYS) +
           section("caller", "P1\rKaffeetisch für 5 €\r\r\r\r\r\rSQ".encode("utf-8")))
+    write("door", "pasted-ad-with-accents",
+          section("zobek.cfg", "caller = stdio\ncaller_charset = utf8\n") +
+          section("caller", ("P3\r`<Café Müller, Zürich\r\n555-1234\r\nX1\r\n£40\r\n"
+                             "Fresh coffee and cake,\r\nAsk fr Hans\x1b[D\x1b[D\x1b[D\x1b[D"
+                             "\x1b[D\x1b[Do\r\n\r\nS`>SQ").encode("utf-8")))
+    write("door", "escape-from-the-empty-card", section("caller", "P3\rab\b\b`<\x1b`>`wQ"))
     write("door", "no-ansi-detected",
           section("node/PCBOARD.SYS", pcboard_sys(graphics="N")) +
           section("caller", "`<\x1b[12;40R`>Q"))

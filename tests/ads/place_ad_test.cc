@@ -81,6 +81,33 @@ TEST_F(PlaceAdTest, StoredAdIsPaddedStampedAndFoundBySearch) {
   EXPECT_EQ(page[0].record_no, 0);
 }
 
+// Escape on the empty title leaves the card, also after a title was typed
+// and rubbed out; in a title with text it does nothing.
+TEST_F(PlaceAdTest, EscapeOnTheEmptyTitleLeavesTheCardWithoutStoring) {
+  VirtualScreen card, still, menu;
+  caller().type("P").type("3\r").snapshot(&card);
+  caller().type("ab").key("\x1b").wait(100).snapshot(&still);
+  caller().type("\b\b").key("\x1b").wait(100).snapshot(&menu).type("Q");
+  EXPECT_EQ(run.run(), 0);
+
+  EXPECT_SCREEN(still, 1, 1, "AD CARD");
+  EXPECT_SCREEN(still, 14, 11, "ab..", "");
+  EXPECT_SCREEN(card, 23, 21, "Esc on an empty title to leave", "@X0A");
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+  EXPECT_FALSE(run.door.exists("AD03.dat"));
+  EXPECT_EQ(run.platform.caller.sent.find("S ave"), std::string::npos);
+  EXPECT_TRUE(caller().script_done());
+}
+
+TEST_F(PlaceAdTest, TheEscapeHintMakesWayForTheDescriptionsHint) {
+  VirtualScreen phone, description;
+  caller().type("P").type("3\r").type("Oak table\r").snapshot(&phone);
+  caller().type("555\r\r\r").snapshot(&description).type("\r").type("A").type("Q");
+  run.run();
+  EXPECT_SCREEN(phone, 23, 21, std::string(33, ' '));
+  EXPECT_SCREEN(description, 23, 21, "Enter on a blank line to exit!   ");
+}
+
 TEST_F(PlaceAdTest, SecondAdIsAppended) {
   type_ad("3", "First");
   caller().type("\r").type("S");
