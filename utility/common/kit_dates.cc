@@ -32,12 +32,18 @@ bool read_kit_date_format(const DoorDir& dir, const std::string& file, DateForma
     *error = "The kit configuration cannot be read: " + failure.text();
     return false;
   }
+  return parse_kit_date_format(text, file, format, error);
+}
+
+bool parse_kit_date_format(std::string_view text, const std::string& file, DateFormat* format,
+                           std::string* error) {
+  *format = DateFormat::kMdy;
   int line_no = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line = std::string_view(text).substr(pos, end - pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++line_no;
     const size_t hash = line.find('#');

@@ -23,4 +23,8 @@ inline constexpr const char* kDefaultKitConfig = "zobek.cfg";
 bool read_kit_date_format(const DoorDir& dir, const std::string& file, DateFormat* format,
                           std::string* error);
 
+// The same on the file's text; `file` names it in the error.
+bool parse_kit_date_format(std::string_view text, const std::string& file, DateFormat* format,
+                           std::string* error);
+
 }  // namespace zobek
