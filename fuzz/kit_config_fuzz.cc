@@ -92,12 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (p.ok) {
     check_values(p.config);
     // The utility, which reads the date format alone, reads the same one.
-    DateFormat format = DateFormat::kMdy;
+    zobek::DateFormat format = zobek::DateFormat::kMdy;
     std::string error;
-    FUZZ_CHECK(
-        parse_kit_date_format(text, "zobek.cfg", &format, &error) && format == p.config.date_format,
-        "the utility reads date_format " + std::string(date_format_word(format)) + " " +
-            shown(error) + ", the door " + date_format_word(p.config.date_format));
+    FUZZ_CHECK(zobek::parse_kit_date_format(text, "zobek.cfg", &format, &error) &&
+                   format == p.config.date_format,
+               "the utility reads date_format " + std::string(zobek::date_format_word(format)) +
+                   " " + shown(error) + ", the door " +
+                   zobek::date_format_word(p.config.date_format));
   } else {
     check_error(p, text);
   }
