@@ -23,7 +23,8 @@ const std::array<uint8_t, 256>& fold_table() {
   static const std::array<uint8_t, 256> table = [] {
     std::array<uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
-    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 'A');
+    for (int c = 'a'; c <= 'z'; ++c)
+      t[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 'A');
     for (const auto& pair : kCasePairs) t[pair[0]] = pair[1];
     return t;
   }();

@@ -85,8 +85,7 @@ bool one_bit_at_most(uint8_t a, uint8_t b) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The bytes of x that are value or other, by the needle's kind.
 template <bool kPairs>
-__attribute__((target("avx2"))) inline __m256i match_avx2(__m256i x, uint8_t value,
-                                                          uint8_t other) {
+__attribute__((target("avx2"))) inline __m256i match_avx2(__m256i x, uint8_t value, uint8_t other) {
   if constexpr (kPairs) {
     return _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(value))),
                            _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(other))));
@@ -198,12 +197,10 @@ size_t AdFilter::next_candidate(const uint8_t* bytes, size_t from, size_t end) c
   const size_t gap = keyword_.size() - 1;
   if (end <= gap || from >= end - gap) return end;
   const size_t stop = end - gap;
-  const Needle needle{first_,
-                      first_other_,
-                      last_,
-                      last_other_,
-                      gap,
-                      !one_bit_at_most(first_, first_other_) || !one_bit_at_most(last_, last_other_)};
+  const Needle needle{
+      first_, first_other_,
+      last_,  last_other_,
+      gap,    !one_bit_at_most(first_, first_other_) || !one_bit_at_most(last_, last_other_)};
   size_t i = from;
   for (;;) {
     i = vector_scan(needle, bytes, i, stop);

@@ -44,6 +44,8 @@ struct Kit::Impl {
   // The caller's terminal takes and sends UTF-8.
   bool utf8 = false;
   Utf8Input utf8_input;
+  // The same for the sysop's keyboard in LOCAL mode, when it types UTF-8.
+  Utf8Input local_utf8_input;
   std::deque<uint8_t> keys;  // decoded keys not yet taken by the door
 
   std::string out;  // bytes for the caller not yet written
@@ -60,8 +62,8 @@ struct Kit::Impl {
   int64_t limit_end_ms = -1;
 
   // The notice that the caller's time is nearly up (time_notice.cc).
-  int warnings_given = 0;     // 0, 1 (five minutes), 2 (one minute)
-  std::string notice;         // its text; "" when none is due
+  int warnings_given = 0;  // 0, 1 (five minutes), 2 (one minute)
+  std::string notice;      // its text; "" when none is due
   int64_t notice_until_ms = 0;
   bool notice_shown = false;  // it stands on the screen now
   bool drawing_notice = false;

@@ -47,6 +47,11 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
   LineStatus status;
   if (from_console) {
     status = m.console->read_keys(&bytes, timeout_ms);
+    if (m.console->keys_utf8()) {
+      std::string cp437;
+      m.local_utf8_input.feed(bytes, &cp437);
+      bytes.swap(cp437);
+    }
     m.local_keys.feed(bytes, &m.keys);
     keep_latest_keys(m.keys);
   } else if (!local_ && m.line != nullptr) {

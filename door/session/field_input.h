@@ -32,8 +32,8 @@ struct FieldOptions {
   bool wrap = false;            // word wrap when a character meets a full line
   bool allow_back_out = false;  // Backspace on the empty field ends the input
   bool digits_only = false;
-  int max_waits = 6;  // silent waits of 30 seconds that end the input
-  bool allow_escape = false;    // Escape on the empty field ends the input
+  int max_waits = 6;          // silent waits of 30 seconds that end the input
+  bool allow_escape = false;  // Escape on the empty field ends the input
 };
 
 // How an input ended.

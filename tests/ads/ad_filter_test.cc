@@ -116,21 +116,27 @@ TEST(AdFilterTest, AKeywordAcrossTwoLinesOrInTheBlanksBehindATextIsNoMatch) {
 // its plain form, and ß has one case only.
 TEST(AdFilterTest, KeywordIgnoresTheCaseOfCp437Letters) {
   AdRecord ad;
-  ad.title = "Caf\x82 M\x81ller";           // Café Müller
-  ad.description[2] = "Z\x81rich, \x9c" "40";  // Zürich, £40
-  ad.description[5] = "Stra\xe1" "e \xe5\xe4";  // Straße σΣ
+  ad.title = "Caf\x82 M\x81ller";  // Café Müller
+  ad.description[2] =
+      "Z\x81rich, \x9c"
+      "40";  // Zürich, £40
+  ad.description[5] =
+      "Stra\xe1"
+      "e \xe5\xe4";  // Straße σΣ
   const struct {
     const char* keyword;
     bool found;
   } cases[] = {
-      {"CAF\x90", true},        // CAFÉ
-      {"\x90", true},           // É alone
-      {"M\x9aLLER", true},      // MÜLLER
-      {"\x9aller", true},       // Üller
-      {"z\x9aRICH", true},      // zÜRICH
+      {"CAF\x90", true},         // CAFÉ
+      {"\x90", true},            // É alone
+      {"M\x9aLLER", true},       // MÜLLER
+      {"\x9aller", true},        // Üller
+      {"z\x9aRICH", true},       // zÜRICH
       {"\x81rich, \x9c", true},  // ürich, £
       {"\xe4\xe5", true},        // Σσ
-      {"STRA\xe1" "E", true},  // STRAßE
+      {"STRA\xe1"
+       "E",
+       true},  // STRAßE
       {"muller", false},
       {"STRASSE", false},
       {"cafe", false},

@@ -108,6 +108,29 @@ TEST_F(PlaceAdTest, TheEscapeHintMakesWayForTheDescriptionsHint) {
   EXPECT_SCREEN(description, 23, 21, "Enter on a blank line to exit!   ");
 }
 
+// Six minutes left: after one minute on the card the notice stands on row
+// 25 over the card; the caller goes on typing and stores his ad whole.
+TEST_F(PlaceAdTest, TheTimeNoticeComesOverTheCardAndTheAdIsKept) {
+  run.write_pcboard_sys("JOHN DOE", true, 6);
+  run.door.write("ADCRD.SCR", test_card_screen() + "\x1b[25;1HADCRD.SCR");
+  VirtualScreen card, noticed, typing;
+  caller().type("P").type("3\r").type("Oak").snapshot(&card).wait(65000).snapshot(&noticed);
+  caller().type(" table\r555\r\r\r").wait(10000).snapshot(&typing).type("\r").type("S");
+  caller().type("Q");
+  EXPECT_EQ(run.run(), 0);
+
+  EXPECT_SCREEN(noticed, 1, 25, " Your time is nearly up: 5 minutes left in this call.", "@X4F");
+  EXPECT_SCREEN(noticed, 1, 1, "AD CARD");
+  EXPECT_SCREEN(noticed, 14, 11, "Oak", "@X0E");
+  EXPECT_EQ(noticed.where_x(), 17);
+  EXPECT_EQ(card.row(25), "ADCRD.SCR");
+  EXPECT_EQ(typing.row(25), "ADCRD.SCR");
+  const std::vector<AdRecord> ads = stored(3);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].title, "Oak table");
+  EXPECT_EQ(ads[0].phone, "555");
+}
+
 TEST_F(PlaceAdTest, SecondAdIsAppended) {
   type_ad("3", "First");
   caller().type("\r").type("S");

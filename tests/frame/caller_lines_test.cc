@@ -102,7 +102,9 @@ TEST(TelnetDoor, Utf8CallerPastesAPreparedAdAndMendsATypo) {
   EXPECT_EQ(ads[0].title, "Caf\x82 M\x81ller, Z\x81rich");
   EXPECT_EQ(ads[0].phone, "555-1234");
   EXPECT_EQ(ads[0].extra, "X1");
-  EXPECT_EQ(ads[0].price, "\x9c" "40");
+  EXPECT_EQ(ads[0].price,
+            "\x9c"
+            "40");
   EXPECT_EQ(ads[0].description[0], "Fresh coffee and cake, every day from 8 to 6.");
   EXPECT_EQ(ads[0].description[1], "Seats for forty, garden in summer.");
   EXPECT_EQ(ads[0].description[2], "Ask for Hans");

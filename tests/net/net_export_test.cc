@@ -70,8 +70,10 @@ TEST(NetExportTest, Cp437LettersGoOutAsTheirBytesUnderTheirCharset) {
   AdRecord ad;
   ad.seller = "JOHN DOE";
   ad.date = "20261220";
-  ad.title = "Caf\x82 M\x81ller";                      // Café Müller
-  ad.price = "\x9c" "40";                               // £40
+  ad.title = "Caf\x82 M\x81ller";  // Café Müller
+  ad.price =
+      "\x9c"
+      "40";                                           // £40
   ad.description[0] = "Z\x81rich, \xe1, \xab, \xe6";  // Zürich, ß, ½, µ
   b.home.door.write(ad_file_name(3), stored(ad));
   ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);

@@ -58,7 +58,9 @@ class LettersSession {
   size_t sent_before = 0;
 };
 
-bool held(int c) { return (c >= 32 && c <= 125) || (c >= 128 && c <= 175) || (c >= 224 && c <= 254); }
+bool held(int c) {
+  return (c >= 32 && c <= 125) || (c >= 128 && c <= 175) || (c >= 224 && c <= 254);
+}
 
 TEST(FieldLetters, EveryByteOfACp437Caller) {
   // 127 is Backspace and 255 never a key; every other byte from the blank
@@ -83,16 +85,15 @@ TEST(FieldLetters, EveryByteOfACp437Caller) {
 
 TEST(FieldLetters, CharactersOfAUtf8Caller) {
   struct Case {
-    const char* typed;  // UTF-8
+    const char* typed;   // UTF-8
     std::string stored;  // CP437, "" when refused
   } cases[] = {
-      {"é", "\x82"},   {"É", "\x90"},     {"ü", "\x81"},     {"Ü", "\x9a"}, {"ß", "\xe1"},
-      {"ñ", "\xa4"},   {"å", "\x86"},     {"Æ", "\x92"},     {"ÿ", "\x98"}, {"£", "\x9c"},
-      {"¥", "\x9d"},   {"¢", "\x9b"},     {"½", "\xab"},     {"¼", "\xac"}, {"¡", "\xad"},
-      {"¿", "\xa8"},   {"«", "\xae"},     {"»", "\xaf"},     {"µ", "\xe6"}, {"Ω", "\xea"},
-      {"±", "\xf1"},   {"°", "\xf8"},     {"²", "\xfd"},     {"■", "\xfe"}, {"€", ""},
-      {"中", ""},      {"😀", ""},        {"─", ""},         {"╔", ""},     {"░", ""},
-      {"☺", ""},       {"Â", ""},         {"~", ""},         {"\xc3", ""},  {"\xa9", ""},
+      {"é", "\x82"}, {"É", "\x90"}, {"ü", "\x81"}, {"Ü", "\x9a"}, {"ß", "\xe1"}, {"ñ", "\xa4"},
+      {"å", "\x86"}, {"Æ", "\x92"}, {"ÿ", "\x98"}, {"£", "\x9c"}, {"¥", "\x9d"}, {"¢", "\x9b"},
+      {"½", "\xab"}, {"¼", "\xac"}, {"¡", "\xad"}, {"¿", "\xa8"}, {"«", "\xae"}, {"»", "\xaf"},
+      {"µ", "\xe6"}, {"Ω", "\xea"}, {"±", "\xf1"}, {"°", "\xf8"}, {"²", "\xfd"}, {"■", "\xfe"},
+      {"€", ""},     {"中", ""},    {"😀", ""},     {"─", ""},     {"╔", ""},     {"░", ""},
+      {"☺", ""},     {"Â", ""},     {"~", ""},     {"\xc3", ""},  {"\xa9", ""},
   };
   for (const Case& c : cases) {
     LettersSession s("caller = stdio\ncaller_charset = utf8\n");
@@ -111,7 +112,9 @@ TEST(FieldLetters, CharactersOfAUtf8Caller) {
 TEST(FieldLetters, AFullFieldRefusesTheNextLetterWithTheBell) {
   LettersSession s("caller = stdio\ncaller_charset = utf8\n");
   // Eight characters fill the field; a ninth is refused with the bell.
-  EXPECT_EQ(s.type("M\xc3\xbcller \xc2\xa3" "4"), "M\x81ller \x9c");
+  EXPECT_EQ(s.type("M\xc3\xbcller \xc2\xa3"
+                   "4"),
+            "M\x81ller \x9c");
   EXPECT_EQ(s.bells(), 1);
 }
 
