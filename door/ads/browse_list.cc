@@ -107,13 +107,13 @@ ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, const List
     if (!is_digit(key)) continue;
     kit.display_macros(std::string(kChoiceColour) + static_cast<char>(key));
     std::string second;
-    FieldOptions options;
-    options.colour = kChoiceColour;
-    options.max_length = 1;
-    options.allow_back_out = true;
-    options.digits_only = true;
-    options.max_waits = kPromptWaits;
-    const FieldEnd end = field_input(s, second, options).end;
+    FieldOptions digit;
+    digit.colour = kChoiceColour;
+    digit.max_length = 1;
+    digit.allow_back_out = true;
+    digit.digits_only = true;
+    digit.max_waits = kPromptWaits;
+    const FieldEnd end = field_input(s, second, digit).end;
     if (end == FieldEnd::kOver) return answer;
     if (end == FieldEnd::kTimedOut) {
       put(kit, kChoiceX, kListPromptY, kChoiceDots);
