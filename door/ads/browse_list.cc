@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/ads/list_layout.h"
+#include "door/kit/caller_input.h"
 #include "door/session/blanks.h"
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
@@ -51,7 +52,9 @@ void show_prompt(Kit& kit, int listed, const char* continue_colour) {
 
 bool is_digit(uint8_t key) { return key >= '0' && key <= '9'; }
 
-bool is_back_key(uint8_t key) { return key == 'P' || key == 'B' || key == '-'; }
+bool is_back_key(uint8_t key) {
+  return key == 'P' || key == 'B' || key == '-' || key == kPageUpKey;
+}
 
 void show_header(Kit& kit, const ListOptions& options, int listed) {
   if (options.found_so_far <= 0) return;
