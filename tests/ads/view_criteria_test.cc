@@ -165,6 +165,31 @@ TEST_P(DateEntryTest, ShowsWhatWasTaken) {
 INSTANTIATE_TEST_SUITE_P(Cases, DateEntryTest, ::testing::ValuesIn(kDateCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// 7 March 1994 typed in each format is the same since date.
+TEST(SinceDateFormatsTest, EachFormatGivesTheSameDateToTheSearch) {
+  const struct {
+    const char* format;
+    const char* keys;
+  } cases[] = {{"mdy", "03071994\r"}, {"dmy", "07031994\r"}, {"ymd", "1994\r0307"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    DoorRun run;
+    run.door.write("zobek.cfg", std::string("caller = stdio\ndate_format = ") + c.format + "\n");
+    write_ads(run.door, 3,
+              {test_ad("JANE ROE", "Too old", "1", "19940306"),
+               test_ad("JANE ROE", "That day", "2", "19940307"),
+               test_ad("JANE ROE", "Later", "3", "19950101")});
+    VirtualScreen list;
+    run.caller().type("V").type("S").type(c.keys).type("C").type("3\r").type("\r");
+    run.caller().snapshot(&list).type("Q").type("Q");
+    run.run();
+    EXPECT_TRUE(run.caller().script_done());
+    EXPECT_SCREEN(list, 43, 3, " 1. That day");
+    EXPECT_SCREEN(list, 43, 4, " 2. Later");
+    EXPECT_SCREEN(list, 43, 5, std::string(36, ' '));
+  }
+}
+
 TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   write_ads(run.door, 3,
             {test_ad("JANE ROE", "Oak table", "1", "19940306"),
