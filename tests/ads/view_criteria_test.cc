@@ -132,6 +132,8 @@ const DateCase kDateCases[] = {
     {"day_first_month_13_refused", "dmy", "3113", "31/../....", 68, kMonthRefused},
     {"day_first_31_february_refused", "dmy", "31022026\r", "../02/2026", 65, kDateRefused},
     {"year_first", "ymd", "2026\r1231", "2026-12-31", 77, ""},
+    {"year_first_in_one_go", "ymd", "20261231", "2026-12-31", 77, ""},
+    {"year_first_refused_in_one_go", "ymd", "20271", "....-..-..", 65, kYearRefused},
     {"year_first_1979_refused", "ymd", "1979\r", "....-..-..", 65, kYearRefused},
     {"year_first_30_february_refused", "ymd", "2024\r0230", "2024-02-..", 73, kDayRefused},
     {"year_first_backspace_on_empty_month", "ymd", "2024\r\b", "....-..-..", 65, ""},
@@ -159,7 +161,9 @@ TEST_P(DateEntryTest, ShowsWhatWasTaken) {
   EXPECT_EQ(after.where_y(), c.cursor_x == 77 ? 14 : 9);
   const std::string refusal = c.refusal;
   EXPECT_SCREEN(after, 44, 17, refusal + std::string(34 - refusal.size(), ' '));
-  if (!refusal.empty()) EXPECT_SCREEN(after, 44, 17, refusal, "@X0C");
+  if (!refusal.empty()) {
+    EXPECT_SCREEN(after, 44, 17, refusal, "@X0C");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEntryTest, ::testing::ValuesIn(kDateCases),
