@@ -144,6 +144,9 @@ def seeds_drop_files():
     write("door32_sys", "telnet", DOOR32_SYS)
     write("door32_sys", "local-lf", DOOR32_LOCAL)
     write("door32_sys", "eof-marker", DOOR32_SYS + "\x1aJUNK")
+    write("door32_sys", "escaped-name",
+          crlf("2", "5", "38400", "Demo BBS", "17",
+               "\x1b]0;OWNED\x07\x1b[5mJANE\x9b2J \x85ROE\x1b[0m", "JR", "100", "60", "1", "3"))
     write("door_sys", "gap-52-lines", door_sys())
     write("door_sys", "twenty-lines", crlf(*door_sys().split("\r\n")[:20]))
     write("door_sys", "no-ansi-no-alias", door_sys(alias="", graphics="NG"))
@@ -165,6 +168,8 @@ def seeds_text_files():
           "caller = socket\nsocket = 5\ndrop_file = door32\ncaller_name = handle\n"
           "caller_charset = auto\nlocal_graphics = no\nkeyboard_timeout = 0\n# end\n")
     write("kit_config", "drop-file-given-instead", DOOR32_SYS)
+    write("kit_config", "dates-and-order",
+          "caller = stdio\r\nDate_Format = DMY\r\nlist_order = newest # lists\r\n")
     # ZOBEK.CNF, CATEGORY.DAT, PEOPLE.FIL: one byte first (chunk shift, failing read)
     write("zobek_cnf", "sample", b"\x00" + sample("ZOBEK.CNF"))
     write("zobek_cnf", "three-lines-lf", b"\x03ZOBEK\nMY BOARD\n\n")

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/kit/kit_config.h"
 #include "door/kit/session_record.h"
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
@@ -137,8 +138,13 @@ class Kit {
   std::string drop_file_name() const;
   std::string line_kind() const;
 
+  // The drop file's name cleaned of control bytes and escape sequences
+  // (caller_name.h), whole: never cut, so that a name too long to store is
+  // seen as such and not taken for a shorter one.
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
+  // The kit configuration as read (the defaults before kit_startup).
+  const KitConfig& config() const;
   void set_door_name(std::string_view name);
   // PCBOARD.SYS as read; with another drop file a record that is not
   // written anywhere (display, alarm and bell on, its graphics flag set from
