@@ -13,13 +13,13 @@ constexpr uint8_t kBel = 0x07;
 constexpr uint8_t kCsi8 = 0x9b;
 constexpr uint8_t kSt8 = 0x9c;
 
-bool is_control(uint8_t c) { return c < 32 || c == 127 || (c >= 128 && c < 160); }
+// Bytes 128..159 are CP437 letters (Ç ü é ... É Æ ... Ü), which a name
+// keeps; only the two that no name needs, ¢ and ¥, are taken for what an
+// 8-bit terminal would make of them: the CSI and OSC introducers.
+bool is_control(uint8_t c) { return c < 32 || c == 127; }
 
-// The 8-bit and 7-bit introducers of a string sequence (OSC, DCS, SOS, PM,
-// APC), which run to BEL or ST.
-bool opens_string_8(uint8_t c) {
-  return c == 0x9d || c == 0x90 || c == 0x98 || c == 0x9e || c == 0x9f;
-}
+// The 8-bit introducer of a string sequence (OSC), which runs to BEL or ST.
+bool opens_string_8(uint8_t c) { return c == 0x9d; }
 bool opens_string_7(uint8_t c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
 
 // The index behind a control sequence whose parameters start at i: its

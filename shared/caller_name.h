@@ -15,11 +15,12 @@ namespace zobek {
 // fields and the entries of the names index are this wide.
 inline constexpr size_t kMaxStoredName = 40;
 
-// The name without C0 bytes, DEL, C1 bytes (128..159) and escape sequences,
-// each of which is dropped whole: ESC [ ... final byte, ESC ] ... BEL or
-// ESC \, the other string sequences (ESC P, X, ^, _), ESC and one byte, and
-// their 8-bit forms (CSI 155, OSC 157, DCS 144, SOS 152, PM 158, APC 159, to
-// BEL or ST 156). Blanks are then cut from both ends.
+// The name without C0 bytes, DEL and escape sequences, each of which is
+// dropped whole: ESC [ ... final byte, ESC ] ... BEL or ESC \, the other
+// string sequences (ESC P, X, ^, _), ESC and one byte, and the 8-bit CSI
+// (155) and OSC (157, to BEL or ST 156). The other bytes from 128 to 159 are
+// the CP437 letters a name is written with (Müller, Émile) and stay. Blanks
+// are then cut from both ends.
 std::string clean_caller_name(std::string_view raw);
 
 // Whether the two names are one caller's: equal once blanks at their ends

@@ -28,7 +28,7 @@ TEST(OneCallerTest, ANameWithEscapesIsStoredShownAndLoggedClean) {
   DoorRun run;
   write_door32(run,
                "\x1b]0;OWNED\a\x1b[5mJANE\x9b"
-               "2J \x85ROE\x1b[0m");
+               "2J \x7fROE\x1b[0m");
   VirtualScreen view;
   run.caller().type("P").type("3\r").type("Oak table\r\r\r\r").type("\r").type("S");
   run.caller().type("V").type("\r").type("1\r").snapshot(&view).type("Q").type("Q").type("Q");

@@ -30,10 +30,12 @@ TEST(CleanCallerName, DropsEveryControlByteAndSequenceWhole) {
        "Jane\x1b"
        "c Roe",
        "Jane Roe"},
-      {"C0, DEL and C1 bytes",
+      {"C0 and DEL bytes",
        "J\aa\bn\x7f"
-       "e\x85 \x8dRoe\r\n",
+       "e \x0eRoe\r\n",
        "Jane Roe"},
+      {"the CP437 letters from 128 to 159 stay", "M\x81ller \x90mile \x9a\x8e",
+       "M\x81ller \x90mile \x9a\x8e"},
       {"letters above C1 stay",
        "Jos\xa0 M\xa4"
        "ez",
