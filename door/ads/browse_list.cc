@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/ads/list_layout.h"
+#include "door/ads/news_layout.h"
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
 #include "shared/text.h"
@@ -44,13 +45,15 @@ bool is_digit(uint8_t key) { return key >= '0' && key <= '9'; }
 
 }  // namespace
 
-ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories) {
+ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories,
+                       bool save_offered) {
   Kit& kit = s.kit;
   const int listed = std::clamp(count, 0, kListedAds);
   // A 16th ad heads the next page; else only the next category is left.
   const bool continue_offered = count > kListedAds || more_categories;
   for (int i = 1; i <= listed; ++i) show_entry(kit, page[static_cast<size_t>(i - 1)], i);
   show_prompt(kit, listed, continue_offered ? kContinueOffered : kContinueDimmed);
+  if (save_offered) put(kit, kSaveOffer.x, kSaveOffer.y, kSaveOffer.text);
 
   drop_type_ahead(kit);
   s.input_timed_out = false;
@@ -64,6 +67,10 @@ ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_
     if (key == 'Q') return answer;
     if (key == 'C' && continue_offered) {
       answer.key = 'C';
+      return answer;
+    }
+    if (key == kSaveKey && save_offered) {
+      answer.key = kSaveAnswer;
       return answer;
     }
     if (!is_digit(key)) continue;

@@ -12,16 +12,20 @@
 namespace zobek {
 
 struct ListAnswer {
-  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C' or 'Q'
+  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C', 'Q' or kSaveAnswer
   int choice = 0;     // with 'S': the ad's number in the page, 1..15
 };
 
 // Lists up to 15 ads of the page. C is offered when the page holds a 16th
-// ad or more categories follow; otherwise it is dimmed and ignored. A
+// ad or more categories follow; otherwise it is dimmed and ignored. With
+// save_offered the row above the prompt offers to save the list's search,
+// and its key answers kSaveAnswer. A
 // number is taken as one or two digits; a number outside the list or of an
 // ad deleted meanwhile is refused. Six silent waits answer Q; a time-out of
 // the second digit answers Q with s.input_timed_out set.
-ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories);
+inline constexpr uint8_t kSaveAnswer = 'K';
+ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories,
+                       bool save_offered = false);
 
 // "SEARCHING!" at 53, 10, and the 16 blanks that take it away.
 void show_searching(DoorSession& s);

@@ -4,6 +4,7 @@
 #include "door/ads/ad_view.h"
 #include "door/ads/browse_list.h"
 #include "door/ads/list_layout.h"
+#include "door/ads/saved_searches.h"
 #include "door/ads/view_criteria.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
@@ -14,6 +15,14 @@ namespace {
 
 bool going_on(const DoorSession& s) {
   return !s.input_timed_out && s.error_number == DoorError::kNone && !s.kit.session_over();
+}
+
+SavedSearch saved_search_of(const ViewCriteria& criteria) {
+  SavedSearch search;
+  search.category = criteria.category;
+  search.since_date = criteria.since_date;
+  search.keyword = criteria.keyword;
+  return search;
 }
 
 DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdPage& page,
@@ -34,13 +43,15 @@ DoorError search(DoorSession& s, const ViewCriteria& criteria, int category, AdP
 // when the walk goes on with the next category. count is the size of the
 // page last listed.
 bool browse_category(DoorSession& s, const ViewCriteria& criteria, int category, bool all,
-                     AdPage& page, int32_t& position, int& count) {
+                     AdPage& page, int32_t& position, int& count, bool& save_offered) {
   const bool more_categories = all && category < kCategoryCount;
   while (going_on(s)) {
     blank_searching(s);
-    const ListAnswer answer = browse_list(s, page, count, more_categories);
+    const ListAnswer answer = browse_list(s, page, count, more_categories, save_offered);
     if (s.kit.session_over() || s.input_timed_out) return true;
-    if (answer.key == 'S') {
+    if (answer.key == kSaveAnswer) {
+      if (save_search(s, saved_search_of(criteria))) save_offered = false;
+    } else if (answer.key == 'S') {
       show_ad_view(s, page[static_cast<size_t>(answer.choice - 1)], category);
     } else if (answer.key == 'C') {
       blank_right_panel(s, count, false);
@@ -64,9 +75,14 @@ void view_ads(DoorSession& s) {
   blank_menu_area(s);
   drop_type_ahead(kit);
   const ViewCriteria criteria = ask_view_criteria(s);
-  const bool all = criteria.category == 0;
   s.input_timed_out = false;
   if (criteria.quit) return;
+  list_ads(s, criteria, /*offer_save=*/true);
+}
+
+void list_ads(DoorSession& s, const ViewCriteria& criteria, bool offer_save) {
+  const bool all = criteria.category == 0;
+  bool save_offered = offer_save;
   show_searching(s);
 
   int category = all ? 0 : criteria.category;
@@ -88,8 +104,10 @@ void view_ads(DoorSession& s) {
     const bool found =
         search(s, criteria, category, page, position, count) == DoorError::kNone && count > 0;
     if (found) {
-      finished = browse_category(s, criteria, category, all, page, position, count);
+      finished =
+          browse_category(s, criteria, category, all, page, position, count, save_offered);
       blank_right_panel(s, count, true);
+      if (offer_save) blank_save_offer(s);
     }
     mark_category(s, category, false);
     if (!found && !all) {

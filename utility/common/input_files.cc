@@ -10,7 +10,6 @@
 namespace zobek {
 namespace {
 
-constexpr int kMaxDays = 365;
 constexpr size_t kMaxBoardName = 80;
 // The run needs line 4 (the message expiry); the board's name is line 2 of
 // a file of at least three lines, as the door reads it.
@@ -46,18 +45,6 @@ UtilityError read_config_lines(const DoorDir& dir, int count, std::vector<std::s
 }
 
 }  // namespace
-
-int day_limit_of_text(std::string_view text) {
-  // Saturating rather than wrapping: a sysop who writes 100000 for "keep
-  // them long" must not get a limit that wrapped round to a small number.
-  int days = 0;
-  for (char c : text.substr(0, 128)) {
-    if (c < '0' || c > '9') continue;
-    days = days * 10 + (c - '0');
-    if (days > kMaxDays) return kMaxDays;
-  }
-  return days;
-}
 
 UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
                                  FileFailure* failure) {

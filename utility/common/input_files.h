@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/category_line.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
 #include "utility/common/utility_error.h"
@@ -17,11 +18,6 @@ namespace zobek {
 
 // expiry_days[n] is the day limit of category n (1..20); [0] is unused.
 using ExpiryDays = std::array<int, kCategoryCount + 1>;
-
-// The day limit a text gives: the number its decimal digits form among its
-// first 128 characters, no digits giving 0, anything above 365 giving 365
-// however many digits it has.
-int day_limit_of_text(std::string_view text);
 
 // Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
 // kConfig when the file is missing, has fewer than four lines or a read
