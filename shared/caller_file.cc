@@ -96,8 +96,6 @@ CallerRecord decode_caller(const uint8_t* bytes) {
   return caller;
 }
 
-bool same_caller(std::string_view a, std::string_view b) { return same_ignoring_case(a, b); }
-
 bool read_caller(const DoorDir& dir, std::string_view name, CallerRecord* caller,
                  FileFailure* failure) {
   int64_t record_no = -1;

@@ -8,8 +8,8 @@
 //               +1 category, 0 for all, else 1..20
 //               +2 since date, text of width 8 (empty: any date)
 //               +11 keyword, text of width 12 (empty: any ad)
-// A caller's record is found by his name without letter case; a name has at
-// most one record. The door rewrites a record in place, or appends one, under
+// A caller's record is found by his name as same_caller compares names
+// (shared/caller_name.h); a name has at most one record. The door rewrites a record in place, or appends one, under
 // the file's own byte of ZOBEK.LCK, reading it again inside the lock, so two
 // nodes never lose each other's change nor give one caller two records. The
 // compaction, alone in the directory, drops the records of callers not seen
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/caller_name.h"
 #include "shared/door_dir.h"
 #include "shared/file_failure.h"
 
@@ -54,10 +55,6 @@ using CallerBytes = std::array<uint8_t, kCallerRecordSize>;
 CallerBytes encode_caller(const CallerRecord& caller);
 // A category outside 0..20 reads as 0; at most five searches.
 CallerRecord decode_caller(const uint8_t* bytes);
-
-// Whether two names are one caller's: the one comparison of callers' names
-// for the file, letter case not counting.
-bool same_caller(std::string_view a, std::string_view b);
 
 // The caller's record, or one with only his name when the file has none (a
 // missing file holds none). False when the file cannot be read.

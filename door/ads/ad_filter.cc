@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/caller_name.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
@@ -199,7 +200,7 @@ bool AdFilter::passes(const uint8_t* ad) const {
   // A deleted ad is skipped before anything else.
   if (ad[kAdDeletedOffset] != 0) return false;
   if (!name_filter_.empty() &&
-      text_field_view(ad + kAdSellerOffset, kAdSellerWidth) != name_filter_) {
+      !same_caller(text_field_view(ad + kAdSellerOffset, kAdSellerWidth), name_filter_)) {
     return false;
   }
   if (!since_date_.empty() && text_field_view(ad + kAdDateOffset, kAdDateWidth) < since_date_) {

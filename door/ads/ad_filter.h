@@ -17,7 +17,8 @@ class AdFilter {
   AdFilter(std::string name_filter, std::string_view since_date, std::string_view keyword);
 
   // The ad of these 470 bytes is live and passes all three filters: its
-  // seller equals name_filter (letter case counting), its date is not before
+  // seller is name_filter's caller (same_caller: letter case does not
+  // count), its date is not before
   // since_date in byte order, and the keyword is in its title or one of its
   // description lines, ignoring the case of a to z.
   bool passes(const uint8_t* ad) const;

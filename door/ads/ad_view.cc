@@ -11,6 +11,7 @@
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "door/session/session_log.h"
+#include "shared/caller_name.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -24,7 +25,7 @@ enum class Viewer { kSeller, kJanitor, kCaller };
 
 Viewer viewer_of(const DoorSession& s, const AdRecord& ad) {
   // A janitor looking at his own ad is its seller here.
-  if (ad.seller == s.kit.caller_name()) return Viewer::kSeller;
+  if (same_caller(ad.seller, s.kit.caller_name())) return Viewer::kSeller;
   return s.janitor_mode ? Viewer::kJanitor : Viewer::kCaller;
 }
 

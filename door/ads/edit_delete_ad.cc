@@ -5,6 +5,7 @@
 #include "door/ads/ad_card.h"
 #include "door/ads/ad_files.h"
 #include "door/ads/ad_view.h"
+#include "door/ads/ads_everywhere.h"
 #include "door/ads/browse_list.h"
 #include "door/ads/card_questions.h"
 #include "door/ads/category_input.h"
@@ -55,9 +56,15 @@ void restore_main_screen(DoorSession& s, int category) {
 
 void run_list(DoorSession& s, const OwnAdsFeature& feature) {
   Kit& kit = s.kit;
-  const int16_t category = ask_category(s, feature.title_x, feature.title);
+  const int16_t category = ask_category_or_every(s, feature.title_x, feature.title,
+                                                 feature.all_sellers ? kEveryAdHint : kOwnAdsHint);
   clear_category_prompt(s);
+  clear_every_category_hint(s);
   if (kit.session_over() || category == 0) return;
+  if (category == kEveryCategory) {
+    list_every_category(s, feature.all_sellers, feature.open);
+    return;
+  }
 
   const std::string name_filter = feature.all_sellers ? "" : kit.caller_name();
   int32_t position = -1;

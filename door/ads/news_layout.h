@@ -14,10 +14,10 @@ struct NewsText {
   int blank_width;  // what covers the text again
 };
 
-// The list of a view offers its search on the row above its prompt, and
-// tells when it is kept.
-inline constexpr NewsText kSaveOffer{46, 18, "@X0AS ave This Search", 18};
-inline constexpr NewsText kSearchSaved{46, 18, "@X0ESEARCH SAVED!", 18};
+// The list of a view offers its search on the row above its prompt, right
+// of the list's "P revious page", and tells when it is kept.
+inline constexpr NewsText kSaveOffer{62, 18, "@X0AS ave This Search", 17};
+inline constexpr NewsText kSearchSaved{62, 18, "@X0ESEARCH SAVED!", 17};
 inline constexpr char kSaveKey = 'S';
 inline constexpr int kSearchSavedMs = 1500;
 

@@ -47,7 +47,10 @@ bool browse_category(DoorSession& s, const ViewCriteria& criteria, int category,
   const bool more_categories = all && category < kCategoryCount;
   while (going_on(s)) {
     blank_searching(s);
-    const ListAnswer answer = browse_list(s, page, count, more_categories, save_offered);
+    ListOptions options;
+    options.more_categories = more_categories;
+    options.save_offered = save_offered;
+    const ListAnswer answer = browse_list(s, page, count, options);
     if (s.kit.session_over() || s.input_timed_out) return true;
     if (answer.key == kSaveAnswer) {
       if (save_search(s, saved_search_of(criteria))) save_offered = false;

@@ -58,7 +58,6 @@ std::string date_option(DoorSession& s) {
 
 std::string keyword_option(DoorSession& s) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   show(kit, kKeywordOptionPrompt);
   put(kit, kCriteriaValueX, kKeywordRow, kKeywordDots);
   kit.goto_xy(kCriteriaValueX, kKeywordRow);
@@ -125,7 +124,6 @@ ViewCriteria ask_view_criteria(DoorSession& s) {
 
 std::string ask_since_date(DoorSession& s, int x, int y) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   const int this_year = kit.wall_time().date.year;
   // In the colour the prompt left.
   put(kit, x, y, kDateMask);

@@ -70,6 +70,10 @@ class Kit {
   void display(std::string_view text);
   // The text with "@X" colour codes and the kit's "$" macros translated.
   void display_macros(std::string_view text);
+  // The terminal's bell (BEL), whatever the caller's alarm and page bell
+  // say: those are about the board's page and alarm signals, and this
+  // tells the caller that a key he typed was refused.
+  void bell();
   void goto_xy(int x, int y);
   void clear_screen();
   // Never waits. True when a key waits, and once the session is over or the
@@ -130,6 +134,9 @@ class Kit {
   std::string drop_file_name() const;
   std::string line_kind() const;
 
+  // The drop file's name cleaned of control bytes and escape sequences
+  // (caller_name.h), whole: never cut, so that a name too long to store is
+  // seen as such and not taken for a shorter one.
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
   void set_door_name(std::string_view name);

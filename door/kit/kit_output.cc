@@ -62,6 +62,8 @@ void Kit::flush() {
 
 void Kit::display(std::string_view text) { send_text(text); }
 
+void Kit::bell() { send(std::string_view(&kBel, 1)); }
+
 void Kit::display_macros(std::string_view text) {
   if (text.find_first_of("$@") == std::string_view::npos) {
     send_text(text);

@@ -105,9 +105,10 @@ void edit_message(DoorSession& s, MessageRecord& message) {
     blank_prompt(kit, kLinesHint);
     return;
   }
-  drop_type_ahead(kit);
   const bool asked = !message.lines[0].empty();
   if (asked) {
+    // N erases the text: no key typed before the question answers it.
+    drop_type_ahead(kit);
     show_prompt(kit, kNewEditSkip);
     uint8_t choice = wait_for_answer(kit, "NES");
     // Silence counts as E; the end of the session asks nothing more.

@@ -8,6 +8,7 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
+#include "shared/caller_name.h"
 
 namespace zobek {
 
@@ -27,7 +28,7 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
                 int32_t& name_position, bool& waiting, FileFailure* failure) {
   int64_t found = -1;
   const auto for_caller = [&](const NameBytes& bytes) {
-    return janitor_mode || decode_name(bytes.data()).name == caller_name;
+    return janitor_mode || same_caller(decode_name(bytes.data()).name, caller_name);
   };
   if (!find_live_name_entry(dir, RecordFile::Mode::kRead, for_caller, &found, failure)) {
     return false;
@@ -75,7 +76,7 @@ bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool jani
     }
     if (bytes[kMsgDeletedOffset] != 0) continue;
     MessageRecord candidate = decode_message(bytes.data());
-    if (!janitor_mode && candidate.recipient != caller_name) continue;
+    if (!janitor_mode && !same_caller(candidate.recipient, caller_name)) continue;
     candidate.record_no = static_cast<int32_t>(n);
     message = std::move(candidate);
     position = static_cast<int32_t>(n + 1);

@@ -52,7 +52,6 @@ void word_wrap(Kit& kit, std::string& text, char c, std::string& carry) {
 
 FieldResult field_input(DoorSession& s, std::string& text, const FieldOptions& options) {
   Kit& kit = s.kit;
-  if (!options.keep_type_ahead) drop_type_ahead(kit);
   s.input_timed_out = false;
   const size_t max_length = static_cast<size_t>(std::clamp(options.max_length, 0, kMaxText));
   int idle_count = 1;

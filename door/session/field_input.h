@@ -20,9 +20,6 @@ struct FieldOptions {
   bool allow_back_out = false;  // Backspace on the empty field ends the input
   bool digits_only = false;
   int max_waits = 6;  // silent waits of 30 seconds that end the input
-  // The input goes on from a line that word wrap ended: the keys typed
-  // ahead meanwhile belong to it and are not thrown away.
-  bool keep_type_ahead = false;
 };
 
 // How an input ended.
@@ -40,10 +37,15 @@ struct FieldResult {
 };
 
 // Edits text in place where the cursor stands, until Enter, a word wrap, a
-// back-out, max_waits silent waits in a row or the end of the session. Keys
-// typed ahead are dropped first (unless keep_type_ahead); s.input_timed_out
-// is cleared at the start
-// and set by a time-out, for the flows that test it with session_over.
+// back-out, max_waits silent waits in a row or the end of the session.
+// s.input_timed_out is cleared at the start and set by a time-out, for the
+// flows that test it with session_over.
+//
+// Keys typed ahead are kept: a form (the ad card's fields, a date's parts,
+// the lines of a text, the search panel) throws them away once, when it is
+// shown, and a burst or a paste then fills its fields in order, as typing
+// does. Every question whose answer acts throws them away before it asks,
+// so that no burst answers one (prompt_keys.h).
 FieldResult field_input(DoorSession& s, std::string& text, const FieldOptions& options);
 
 }  // namespace zobek

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/ads/ad_files.h"
+#include "shared/caller_name.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -21,7 +22,7 @@ bool reference(const AdBytes& bytes, const std::string& name_filter, const std::
                const std::string& keyword) {
   if (bytes[kAdDeletedOffset] != 0) return false;
   const AdRecord ad = decode_ad(bytes.data());
-  if (!name_filter.empty() && ad.seller != name_filter) return false;
+  if (!name_filter.empty() && !same_caller(ad.seller, name_filter)) return false;
   if (!since_date.empty() && ad.date < since_date.substr(0, 8)) return false;
   if (!keyword.empty() && !keyword_match(ad, keyword)) return false;
   return true;

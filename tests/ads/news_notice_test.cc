@@ -74,8 +74,8 @@ TEST_F(SavedSearchTest, AListsSearchIsSavedAndTheSixthAsksWhichToDrop) {
   run.run();
   EXPECT_TRUE(caller().script_done());
 
-  EXPECT_SCREEN(offered, 46, 18, "S ave This Search", "@X0A");
-  EXPECT_SCREEN(saved, 46, 18, std::string(18, ' ')) << "the offer is gone once saved";
+  EXPECT_SCREEN(offered, 62, 18, "S ave This Search", "@X0A");
+  EXPECT_SCREEN(saved, 62, 18, std::string(17, ' ')) << "the offer is gone once saved";
   EXPECT_SCREEN(saved, 47, 3, "BIKE A1") << "the list is drawn again";
   EXPECT_SCREEN(five, 50, 3, "YOU KEEP FIVE SEARCHES", "@X09");
   EXPECT_SCREEN(five, 43, 5, "1", "@X0F");
@@ -84,7 +84,7 @@ TEST_F(SavedSearchTest, AListsSearchIsSavedAndTheSixthAsksWhichToDrop) {
   EXPECT_SCREEN(five, 45, 9, "A5");
   EXPECT_SCREEN(five, 46, 19, "Drop Which? [1-5]  Q uit");
   EXPECT_SCREEN(after_drop, 47, 3, "BIKE A6");
-  EXPECT_SCREEN(kept, 46, 18, std::string(18, ' '));
+  EXPECT_SCREEN(kept, 62, 18, std::string(17, ' '));
 
   const CallerRecord stored = caller_record(run.door);
   EXPECT_EQ(stored.searches, (std::vector<SavedSearch>{search(3, "A1"), search(3, "A3"),
@@ -148,7 +148,7 @@ TEST_F(NewsNoticeTest, EachSearchCountsItsAdsSinceTheLastVisitFarOnesIncluded) {
   // Search 1's new ads, listed as a view lists them: category 3, then 7.
   EXPECT_SCREEN(list, 47, 3, "Blue BIKE");
   EXPECT_SCREEN(list, 43, 4, std::string(36, ' '));
-  EXPECT_SCREEN(list, 46, 18, std::string(18, ' ')) << "a saved search offers no save";
+  EXPECT_SCREEN(list, 62, 18, std::string(17, ' ')) << "a saved search offers no save";
   EXPECT_SCREEN(back, 43, 5, "1 BIKE         All                2");
   EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
   EXPECT_NE(run.platform.caller.sent.find("Bike bell"), std::string::npos);

@@ -87,7 +87,7 @@ TEST_F(ViewAdsTest, FortyAdsArePagedFifteenFifteenAndTen) {
   EXPECT_SCREEN(first, 68, 3, "$1", "@X0C");
   EXPECT_SCREEN(first, 43, 17, "15.");
   EXPECT_SCREEN(first, 47, 17, "Ad 15");
-  EXPECT_SCREEN(first, 43, 18, "   S ave This Search" + std::string(16, ' '));
+  EXPECT_SCREEN(first, 43, 18, std::string(19, ' ') + "S ave This Search");
   EXPECT_SCREEN(first, 46, 19, "Q uit  C ontinue  [#1-15] [..]");
   EXPECT_SCREEN(first, 53, 19, "C ontinue", "@X0B");
   EXPECT_SCREEN(first, 73, 19, "..", "@X0F");

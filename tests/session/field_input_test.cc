@@ -136,12 +136,14 @@ TEST_F(SessionTest, CallersCursorAndFunctionKeysTypeNothing) {
   EXPECT_SCREEN(screen(), 10, 5, "ab........");
 }
 
-TEST_F(SessionTest, KeysTypedAheadAreThrownAway) {
+TEST_F(SessionTest, KeysTypedAheadAreKeptForTheField) {
+  // The form throws type-ahead away when it is shown; the field takes what
+  // came since.
   draw_field(10, 5, "", 10);
   caller().type_ahead("xyz");
   caller().type("a\r");
   const Edited e = edit(width(10));
-  EXPECT_EQ(e.text, "a");
+  EXPECT_EQ(e.text, "xyza");
 }
 
 TEST_F(SessionTest, AnyKeyStartsTheSilenceCountAgain) {

@@ -1,0 +1,89 @@
+#include "shared/caller_name.h"
+
+#include <cstdint>
+
+#include "shared/text.h"
+
+namespace zobek {
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1b;
+constexpr uint8_t kBel = 0x07;
+constexpr uint8_t kCsi8 = 0x9b;
+constexpr uint8_t kSt8 = 0x9c;
+
+bool is_control(uint8_t c) { return c < 32 || c == 127 || (c >= 128 && c < 160); }
+
+// The 8-bit and 7-bit introducers of a string sequence (OSC, DCS, SOS, PM,
+// APC), which run to BEL or ST.
+bool opens_string_8(uint8_t c) {
+  return c == 0x9d || c == 0x90 || c == 0x98 || c == 0x9e || c == 0x9f;
+}
+bool opens_string_7(uint8_t c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+
+// The index behind a control sequence whose parameters start at i: its
+// parameter and intermediate bytes (32..63 and 32..47) and the final byte
+// (64..126). A sequence cut by the end of the text or by another control
+// byte ends there.
+size_t behind_csi(std::string_view s, size_t i) {
+  while (i < s.size()) {
+    const uint8_t c = static_cast<uint8_t>(s[i]);
+    if (c >= 64 && c <= 126) return i + 1;
+    if (c < 32 || c > 63) return i;
+    ++i;
+  }
+  return i;
+}
+
+// The index behind a string sequence whose body starts at i: BEL, the
+// 8-bit ST or ESC \ ends it; without an end it runs to the end of the text.
+size_t behind_string(std::string_view s, size_t i) {
+  while (i < s.size()) {
+    const uint8_t c = static_cast<uint8_t>(s[i]);
+    if (c == kBel || c == kSt8) return i + 1;
+    if (c == kEsc) return i + 1 < s.size() && s[i + 1] == '\\' ? i + 2 : i + 1;
+    ++i;
+  }
+  return i;
+}
+
+std::string_view trimmed_view(std::string_view s) {
+  while (!s.empty() && static_cast<uint8_t>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<uint8_t>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string clean_caller_name(std::string_view raw) {
+  std::string out;
+  size_t i = 0;
+  while (i < raw.size()) {
+    const uint8_t c = static_cast<uint8_t>(raw[i]);
+    if (c == kEsc) {
+      if (i + 1 >= raw.size()) break;
+      const uint8_t next = static_cast<uint8_t>(raw[i + 1]);
+      if (next == '[')
+        i = behind_csi(raw, i + 2);
+      else if (opens_string_7(next))
+        i = behind_string(raw, i + 2);
+      else
+        i += is_control(next) ? 1 : 2;
+    } else if (c == kCsi8) {
+      i = behind_csi(raw, i + 1);
+    } else if (opens_string_8(c)) {
+      i = behind_string(raw, i + 1);
+    } else {
+      if (!is_control(c)) out.push_back(static_cast<char>(c));
+      ++i;
+    }
+  }
+  return std::string(trimmed_view(out));
+}
+
+bool same_caller(std::string_view a, std::string_view b) {
+  return same_ignoring_case(trimmed_view(a), trimmed_view(b));
+}
+
+}  // namespace zobek

@@ -1,0 +1,29 @@
+// The caller's name as the door keeps it: what a drop file gives, cleaned of
+// every control byte and escape sequence before it is stored, shown, logged
+// or sent; and the one comparison of a caller's name with a stored one
+// (a seller, a recipient, a janitor), in which letter case does not count,
+// so that "Jane Roe" from one drop file and "JANE ROE" from another are one
+// caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zobek {
+
+// The widest name the door stores whole: the seller, sender and recipient
+// fields and the entries of the names index are this wide.
+inline constexpr size_t kMaxStoredName = 40;
+
+// The name without C0 bytes, DEL, C1 bytes (128..159) and escape sequences,
+// each of which is dropped whole: ESC [ ... final byte, ESC ] ... BEL or
+// ESC \, the other string sequences (ESC P, X, ^, _), ESC and one byte, and
+// their 8-bit forms (CSI 155, OSC 157, DCS 144, SOS 152, PM 158, APC 159, to
+// BEL or ST 156). Blanks are then cut from both ends.
+std::string clean_caller_name(std::string_view raw);
+
+// Whether the two names are one caller's: equal once blanks at their ends
+// are cut, a..z counting as A..Z.
+bool same_caller(std::string_view a, std::string_view b);
+
+}  // namespace zobek

@@ -1,0 +1,58 @@
+#include "shared/caller_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zobek {
+namespace {
+
+TEST(CleanCallerName, DropsEveryControlByteAndSequenceWhole) {
+  struct Case {
+    const char* label;
+    std::string raw, clean;
+  } cases[] = {
+      {"plain", "Jane Roe", "Jane Roe"},
+      {"blanks at the ends", "  JANE ROE \t", "JANE ROE"},
+      {"title OSC ended by BEL", "\x1b]0;OWNED\aJane Roe", "Jane Roe"},
+      {"OSC ended by ESC \\", "Jane\x1b]2;x\x1b\\ Roe", "Jane Roe"},
+      {"blinking SGR", "\x1b[5;31mJane\x1b[0m Roe", "Jane Roe"},
+      {"8-bit CSI",
+       "Jane \x9b"
+       "2JRoe",
+       "Jane Roe"},
+      {"8-bit OSC to ST",
+       "\x9d"
+       "0;t\x9cJane Roe",
+       "Jane Roe"},
+      {"DCS", "\x1bPq#0\x1b\\Jane Roe", "Jane Roe"},
+      {"ESC and one byte",
+       "Jane\x1b"
+       "c Roe",
+       "Jane Roe"},
+      {"C0, DEL and C1 bytes",
+       "J\aa\bn\x7f"
+       "e\x85 \x8dRoe\r\n",
+       "Jane Roe"},
+      {"letters above C1 stay",
+       "Jos\xa0 M\xa4"
+       "ez",
+       "Jos\xa0 M\xa4"
+       "ez"},
+      {"a sequence cut by the end", "Jane Roe\x1b[12", "Jane Roe"},
+      {"nothing but controls", "\x1b[2J\a\x9b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_caller_name(c.raw), c.clean) << c.label;
+}
+
+TEST(SameCaller, LetterCaseAndBlanksAtTheEndsDoNotCount) {
+  EXPECT_TRUE(same_caller("Jane Roe", "JANE ROE"));
+  EXPECT_TRUE(same_caller("jane roe", "JANE ROE                "));
+  EXPECT_FALSE(same_caller("JANE ROE", "JANE  ROE"));
+  EXPECT_FALSE(same_caller("JOHN DOE", "JOHN DOE      X"));
+  EXPECT_FALSE(same_caller("JANE RO", "JANE ROE"));
+  EXPECT_FALSE(same_caller("", "JANE ROE"));
+}
+
+}  // namespace
+}  // namespace zobek
