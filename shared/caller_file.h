@@ -1,6 +1,6 @@
 // CALLERS.DAT: what the door remembers of each caller between calls, the day
 // of his last visit and the searches he saved (at most five), in one record
-// of 170 bytes per caller, no header:
+// of 171 bytes per caller, no header:
 //   offset 0    name, text of width 40 (as the caller's name was given)
 //   offset 41   last visit, text of width 8 (YYYYMMDD; empty: none yet)
 //   offset 50   five saved searches of 24 bytes each:
@@ -8,6 +8,8 @@
 //               +1 category, 0 for all, else 1..20
 //               +2 since date, text of width 8 (empty: any date)
 //               +11 keyword, text of width 12 (empty: any ad)
+//   offset 170  0; kept for a mark of its own (the compaction's rule for
+//               every record file: a record marked there is dropped)
 // A caller's record is found by his name as same_caller compares names
 // (shared/caller_name.h); a name has at most one record. The door rewrites a record in place, or appends one, under
 // the file's own byte of ZOBEK.LCK, reading it again inside the lock, so two
@@ -31,7 +33,8 @@ namespace zobek {
 
 inline constexpr const char* kCallerFile = "CALLERS.DAT";
 inline constexpr const char* kCallerTempFile = "CALLPURG.TMP";
-constexpr size_t kCallerRecordSize = 170;
+constexpr size_t kCallerRecordSize = 171;
+constexpr size_t kCallerMarkOffset = 170;
 constexpr size_t kCallerNameOffset = 0, kCallerNameWidth = 40;
 constexpr size_t kCallerVisitOffset = 41, kCallerVisitWidth = 8;
 constexpr size_t kSavedSearchesOffset = 50, kSavedSearchSize = 24;

@@ -58,6 +58,8 @@ TEST(CallerFileTest, TheRecordStandsAtItsOffsets) {
   EXPECT_EQ(std::string(b.begin() + second + 3, b.begin() + second + 11), "20260101");
   EXPECT_EQ(std::string(b.begin() + second + 12, b.begin() + second + 21), "oak table");
   EXPECT_EQ(b[kSavedSearchesOffset + 2 * kSavedSearchSize], 0) << "a free place";
+  EXPECT_EQ(b.size(), 171u);
+  EXPECT_EQ(b[170], 0) << "no mark: the compaction keeps the record";
 
   const CallerRecord back = decode_caller(b.data());
   EXPECT_EQ(back.name, "Ann Lee");

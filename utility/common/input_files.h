@@ -25,6 +25,14 @@ using ExpiryDays = std::array<int, kCategoryCount + 1>;
 UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
                                  FileFailure* failure = nullptr);
 
+// Line 5 of ZOBEK.CNF: the days after which a caller not seen again is
+// forgotten (his last visit and saved searches). A missing line, or one
+// without digits, gives kCallerKeepDays; 0 keeps every caller; at most
+// 36500. A file that cannot be read gives kCallerKeepDays too: the run's
+// own reading of the file reports it.
+inline constexpr int kCallerKeepDays = 365;
+int read_caller_keep_days(const DoorDir& dir);
+
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
 // Returns kNone, or kCategory when the file is missing or a read fails.
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days,

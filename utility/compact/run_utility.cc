@@ -15,6 +15,7 @@
 #include "utility/common/utility_error.h"
 #include "utility/compact/ansi_codes.h"
 #include "utility/compact/compact_ads.h"
+#include "utility/compact/compact_callers.h"
 #include "utility/compact/compact_messages.h"
 #include "utility/compact/directory_lock.h"
 #include "utility/compact/error_display.h"
@@ -43,6 +44,7 @@ UtilityError run_passes(PassContext& context, int message_expiry_days,
   if (error == UtilityError::kNone) {
     error = compact_ads(context, expiry_days, flags, error_ad, failure);
   }
+  if (error == UtilityError::kNone) compact_callers(context, read_caller_keep_days(context.dir));
   if (error == UtilityError::kNone && !save_deletion_flags_file(context.dir, flags, failure)) {
     error = UtilityError::kDeletionFlags;
   }
