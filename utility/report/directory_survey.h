@@ -21,6 +21,7 @@
 #include "shared/civil_date.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
+#include "utility/report/caller_survey.h"
 
 namespace zobek {
 
@@ -91,6 +92,7 @@ struct DirectorySurvey {
   std::array<CategorySurvey, kCategoryCount> categories;
   MessageSurvey messages;
   NamesSurvey names;
+  CallerSurvey callers;
   // Why the next run would stop before its passes, with its error: "" when
   // it would not.
   std::string next_run_stops;
