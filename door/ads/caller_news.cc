@@ -1,10 +1,12 @@
 #include "door/ads/caller_news.h"
 
 #include <algorithm>
+#include <array>
 
 #include "door/ads/ad_filter.h"
 #include "shared/record_age.h"
 #include "shared/record_file.h"
+#include "shared/text.h"
 #include "shared/text_field.h"
 
 namespace zobek {
@@ -17,6 +19,37 @@ struct Watch {
   size_t search;  // index into the caller's searches
   AdFilter filter;
 };
+
+// Eight bytes as one number that orders as the bytes do.
+uint64_t date_key(const uint8_t* bytes) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < kAdDateWidth; ++i) key = key << 8 | bytes[i];
+  return key;
+}
+static_assert(kAdDateWidth == sizeof(uint64_t));
+
+// Whether the ad may be dated on or after the date of since_key: its eight
+// date bytes as they stand, whatever the length byte says, which lets
+// through every ad whose date text is not before it (and a few with a
+// damaged date, which the filter then tests whole).
+bool is_new(const uint8_t* ad, uint64_t since_key) {
+  return date_key(ad + kAdDateOffset + 1) >= since_key;
+}
+
+// Whether the ad's seller may be the caller: the first letter of each, in
+// either case, unless a name starts with a blank; same_caller decides.
+bool may_be_mine(const uint8_t* ad, uint8_t first_letter) {
+  const uint8_t first = ad[kAdSellerOffset + 1];
+  return first <= ' ' || first_letter <= ' ' || upper_case_char(first) == first_letter;
+}
+
+// Adds the records of the run that pass the filter to *found.
+void count_passing(const AdFilter& filter, const uint8_t* records, size_t count, int64_t* found) {
+  for (size_t i = filter.first_passing(records, count); i < count;
+       i = i + 1 + filter.first_passing(records + (i + 1) * kAdRecordSize, count - i - 1)) {
+    ++*found;
+  }
+}
 
 DoorError failed(int category, const FileFailure& why, int16_t* error_category,
                  FileFailure* failure) {
@@ -48,6 +81,8 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
   news->new_ads.assign(caller.searches.size(), 0);
   news->due.clear();
   std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * kAdRecordSize);
+  const uint8_t first_letter =
+      caller_name.empty() ? 0 : upper_case_char(static_cast<uint8_t>(caller_name[0]));
   for (int c = 1; c <= kCategoryCount; ++c) {
     std::vector<Watch> watches;
     // A walk over all categories passes over those without a name, as the
@@ -59,6 +94,16 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
     }
     const int limit = categories[c].expiry_days;
     if (watches.empty() && limit <= 0) continue;
+    std::string earliest;
+    for (size_t k = 0; k < watches.size(); ++k) {
+      const std::string since = new_since(caller.searches[watches[k].search], caller.last_visit);
+      if (k == 0 || since < earliest) earliest = since;
+    }
+    // Padded with zero bytes, the key orders below every date of its
+    // prefix: a shorter date lets more through, never fewer.
+    std::array<uint8_t, kAdDateWidth> since_bytes{};
+    std::copy_n(earliest.begin(), std::min(earliest.size(), kAdDateWidth), since_bytes.begin());
+    const uint64_t earliest_key = date_key(since_bytes.data());
     const std::string name = ad_file_name(c);
     // As a search finds it: a category without a usable file has no ads.
     if (!dir.file_exists(name)) continue;
@@ -71,28 +116,37 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
       if (got < 0) return failed(c, file.failure(), error_category, failure);
       if (got == 0) break;
       const size_t count = static_cast<size_t>(got);
-      for (Watch& w : watches) {
-        int64_t& found = news->new_ads[w.search];
-        for (size_t i = w.filter.first_passing(run.data(), count); i < count;
-             i = i + 1 + w.filter.first_passing(run.data() + (i + 1) * kAdRecordSize, count - i - 1)) {
-          ++found;
+      // One look at each record: whether it may be new, and whether it is
+      // the caller's and due. The searches then scan the part of the run
+      // from its first record that may be new to its last: in a file in
+      // date order, the new tail. The filters test each record's date
+      // themselves.
+      size_t from = count, to = 0;
+      const bool any_watch = !watches.empty();
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* r = run.data() + i * kAdRecordSize;
+        if (any_watch && is_new(r, earliest_key)) {
+          if (from == count) from = i;
+          to = i + 1;
         }
+        if (limit <= 0 || r[kAdDeletedOffset] != 0 || !may_be_mine(r, first_letter) ||
+            !same_caller(text_field_view(r + kAdSellerOffset, kAdSellerWidth), caller_name)) {
+          continue;
+        }
+        const int64_t left =
+            days_left(text_field_view(r + kAdDateOffset, kAdDateWidth), limit, today);
+        if (left > kDueWithinDays) continue;
+        DueAd due;
+        due.ad = decode_ad(r);
+        due.ad.category = static_cast<int16_t>(c);
+        due.ad.record_no = static_cast<int32_t>(first + static_cast<int64_t>(i));
+        due.days_left = left;
+        news->due.push_back(std::move(due));
       }
-      if (limit > 0) {
-        for (size_t i = 0; i < count; ++i) {
-          const uint8_t* r = run.data() + i * kAdRecordSize;
-          if (r[kAdDeletedOffset] != 0 ||
-              !same_caller(text_field_view(r + kAdSellerOffset, kAdSellerWidth), caller_name)) {
-            continue;
-          }
-          const int64_t left = days_left(text_field_view(r + kAdDateOffset, kAdDateWidth), limit, today);
-          if (left > kDueWithinDays) continue;
-          DueAd due;
-          due.ad = decode_ad(r);
-          due.ad.category = static_cast<int16_t>(c);
-          due.ad.record_no = static_cast<int32_t>(first + static_cast<int64_t>(i));
-          due.days_left = left;
-          news->due.push_back(std::move(due));
+      if (from < to) {
+        for (Watch& w : watches) {
+          count_passing(w.filter, run.data() + from * kAdRecordSize, to - from,
+                        &news->new_ads[w.search]);
         }
       }
       first += got;
