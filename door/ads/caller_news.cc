@@ -36,11 +36,16 @@ bool is_new(const uint8_t* ad, uint64_t since_key) {
   return date_key(ad + kAdDateOffset + 1) >= since_key;
 }
 
-// Whether the ad's seller may be the caller: the first letter of each, in
-// either case, unless a name starts with a blank; same_caller decides.
-bool may_be_mine(const uint8_t* ad, uint8_t first_letter) {
-  const uint8_t first = ad[kAdSellerOffset + 1];
-  return first <= ' ' || first_letter <= ' ' || upper_case_char(first) == first_letter;
+// Whether the ad's seller may be the caller: the stored name starts with
+// his (upper_name, at most the field's width), letter case aside, or with
+// a blank; same_caller decides.
+bool may_be_mine(const uint8_t* ad, std::string_view upper_name) {
+  const uint8_t* seller = ad + kAdSellerOffset + 1;
+  if (seller[0] <= ' ' || upper_name.empty() || upper_name[0] <= ' ') return true;
+  for (size_t i = 0; i < upper_name.size(); ++i) {
+    if (upper_case_char(seller[i]) != static_cast<uint8_t>(upper_name[i])) return false;
+  }
+  return true;
 }
 
 // Adds the records of the run that pass the filter to *found.
@@ -81,8 +86,8 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
   news->new_ads.assign(caller.searches.size(), 0);
   news->due.clear();
   std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * kAdRecordSize);
-  const uint8_t first_letter =
-      caller_name.empty() ? 0 : upper_case_char(static_cast<uint8_t>(caller_name[0]));
+  std::string upper_name(caller_name.substr(0, kAdSellerWidth));
+  upper_case(upper_name);
   for (int c = 1; c <= kCategoryCount; ++c) {
     std::vector<Watch> watches;
     // A walk over all categories passes over those without a name, as the
@@ -129,7 +134,7 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
           if (from == count) from = i;
           to = i + 1;
         }
-        if (limit <= 0 || r[kAdDeletedOffset] != 0 || !may_be_mine(r, first_letter) ||
+        if (limit <= 0 || r[kAdDeletedOffset] != 0 || !may_be_mine(r, upper_name) ||
             !same_caller(text_field_view(r + kAdSellerOffset, kAdSellerWidth), caller_name)) {
           continue;
         }
