@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/ads/ad_files.h"
+#include "door/ads/ad_search_order.h"
 #include "door/ads/browse_list.h"
 #include "door/ads/category_input.h"
 #include "door/ads/list_layout.h"
@@ -46,8 +47,8 @@ bool fill_page(DoorSession& s, const std::string& name_filter, PageStart from, A
     AdPage part;
     int found = 0;
     FileFailure failure;
-    s.error_number =
-        search_ads(s.data_files(), part, name_filter, "", "", category, position, found, &failure);
+    s.error_number = search_ads_in_order(s.data_files(), s.kit.config().list_order, part,
+                                         name_filter, "", "", category, position, found, &failure);
     if (s.error_number != DoorError::kNone) {
       s.error_detail = failure.text();
       s.error_category = static_cast<int16_t>(category);
@@ -148,7 +149,7 @@ void list_every_category(DoorSession& s, bool all_sellers, void (*open)(DoorSess
     blank_right_panel(s, count, false);
     if (answer.key == 'C') {
       const AdRecord& head = page[static_cast<size_t>(kListedAds)];
-      trail.forward(PageStart{head.category, head.record_no});
+      trail.forward(PageStart{head.category, head.record_no}, kListedAds);
     } else {
       trail.back();
     }

@@ -2,17 +2,9 @@
 
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
+#include "shared/date_format.h"
 
 namespace zobek {
-
-namespace {
-
-// Characters from..from+n-1 of the date, or fewer when it is short.
-std::string piece(const std::string& date, size_t from, size_t n) {
-  return from < date.size() ? date.substr(from, n) : std::string();
-}
-
-}  // namespace
 
 void show_card_prompt(Kit& kit, const CardPrompt& prompt) {
   kit.goto_xy(prompt.x, kCardPromptRow);
@@ -35,9 +27,9 @@ void draw_card_date(DoorSession& s, const std::string& date) {
   Kit& kit = s.kit;
   kit.goto_xy(kCardDate.x, kCardDate.y);
   kit.display_macros(kDateColour);
-  kit.display_macros(piece(date, 4, 2) + "/");
-  kit.display_macros(piece(date, 6, 2) + "/");
-  kit.display_macros(piece(date, 0, 4));
+  // In the board's date format; a damaged date as it stands, and never
+  // taken for colour codes.
+  kit.display(shown_date(date, kit.config().date_format));
 }
 
 void show_contact_line(DoorSession& s) {

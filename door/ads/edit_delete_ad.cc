@@ -4,6 +4,7 @@
 
 #include "door/ads/ad_card.h"
 #include "door/ads/ad_files.h"
+#include "door/ads/ad_search_order.h"
 #include "door/ads/ad_view.h"
 #include "door/ads/ads_everywhere.h"
 #include "door/ads/browse_list.h"
@@ -39,8 +40,8 @@ void open_for_delete(DoorSession& s, AdRecord& ad) {
 bool search(DoorSession& s, const std::string& name_filter, int category, AdPage& page,
             int32_t& position, int& count) {
   FileFailure failure;
-  s.error_number =
-      search_ads(s.data_files(), page, name_filter, "", "", category, position, count, &failure);
+  s.error_number = search_ads_in_order(s.data_files(), s.kit.config().list_order, page, name_filter,
+                                       "", "", category, position, count, &failure);
   s.error_detail = failure.text();
   if (s.error_number == DoorError::kNone) return true;
   s.error_category = static_cast<int16_t>(category);

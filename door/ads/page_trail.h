@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "door/ads/list_layout.h"
-
 namespace zobek {
 
 struct PageStart {
   int16_t category = 1;
   int32_t position = -1;  // the record the page's search starts at; -1: the file's start
+  int listed_before = 0;  // the ads of the pages before it
 };
 
 class PageTrail {
@@ -23,13 +22,17 @@ class PageTrail {
 
   const PageStart& current() const { return starts_.back(); }
   bool can_go_back() const { return starts_.size() > 1; }
-  void forward(PageStart next) { starts_.push_back(next); }
+  // The next page, behind the current one that lists `listed` ads.
+  void forward(PageStart next, int listed) {
+    next.listed_before = current().listed_before + listed;
+    starts_.push_back(next);
+  }
   void back() {
     if (can_go_back()) starts_.pop_back();
   }
 
   // The number of the current page's first ad among all the list's ads.
-  int first_number() const { return static_cast<int>(starts_.size() - 1) * kListedAds + 1; }
+  int first_number() const { return current().listed_before + 1; }
   // The current page lists `listed` ads; `last`: no page follows it.
   void saw(int listed, bool last) {
     found_ = std::max(found_, first_number() - 1 + listed);

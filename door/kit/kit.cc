@@ -335,6 +335,8 @@ std::string Kit::log_path() const {
   return file == kNoDoorLog ? "" : resolve(file);
 }
 
+const KitConfig& Kit::config() const { return impl_->config; }
+
 std::string Kit::drop_file_name() const { return local_ ? "none" : drop_file_of(impl_->drop_file); }
 
 std::string Kit::line_kind() const { return local_ ? "local" : impl_->config.caller; }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/kit/kit_config.h"
 #include "door/kit/session_record.h"
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
@@ -139,6 +140,8 @@ class Kit {
   // seen as such and not taken for a shorter one.
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
+  // The kit configuration as read (the defaults before kit_startup).
+  const KitConfig& config() const;
   void set_door_name(std::string_view name);
   // PCBOARD.SYS as read; with another drop file a record that is not
   // written anywhere (display, alarm and bell on, its graphics flag set from

@@ -74,6 +74,8 @@ constexpr Choice<DropFileKind> kDropFiles[] = {{"pcboard", DropFileKind::kPcboar
                                                {"auto", DropFileKind::kAuto}};
 constexpr Choice<NameChoice> kNames[] = {{"real_name", NameChoice::kRealName},
                                          {"handle", NameChoice::kHandle}};
+constexpr Choice<ListOrder> kListOrders[] = {{"file", ListOrder::kFileOrder},
+                                             {"newest", ListOrder::kNewestFirst}};
 constexpr Choice<CallerCharset> kCharsets[] = {{"cp437", CallerCharset::kCp437},
                                                {"utf8", CallerCharset::kUtf8},
                                                {"auto", CallerCharset::kAuto}};
@@ -149,6 +151,14 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
     } else if (name == "keyboard_timeout") {
       if (!parse_number(value, kMaxKeyboardTimeout, &config->keyboard_timeout)) {
         return fail("keyboard_timeout must be minutes from 0 to 1440, not " + quoted(value));
+      }
+    } else if (name == "date_format") {
+      if (!parse_date_format(value, &config->date_format)) {
+        return fail("date_format must be mdy, dmy or ymd, not " + quoted(value));
+      }
+    } else if (name == "list_order") {
+      if (!parse_choice(value, kListOrders, &config->list_order)) {
+        return fail("list_order must be file or newest, not " + quoted(value));
       }
     } else if (name == "log_file") {
       if (value.empty()) return fail("log_file needs a file name, or none");

@@ -7,6 +7,7 @@
 #include "door/session/field_input.h"
 #include "door/session/line_editor.h"
 #include "door/session/prompt_keys.h"
+#include "door/session/stored_notice.h"
 #include "shared/civil_date.h"
 #include "shared/text.h"
 
@@ -93,7 +94,10 @@ void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) 
   FileFailure failure;
   s.error_number = store_message(s.data_files(), message, &failure);
   s.error_detail = failure.text();
-  if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
+  if (s.error_number != DoorError::kNone) return;
+  log_message_stored(s, message, kind);
+  show_stored_notice(kit, kMessagePromptRow, kSaveEditAbort.x, kSaveEditAbort.width,
+                     "Your message to ", message.recipient, " is sent.");
 }
 
 void edit_message(DoorSession& s, MessageRecord& message) {

@@ -146,7 +146,7 @@ TEST_F(NewsNoticeTest, EachSearchCountsItsAdsSinceTheLastVisitFarOnesIncluded) {
   EXPECT_SCREEN(notice, 43, 11, std::string(36, ' ')) << "no ad of his is due";
 
   // Search 1's new ads, listed as a view lists them: category 3, then 7.
-  EXPECT_SCREEN(list, 47, 3, "Blue BIKE");
+  EXPECT_SCREEN(list, 47, 3, "03 Blue BIKE");
   EXPECT_SCREEN(list, 43, 4, std::string(36, ' '));
   EXPECT_SCREEN(list, 62, 18, std::string(17, ' ')) << "a saved search offers no save";
   EXPECT_SCREEN(back, 43, 5, "1 BIKE         All                2");

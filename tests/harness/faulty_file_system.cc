@@ -62,7 +62,11 @@ class FaultyFile : public File {
       : fs_(fs), base_(std::move(base)), path_(std::move(path)), node_(node) {}
 
   int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
-    if (fs_.should_fail(FsCall::kRead, path_, &error_)) return -1;
+    if (fs_.should_fail(FsCall::kRead,
+                        path_ + " @" + std::to_string(offset) + " +" + std::to_string(n),
+                        &error_)) {
+      return -1;
+    }
     return keep(base_->read_at(offset, buf, n));
   }
   bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
