@@ -13,17 +13,14 @@
 #include "shared/records.h"
 #include "tests/ads/stored_ads.h"
 #include "tests/harness/door_fixture.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/screen_assert.h"
 
 namespace zobek::test {
 namespace {
 
 SavedSearch search(int16_t category, const std::string& keyword, const std::string& since = "") {
-  SavedSearch s;
-  s.category = category;
-  s.keyword = keyword;
-  s.since_date = since;
-  return s;
+  return saved_search(category, keyword, since);
 }
 
 CallerRecord caller_record(const TempDir& door, const std::string& name = "JOHN DOE") {
@@ -33,13 +30,8 @@ CallerRecord caller_record(const TempDir& door, const std::string& name = "JOHN 
 }
 
 void write_caller(const TempDir& door, const std::string& last_visit,
-                  const std::vector<SavedSearch>& searches, const std::string& name = "JOHN DOE") {
-  CallerRecord caller;
-  caller.name = name;
-  caller.last_visit = last_visit;
-  caller.searches = searches;
-  const CallerBytes b = encode_caller(caller);
-  door.write(kCallerFile, std::string(b.begin(), b.end()));
+                  const std::vector<SavedSearch>& searches) {
+  door.write(kCallerFile, caller_entry("JOHN DOE", last_visit, searches));
 }
 
 bool logged(const DoorRun& run, const std::string& line) {

@@ -11,27 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "shared/door_lock.h"
-#include "tests/harness/child_processes.h"
 #include "tests/harness/crash_points.h"
-#include "tests/harness/fake_platform.h"
 #include "tests/harness/faulty_file_system.h"
+#include "tests/harness/node_children.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
 namespace {
 
 SavedSearch search(int16_t category, const std::string& keyword, const std::string& since = "") {
-  SavedSearch s;
-  s.category = category;
-  s.keyword = keyword;
-  s.since_date = since;
-  return s;
-}
-
-std::string record_of(const CallerRecord& caller) {
-  const CallerBytes b = encode_caller(caller);
-  return std::string(b.begin(), b.end());
+  return saved_search(category, keyword, since);
 }
 
 bool add_search(const DoorDir& dir, const std::string& name, const SavedSearch& s) {
@@ -123,15 +113,7 @@ const std::vector<std::string> kCallers = {"ANN LEE", "bob ray", "Carol King"};
 // search, reached through a letter case of the node's own: a change lost
 // between two nodes leaves the count short, a second record for a caller
 // splits it.
-int change_records(const TempDir& shared, int node, Gate& start) {
-  const DoorDir plain = shared.dir();
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(plain);
-  if (lock == nullptr || lock->try_session(LockMode::kShared) != LockResult::kTaken) return 1;
-  FakeClock clock;
-  clock.on_sleep = real_time_polls();
-  lock->set_waits(LockWaits{&clock, nullptr, nullptr});
-  const DoorDir dir = plain.with_lock(lock.get());
-  start.arrive_and_wait();
+int change_records(const DoorDir& dir, int node) {
   for (int n = 0; n < kChangesPerNode; ++n) {
     std::string name = kCallers[static_cast<size_t>((node + n) % kCallers.size())];
     if (node % 2 == 1) {
@@ -150,14 +132,7 @@ int change_records(const TempDir& shared, int node, Gate& start) {
 
 TEST(CallerFileNodesTest, EightNodesChangingAtOnceLoseNothingAndGiveEachCallerOneRecord) {
   TempDir shared;
-  Gate start;
-  std::vector<int> children;
-  for (int node = 0; node < kNodes; ++node) {
-    children.push_back(start_child([&, node] { return change_records(shared, node, start); }));
-  }
-  EXPECT_TRUE(start.wait_for(kNodes));
-  start.open();
-  for (const int child : children) EXPECT_EQ(wait_child(child), 0);
+  EXPECT_EQ(run_nodes_at_once(shared, kNodes, change_records), std::vector<int>(kNodes, 0));
 
   EXPECT_EQ(shared.read(kCallerFile).size(), kCallers.size() * kCallerRecordSize);
   for (const std::string& name : kCallers) {
@@ -173,17 +148,15 @@ TEST(CallerFileNodesTest, EightNodesChangingAtOnceLoseNothingAndGiveEachCallerOn
 // ---- Power cuts -----------------------------------------------------------
 
 TEST(CallerFileCrashTest, EveryStoreIsOldOrNewAndWhatWasToldStoredIsThere) {
-  CallerRecord ann;
-  ann.name = "ANN LEE";
-  ann.last_visit = "20261201";
+  const std::string ann = caller_entry("ANN LEE", "20261201");
   const struct {
     const char* name;
     std::string before;  // CALLERS.DAT at the start; "" for none
     std::string who;
   } cases[] = {
       {"the first record", "", "JOHN DOE"},
-      {"a caller appended", record_of(ann), "JOHN DOE"},
-      {"a record rewritten in place", record_of(ann), "ann lee"},
+      {"a caller appended", ann, "JOHN DOE"},
+      {"a record rewritten in place", ann, "ann lee"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

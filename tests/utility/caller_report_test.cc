@@ -8,6 +8,7 @@
 
 #include "shared/caller_file.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/recording_log.h"
 #include "tests/harness/temp_dir.h"
 #include "utility/common/exit_status.h"
@@ -17,16 +18,9 @@ namespace zobek::test {
 namespace {
 
 std::string caller_bytes(const std::string& name, const std::string& last_visit, int searches) {
-  CallerRecord caller;
-  caller.name = name;
-  caller.last_visit = last_visit;
-  for (int i = 0; i < searches; ++i) {
-    SavedSearch s;
-    s.keyword = "K" + std::to_string(i);
-    caller.searches.push_back(s);
-  }
-  const CallerBytes b = encode_caller(caller);
-  return std::string(b.begin(), b.end());
+  std::vector<SavedSearch> kept;
+  for (int i = 0; i < searches; ++i) kept.push_back(saved_search(0, "K" + std::to_string(i)));
+  return caller_entry(name, last_visit, kept);
 }
 
 TEST(CallerReportTest, CountsTheCallersTheirSearchesAndThoseForgottenNext) {

@@ -10,6 +10,7 @@
 
 #include "shared/caller_file.h"
 #include "tests/harness/crash_points.h"
+#include "tests/harness/record_bytes.h"
 #include "tests/harness/recording_log.h"
 #include "tests/utility/utility_fixture.h"
 #include "utility/common/input_files.h"
@@ -18,14 +19,7 @@ namespace zobek::test {
 namespace {
 
 std::string caller_bytes(const std::string& name, const std::string& last_visit) {
-  CallerRecord caller;
-  caller.name = name;
-  caller.last_visit = last_visit;
-  SavedSearch search;
-  search.keyword = "BIKE";
-  caller.searches.push_back(search);
-  const CallerBytes b = encode_caller(caller);
-  return std::string(b.begin(), b.end());
+  return caller_entry(name, last_visit, {saved_search(0, "BIKE")});
 }
 
 class CompactCallersTest : public PassTest {};
