@@ -11,8 +11,8 @@
 //   offset 170  0; kept for a mark of its own (the compaction's rule for
 //               every record file: a record marked there is dropped)
 // A caller's record is found by his name as same_caller compares names
-// (shared/caller_name.h); a name has at most one record. The door rewrites a record in place, or appends one, under
-// the file's own byte of ZOBEK.LCK, reading it again inside the lock, so two
+// (shared/caller_name.h); a name has at most one record. The door rewrites a record in place, or
+// appends one, under the file's own byte of ZOBEK.LCK, reading it again inside the lock, so two
 // nodes never lose each other's change nor give one caller two records. The
 // compaction, alone in the directory, drops the records of callers not seen
 // for the sysop's number of days through a temp file.

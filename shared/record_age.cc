@@ -34,5 +34,4 @@ int64_t age_in_days(std::string_view date, const CivilDate& today) {
   return std::max<int64_t>(0, now - stored + 1);
 }
 
-
 }  // namespace zobek

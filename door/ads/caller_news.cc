@@ -66,7 +66,8 @@ DoorError failed(int category, const FileFailure& why, int16_t* error_category,
 }  // namespace
 
 bool CallerNews::worth_telling() const {
-  return !due.empty() || std::any_of(new_ads.begin(), new_ads.end(), [](int64_t n) { return n > 0; });
+  return !due.empty() ||
+         std::any_of(new_ads.begin(), new_ads.end(), [](int64_t n) { return n > 0; });
 }
 
 std::string new_since(const SavedSearch& search, const std::string& last_visit) {
@@ -94,8 +95,10 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
     // list of a view does.
     for (size_t i = 0; i < caller.searches.size(); ++i) {
       const SavedSearch& search = caller.searches[i];
-      const bool covers = search.category == c || (search.category == 0 && !categories[c].name.empty());
-      if (covers) watches.push_back({i, AdFilter("", new_since(search, caller.last_visit), search.keyword)});
+      const bool covers =
+          search.category == c || (search.category == 0 && !categories[c].name.empty());
+      if (covers)
+        watches.push_back({i, AdFilter("", new_since(search, caller.last_visit), search.keyword)});
     }
     const int limit = categories[c].expiry_days;
     if (watches.empty() && limit <= 0) continue;

@@ -29,8 +29,8 @@ namespace zobek {
 inline constexpr int kDueWithinDays = 3;
 
 struct DueAd {
-  AdRecord ad;             // with its category and record number
-  int64_t days_left = 0;   // 0: the next compaction removes it
+  AdRecord ad;            // with its category and record number
+  int64_t days_left = 0;  // 0: the next compaction removes it
 };
 
 struct CallerNews {

@@ -45,6 +45,7 @@ inline constexpr NewsText kDropWhich{46, 19, "@X0ADrop Which? [1-5]  @X0FQ @X0Au
 inline constexpr int kDropWhichCursorX = 76;
 // The notice's own question: which of its searches to drop.
 inline constexpr NewsText kDropWhichShown{46, 19, "@X0ADrop Search # [1-", 30};
+inline constexpr const char* kDropWhichShownTail = "]  @X0FQ @X0Auit";
 
 // The notice.
 inline constexpr NewsText kNewsTitle{52, 3, "@X09WHAT WAITS FOR YOU", 18};

@@ -78,8 +78,7 @@ void draw_news(DoorSession& s, const CallerNews& news) {
     put(kit, kDueWhenX, y, when_due(news.due[i].days_left));
   }
   if (news.messages > 0) {
-    put(kit, kNewsMessages.x, kNewsMessages.y,
-        kNewsMessages.text + text_of_number(news.messages));
+    put(kit, kNewsMessages.x, kNewsMessages.y, kNewsMessages.text + text_of_number(news.messages));
   }
   std::string keys;
   if (!searches.empty()) keys += kNewsViewKeys;
@@ -117,7 +116,7 @@ void ask_drop(DoorSession& s, CallerNews& news) {
   const int kept = static_cast<int>(s.caller.searches.size());
   put(kit, kDropWhichShown.x, kDropWhichShown.y, std::string(kDropWhichShown.blank_width + 3, ' '));
   put(kit, kDropWhichShown.x, kDropWhichShown.y,
-      kDropWhichShown.text + text_of_number(kept) + "]  @X0FQ @X0Auit");
+      kDropWhichShown.text + text_of_number(kept) + kDropWhichShownTail);
   kit.goto_xy(kDropWhichCursorX, kDropWhichShown.y);
   drop_type_ahead(kit);
   const uint8_t key = wait_for_answer(kit, "12345Q");

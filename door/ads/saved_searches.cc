@@ -83,11 +83,10 @@ void draw_search_line(DoorSession& s, int y, int number, const SavedSearch& sear
             all ? kAllCategoriesName : s.categories[search.category].name, kSearchCategoryWidth);
   if (new_ads < 0) return;
   std::string count = text_of_number(new_ads);
-  count.insert(0, static_cast<size_t>(std::max<int>(0, kSearchCountWidth -
-                                                           static_cast<int>(count.size()))),
-               ' ');
-  put(kit, kSearchCountX, y,
-      (new_ads > 0 ? kSearchCountColour : kSearchNothingNewColour) + count);
+  count.insert(
+      0, static_cast<size_t>(std::max<int>(0, kSearchCountWidth - static_cast<int>(count.size()))),
+      ' ');
+  put(kit, kSearchCountX, y, (new_ads > 0 ? kSearchCountColour : kSearchNothingNewColour) + count);
 }
 
 bool save_search(DoorSession& s, const SavedSearch& search) {

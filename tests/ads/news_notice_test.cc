@@ -79,9 +79,9 @@ TEST_F(SavedSearchTest, AListsSearchIsSavedAndTheSixthAsksWhichToDrop) {
   EXPECT_SCREEN(kept, 62, 18, std::string(17, ' '));
 
   const CallerRecord stored = caller_record(run.door);
-  EXPECT_EQ(stored.searches, (std::vector<SavedSearch>{search(3, "A1"), search(3, "A3"),
-                                                       search(3, "A4"), search(3, "A5"),
-                                                       search(3, "A6")}));
+  EXPECT_EQ(stored.searches,
+            (std::vector<SavedSearch>{search(3, "A1"), search(3, "A3"), search(3, "A4"),
+                                      search(3, "A5"), search(3, "A6")}));
   EXPECT_EQ(stored.last_visit, "20261221");
   EXPECT_TRUE(logged(run, "search saved: keyword \"A6\" in 03 \"CATEGORY 3\""));
   EXPECT_TRUE(logged(run, "search dropped: keyword \"A2\" in 03 \"CATEGORY 3\""));

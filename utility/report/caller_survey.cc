@@ -38,9 +38,8 @@ std::string callers_section(const CallerSurvey& c) {
   std::string out = "\nCallers (CALLERS.DAT";
   if (!c.exists) return out + "): none remembered yet\n";
   if (!c.readable) return out + "): cannot be read: " + c.problem + "\n";
-  out += "): " + count_of(c.callers, "caller", "callers") + ", " +
-         text_of_number(c.with_searches) + " with " +
-         count_of(c.saved_searches, "saved search", "saved searches") + "\n";
+  out += "): " + count_of(c.callers, "caller", "callers") + ", " + text_of_number(c.with_searches) +
+         " with " + count_of(c.saved_searches, "saved search", "saved searches") + "\n";
   out += c.keep_days == 0
              ? std::string("  kept for ever (line 5 of ZOBEK.CNF is 0)\n")
              : "  the next compaction forgets " + text_of_number(c.forgotten_next_run) +

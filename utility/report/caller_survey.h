@@ -19,7 +19,7 @@ struct CallerSurvey {
   int64_t callers = 0;
   int64_t with_searches = 0;
   int64_t saved_searches = 0;
-  int keep_days = 0;             // 0: kept for ever
+  int keep_days = 0;  // 0: kept for ever
   int64_t forgotten_next_run = 0;
 };
 
