@@ -129,9 +129,9 @@ void check_caller(const uint8_t* stored) {
   }
   const CallerBytes e = encode_caller(c);
   const CallerRecord again = decode_caller(e.data());
-  FUZZ_CHECK(again.name == c.name && again.last_visit == c.last_visit &&
-                 again.searches == c.searches,
-             "caller: the encoded record decodes to another");
+  FUZZ_CHECK(
+      again.name == c.name && again.last_visit == c.last_visit && again.searches == c.searches,
+      "caller: the encoded record decodes to another");
   FUZZ_CHECK(encode_caller(again) == e, "caller: the encoding is not stable");
 }
 

@@ -14,7 +14,7 @@ namespace zobek {
 struct ListAnswer {
   // 'S' (an ad chosen), 'C', 'P' (the page before), 'Q' or kSaveAnswer
   uint8_t key = 'Q';
-  int choice = 0;     // with 'S': the ad's number in the page, 1..15
+  int choice = 0;  // with 'S': the ad's number in the page, 1..15
 };
 
 // What a list shows besides its ads.

@@ -36,8 +36,8 @@ namespace {
 std::vector<std::string> category_lines(const std::string& days) {
   std::vector<std::string> categories;
   for (int i = 1; i <= 20; ++i) {
-    categories.push_back((i < 10 ? "0" : "") + std::to_string(i) + " " + days +
-                         ",@X0ECATEGORY " + std::to_string(i));
+    categories.push_back((i < 10 ? "0" : "") + std::to_string(i) + " " + days + ",@X0ECATEGORY " +
+                         std::to_string(i));
   }
   return categories;
 }

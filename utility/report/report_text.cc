@@ -179,8 +179,8 @@ std::string report_text(const DirectorySurvey& s) {
   std::string out =
       "ZOBEK door directory on " + report_date(stored_date(s.today)) + ": " +
       (s.door_in_use ? "a door session is in progress now\n" : "no door session now\n");
-  out += "\n" + ads_section(s) + messages_section(s) + names_section(s.names) + callers_section(s.callers) +
-         flags_section(s) + next_run_section(s);
+  out += "\n" + ads_section(s) + messages_section(s) + names_section(s.names) +
+         callers_section(s.callers) + flags_section(s) + next_run_section(s);
   std::string notes;
   for (const CategorySurvey& c : s.categories) notes += file_notes(c.file, c.state);
   notes += file_notes(kMessageFile, s.messages.state);
