@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "door/ads/ad_filter.h"
 #include "shared/record_age.h"
@@ -23,7 +25,8 @@ struct Watch {
 // Eight bytes as one number that orders as the bytes do.
 uint64_t date_key(const uint8_t* bytes) {
   uint64_t key = 0;
-  for (size_t i = 0; i < kAdDateWidth; ++i) key = key << 8 | bytes[i];
+  std::memcpy(&key, bytes, sizeof key);
+  if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
   return key;
 }
 static_assert(kAdDateWidth == sizeof(uint64_t));
@@ -37,15 +40,20 @@ bool is_new(const uint8_t* ad, uint64_t since_key) {
 }
 
 // Whether the ad's seller may be the caller: the stored name starts with
-// his (upper_name, at most the field's width), letter case aside, or with
-// a blank; same_caller decides.
+// his (upper_name, at most the field's width), letter case aside, and does
+// not go on with more letters, or it starts with a blank; same_caller
+// decides.
 bool may_be_mine(const uint8_t* ad, std::string_view upper_name) {
   const uint8_t* seller = ad + kAdSellerOffset + 1;
   if (seller[0] <= ' ' || upper_name.empty() || upper_name[0] <= ' ') return true;
   for (size_t i = 0; i < upper_name.size(); ++i) {
-    if (upper_case_char(seller[i]) != static_cast<uint8_t>(upper_name[i])) return false;
+    const uint8_t c = seller[i];
+    const uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+    if (upper != static_cast<uint8_t>(upper_name[i])) return false;
   }
-  return true;
+  // A longer name stored whole is another caller's.
+  const size_t stored = std::min<size_t>(ad[kAdSellerOffset], kAdSellerWidth);
+  return stored <= upper_name.size() || seller[upper_name.size()] <= ' ';
 }
 
 // Adds the records of the run that pass the filter to *found.

@@ -178,7 +178,8 @@ TEST_F(NewsNoticeTest, RRenewsTheFirstAdAboutToExpireAsAnEdit) {
             {test_ad("JANE ROE", "Not mine", "1", "20261101"),
              test_ad("JOHN DOE", "Old sofa", "2", "20261101"),
              test_ad("JANE ROE", "Lamp", "3", "20261210"),
-             test_ad("JOHN DOE", "Oak chest", "4", "20261122"),
+             test_ad("JOHN DOES", "Not his", "6", "20261101"),
+             test_ad("john doe", "Oak chest", "4", "20261122"),
              test_ad("JOHN DOE", "New desk", "5", "20261219")});
   const std::string before = run.door.read("AD03.dat");
   VirtualScreen notice, renewed;
@@ -197,6 +198,8 @@ TEST_F(NewsNoticeTest, RRenewsTheFirstAdAboutToExpireAsAnEdit) {
   EXPECT_SCREEN(renewed, 43, 13, std::string(36, ' '));
 
   // Only the date of the renewed ad changed.
+  EXPECT_EQ(run.platform.caller.sent.find("Not his"), std::string::npos)
+      << "a longer name is another seller's";
   std::string expected = before;
   expected.replace(kAdRecordSize + kAdDateOffset + 1, 8, "20261221");
   EXPECT_EQ(run.door.read("AD03.dat"), expected);
