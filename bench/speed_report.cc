@@ -12,6 +12,9 @@
 //                            C, through categories 1 to C of N ads each
 //                            (View Ads for all categories), against `cat`
 //                            of the C files
+//   speed_report search-newest N  the same search of one category with the
+//                            kit's list_order = newest: the file read from
+//                            its end, against `cat FILE`
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
 //   speed_report names-io N D  the same rebuild's reading of MESS.DAT and its
@@ -35,7 +38,8 @@
 //   speed_report notice N    the counts of the log-on notice for a caller
 //                            with 5 saved searches on a board of N ads in 20
 //                            categories (and 10,000 callers in CALLERS.DAT),
-//                            every ad placed since his last visit, against
+//                            a seventh of them placed since his last visit,
+//                            against
 //                            one keyword search over all 20 categories of
 //                            the same board
 //
@@ -55,6 +59,7 @@
 
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
+#include "door/ads/ad_search_order.h"
 #include "door/ads/caller_news.h"
 #include "door/kit/kit.h"
 #include "platform/platform.h"
@@ -219,13 +224,14 @@ int compact_case(int64_t records) {
 
 // Page by page through the whole category, as the browse list does; the
 // number of ads found, -1 when a search failed.
-int64_t search_category(const DoorDir& dir, int category) {
+int64_t search_category(const DoorDir& dir, int category, ListOrder order = ListOrder::kFileOrder) {
   auto page = std::make_unique<AdPage>();
   int32_t position = -1;
   int count = 0;
   int64_t found = 0;
   do {
-    if (search_ads(dir, *page, "", "", "zebra", category, position, count) != DoorError::kNone) {
+    if (search_ads_in_order(dir, order, *page, "", "", "zebra", category, position, count) !=
+        DoorError::kNone) {
       return -1;
     }
     found += count;
@@ -237,7 +243,7 @@ int64_t search_category(const DoorDir& dir, int category) {
 // that number, as View Ads makes it for all categories; their files are
 // names of one file (hard links), so the page cache holds them all and the
 // disk needs room for one.
-int search_case(int64_t records, int categories) {
+int search_case(int64_t records, int categories, ListOrder order = ListOrder::kFileOrder) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
@@ -252,12 +258,15 @@ int search_case(int64_t records, int categories) {
   p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
     for (int n = 1; n <= categories; ++n) {
-      const int64_t found = search_category(dir, n);
+      const int64_t found = search_category(dir, n, order);
       if (found < 0 || (found == 0 && records >= 10000)) return false;
     }
     return true;
   };
   p.yardstick = [&] { return shell("cat " + files + " > /dev/null"); };
+  if (order == ListOrder::kNewestFirst) {
+    return run_pairs("keyword search, newest first", records, "cat", p);
+  }
   if (categories == 1) return run_pairs("keyword search", records, "cat", p);
   return run_pairs("keyword search, " + std::to_string(categories) + " categories",
                    records * categories, "cat", p);
@@ -409,7 +418,8 @@ int names_io_case(int64_t messages, int64_t recipients) {
       if (got < 0) return false;
       if (got == 0) break;
       for (int64_t i = 0; i < got && n + i < recipients; ++i) {
-        if (!names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
+        if (!names.add(
+                entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
           return false;
         }
       }
@@ -422,9 +432,9 @@ int names_io_case(int64_t messages, int64_t recipients) {
                recipients * static_cast<int64_t>(kNameRecordSize);
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
-  return run_pairs("names rebuild's reading and writing alone, " + std::to_string(recipients) +
-                       " recipients",
-                   messages, "cat", p);
+  return run_pairs(
+      "names rebuild's reading and writing alone, " + std::to_string(recipients) + " recipients",
+      messages, "cat", p);
 }
 
 int flood_case(int64_t megabytes) {
@@ -662,6 +672,9 @@ int main(int argc, char** argv) {
       return zobek::search_case(n, categories);
     }
   }
+  if (what == "search-newest" && n > 0) {
+    return zobek::search_case(n, 1, zobek::ListOrder::kNewestFirst);
+  }
   if (what == "web" && n > 0) return zobek::web_case(n);
   if (what == "notice" && n > 0) return zobek::notice_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
@@ -674,7 +687,8 @@ int main(int argc, char** argv) {
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   zobek::bench::print_error(
-      "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "usage: speed_report compact N | search N [CATEGORIES] | search-newest N | "
+      "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
       "web N | notice N | net-export N | net-import N | flood MB\n");
   return 2;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shared/text.h"
+#include "shared/cp437_letters.h"
 
 namespace zobek {
 
@@ -83,7 +83,16 @@ std::string clean_caller_name(std::string_view raw) {
 }
 
 bool same_caller(std::string_view a, std::string_view b) {
-  return same_ignoring_case(trimmed_view(a), trimmed_view(b));
+  a = trimmed_view(a);
+  b = trimmed_view(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (fold_letter_case(static_cast<uint8_t>(a[i])) !=
+        fold_letter_case(static_cast<uint8_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace zobek

@@ -23,7 +23,8 @@ inline constexpr size_t kMaxStoredName = 40;
 std::string clean_caller_name(std::string_view raw);
 
 // Whether the two names are one caller's: equal once blanks at their ends
-// are cut, a..z counting as A..Z.
+// are cut, a..z counting as A..Z and the CP437 letters in both cases as
+// their capitals (á as Á).
 bool same_caller(std::string_view a, std::string_view b);
 
 }  // namespace zobek

@@ -54,7 +54,7 @@ const char* date_format_word(DateFormat format) {
   return "mdy";
 }
 
-std::string shown_date(std::string_view stored, DateFormat format) {
+std::string format_date(std::string_view stored, DateFormat format) {
   if (!eight_digits(stored)) return std::string(stored);
   const std::string year(stored.substr(0, 4));
   const std::string month(stored.substr(4, 2));

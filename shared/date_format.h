@@ -18,7 +18,7 @@ const char* date_format_word(DateFormat format);
 
 // "12/01/2026", "01/12/2026" or "2026-12-01" for "20261201"; a stored text
 // that is not eight digits as it stands.
-std::string shown_date(std::string_view stored, DateFormat format);
+std::string format_date(std::string_view stored, DateFormat format);
 
 // The date field: where each part stands from the field's first column,
 // its width, and the mask and label that show the order.

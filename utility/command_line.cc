@@ -160,6 +160,9 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->check([](const std::string& dir) {
         return dir.empty() ? std::string("the new door directory needs a folder") : "";
       });
+  app->add_option("--kit-config", options->kit_config,
+                  "the door's kit configuration, for its date_format (default zobek.cfg)")
+      ->type_name("FILE");
   app->set_version_flag("--version", utility_version_line(), "print the version and exit");
   return app;
 }

@@ -41,6 +41,7 @@ bool read_page_newest(const DoorDir& dir, AdPage& page, const AdFilter& filter, 
         "no record " + std::to_string(n) + ": the file holds " + std::to_string(records));
   }
   std::vector<uint8_t> run;
+  std::vector<size_t> passing;
   while (n >= 0 && count < kAdPageSize) {
     const int64_t first = std::max<int64_t>(0, n - kSearchRun + 1);
     const int64_t wanted = n - first + 1;
@@ -54,14 +55,20 @@ bool read_page_newest(const DoorDir& dir, AdPage& page, const AdFilter& filter, 
       }
       return fail_read(failure, file, "the file ended at record " + std::to_string(first + got));
     }
-    for (int64_t i = wanted - 1; i >= 0 && count < kAdPageSize; --i, --n) {
-      const uint8_t* record = run.data() + static_cast<size_t>(i) * kAdRecordSize;
-      if (!filter.passes(record)) continue;
+    // The run's passing records, found front to back by the filter's block
+    // scan, are taken back to front.
+    passing.clear();
+    for (size_t i = 0; i < static_cast<size_t>(wanted);) {
+      i += filter.first_passing(run.data() + i * kAdRecordSize, static_cast<size_t>(wanted) - i);
+      if (i < static_cast<size_t>(wanted)) passing.push_back(i++);
+    }
+    for (auto at = passing.rbegin(); at != passing.rend() && count < kAdPageSize; ++at) {
       AdRecord& ad = page[static_cast<size_t>(count++)];
-      ad = decode_ad(record);
-      ad.record_no = static_cast<int32_t>(first + i);
+      ad = decode_ad(run.data() + *at * kAdRecordSize);
+      ad.record_no = static_cast<int32_t>(first + static_cast<int64_t>(*at));
       ad.category = static_cast<int16_t>(category);
     }
+    n = first - 1;
   }
   return file.close() || fail(failure, file.failure());
 }

@@ -29,7 +29,7 @@ void draw_card_date(DoorSession& s, const std::string& date) {
   kit.display_macros(kDateColour);
   // In the board's date format; a damaged date as it stands, and never
   // taken for colour codes.
-  kit.display(shown_date(date, kit.config().date_format));
+  kit.display(format_date(date, kit.config().date_format));
 }
 
 void show_contact_line(DoorSession& s) {
@@ -41,15 +41,16 @@ void blank_contact_line(DoorSession& s) {
   show_blanks(s.kit, kCardContact.x, kCardContact.y, kContactLineWidth);
 }
 
-void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::string_view colour,
-                     int width) {
+FieldEnd edit_card_field(DoorSession& s, std::string& text, CardPlace place,
+                         std::string_view colour, int width, bool allow_escape) {
   s.kit.goto_xy(place.x + static_cast<int>(text.size()), place.y);
   s.kit.display_macros(colour);
   FieldOptions options;
   options.colour = std::string(colour);
   options.max_length = width;
   options.max_waits = kPromptWaits;
-  field_input(s, text, options);
+  options.allow_escape = allow_escape;
+  return field_input(s, text, options).end;
 }
 
 }  // namespace zobek

@@ -328,6 +328,8 @@ void Kit::set_door_name(std::string_view name) {
 
 bool Kit::caller_utf8() const { return impl_->utf8; }
 
+bool Kit::takes_cp437_letters() const { return impl_->config.cp437_letters; }
+
 int Kit::node() const { return impl_->node; }
 
 std::string Kit::log_path() const {

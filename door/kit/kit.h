@@ -65,6 +65,9 @@ class Kit {
   bool caller_has_ansi() const { return ansi_; }
   // The caller's terminal gets UTF-8 (the door still speaks CP437).
   bool caller_utf8() const;
+  // The door's fields take the CP437 letters and signs (the kit
+  // configuration's cp437_letters).
+  bool takes_cp437_letters() const;
 
   // The text as it is. A BEL that begins a text is dropped while the
   // caller's alarm and page bell are both " 0".
@@ -172,6 +175,15 @@ class Kit {
   void read_input(int64_t timeout_ms);
   // The carrier and time-limit watch; sets over_ with its message.
   void watch();
+  // The notices at five and at one minute before the time limit: given by
+  // the watch, shown while the door waits, taken away (the screen as it
+  // was) before anything else is sent (time_notice.cc).
+  void give_time_notices();
+  void tend_time_notice();
+  void show_time_notice();
+  void hide_time_notice();
+  // The next moment the watch must look at the time notices; -1 for none.
+  int64_t next_notice_ms() const;
   // The carrier half of it.
   void check_carrier();
   void end_session(std::string_view message);

@@ -148,6 +148,10 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
       if (!parse_yes_no(value, &config->local_graphics)) {
         return fail("local_graphics must be yes or no, not " + quoted(value));
       }
+    } else if (name == "cp437_letters") {
+      if (!parse_yes_no(value, &config->cp437_letters)) {
+        return fail("cp437_letters must be yes or no, not " + quoted(value));
+      }
     } else if (name == "keyboard_timeout") {
       if (!parse_number(value, kMaxKeyboardTimeout, &config->keyboard_timeout)) {
         return fail("keyboard_timeout must be minutes from 0 to 1440, not " + quoted(value));

@@ -36,6 +36,9 @@ struct KitConfig {
   CallerCharset caller_charset = CallerCharset::kCp437;
   // What detect_ansi finds in LOCAL mode.
   bool local_graphics = true;
+  // The door's fields take the CP437 letters and signs besides printable
+  // ASCII (shared/cp437_letters.h); off, only the blank to "}".
+  bool cp437_letters = true;
   // Minutes without a key inside get_key before the session ends; 0: never.
   int keyboard_timeout = 10;
   // The sysop's log: a path (a relative one in the door directory), or

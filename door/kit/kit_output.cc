@@ -28,8 +28,10 @@ std::string plain_line(std::string_view text) {
 }  // namespace
 
 void Kit::send(std::string_view bytes) {
-  screen_.feed(bytes);
   Impl& m = *impl_;
+  // The door draws on the screen as it left it.
+  if (m.notice_shown && !m.drawing_notice) hide_time_notice();
+  screen_.feed(bytes);
   if (m.line == nullptr || m.carrier_lost) return;
   if (m.utf8)
     m.out += utf8_of_cp437(bytes);

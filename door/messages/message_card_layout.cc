@@ -31,7 +31,7 @@ void draw_message_fields(Kit& kit, const MessageRecord& message) {
   draw_text(kit, kMessageTitle, message.title);
   kit.goto_xy(kMessageDate.x, kMessageDate.y);
   kit.display_macros(kMessageDate.colour);
-  kit.display(shown_date(message.date, kit.config().date_format));
+  kit.display(format_date(message.date, kit.config().date_format));
   draw_text(kit, kMessagePrice, message.price);
   draw_text(kit, kMessagePhone, message.phone);
 }

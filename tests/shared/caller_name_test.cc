@@ -52,6 +52,8 @@ TEST(SameCaller, LetterCaseAndBlanksAtTheEndsDoNotCount) {
   EXPECT_FALSE(same_caller("JOHN DOE", "JOHN DOE      X"));
   EXPECT_FALSE(same_caller("JANE RO", "JANE ROE"));
   EXPECT_FALSE(same_caller("", "JANE ROE"));
+  EXPECT_TRUE(same_caller("Jos\xa4", "JOS\xa5"));  // n and N with tilde
+  EXPECT_FALSE(same_caller("Jos\xa4", "JOSN"));
 }
 
 }  // namespace

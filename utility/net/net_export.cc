@@ -94,7 +94,7 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   m.to = kAllName;
   m.from = ad.seller;
   m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
-  std::vector<std::string> lines = note_body(note);
+  std::vector<std::string> lines = note_body(note, run_.date_format);
   lines.insert(lines.end(), trailer_.begin(), trailer_.end());
   m.text = build_ftn_text(
       s.area,
@@ -221,7 +221,7 @@ bool PacketBuilder::netmail() {
         kludges.push_back(std::string("PID: ") + kProgram);
         kludges.push_back("CHRS: CP437 2");
         kludges.push_back(note_kludge(note));
-        std::vector<std::string> lines = note_body(note);
+        std::vector<std::string> lines = note_body(note, run_.date_format);
         lines.push_back(std::string("--- ") + kProgram);
         m.text = build_ftn_text("", kludges, lines);
         ok = add(m) &&

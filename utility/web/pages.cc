@@ -37,14 +37,14 @@ void append_board_header(std::string* out, const SiteSettings& settings) {
   *out += "</a></h1>\n<p>Classified ads</p>\n</header>\n";
 }
 
-void append_time(std::string* out, std::string_view stored_date) {
+void append_time(std::string* out, std::string_view stored_date, DateFormat format) {
   const std::string iso = iso_date(stored_date);
   if (iso.empty()) {
     *out += "<time>";
   } else {
     *out += "<time datetime=\"" + iso + "\">";
   }
-  append_web_text(out, shown_date(stored_date));
+  append_web_text(out, shown_date(stored_date, format));
   *out += "</time>";
 }
 
@@ -52,7 +52,7 @@ void append_footer(std::string* out, const SiteSettings& settings) {
   *out += "<footer>\n<p class=\"stamp\">Exported <time datetime=\"";
   *out += rfc3339(settings.exported);
   *out += "\">";
-  *out += shown_time(settings.exported);
+  *out += shown_time(settings.exported, settings.date_format);
   *out += "</time> &middot; <a href=\"";
   *out += kFeedFile;
   *out += "\">Atom feed</a></p>\n</footer>\n</body>\n</html>\n";
@@ -98,7 +98,7 @@ void append_ad_article(std::string* out, const AdRecord& ad, int anchor,
     *out += "</span> &middot; ";
   }
   *out += "placed ";
-  append_time(out, ad.date);
+  append_time(out, ad.date, settings.date_format);
   *out += "</p>\n";
 
   size_t lines = ad.description.size();
@@ -180,7 +180,7 @@ std::string index_page(const SiteSettings& settings, const std::vector<CategoryS
     out += "</a><span class=\"count\">" + ads_count(s.live_ads) + "</span>";
     if (!s.newest_date.empty()) {
       out += "<span class=\"newest\">newest ";
-      append_time(&out, s.newest_date);
+      append_time(&out, s.newest_date, settings.date_format);
       out += "</span>";
     }
     out += "</li>\n";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/wall_time.h"
+#include "shared/date_format.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -29,6 +30,7 @@ struct SiteSettings {
   bool show_phone = false;
   std::string board_url;  // "" for no "Answer this ad" links
   WallTime exported;
+  DateFormat date_format = DateFormat::kMdy;  // the kit configuration's, for shown dates
 };
 
 // A named category, as CATEGORY.DAT holds it.

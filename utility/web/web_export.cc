@@ -7,6 +7,7 @@
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
+#include "utility/common/kit_dates.h"
 #include "utility/common/reader_hold.h"
 #include "utility/web/category_pages.h"
 #include "utility/web/feed.h"
@@ -74,6 +75,10 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   settings.show_seller = options.show_seller;
   settings.show_phone = options.show_phone;
   settings.board_url = options.board_url;
+  std::string date_error;
+  if (!read_kit_date_format(dir, options.kit_config, &settings.date_format, &date_error)) {
+    return failed(platform, log, kUtilityBadUsage, date_error);
+  }
   if (read_board_name(dir, &settings.board_name) != UtilityError::kNone) {
     return failed(platform, log, kUtilityFileError,
                   dir.path_of(kConfigFile) + " is missing, cannot be read or has fewer than " +
