@@ -242,5 +242,15 @@ TEST_F(NewsNoticeTest, MessagesWaitingAreCountedOnTheNotice) {
   EXPECT_SCREEN(notice, 43, 17, "Messages waiting: 2");
 }
 
+TEST_F(NewsNoticeTest, ACallersFileThatCannotBeReadEndsTheSessionOnItsErrorScreen) {
+  run.door.make_folder(kCallerFile);
+  caller().type("Q");
+  run.run();
+  EXPECT_SCREEN(run.closing_screen(), 16, 11, "CALLERS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!",
+                "@X0C");
+  EXPECT_TRUE(logged(run, "error screen 13 (CALLERS.DAT)"));
+  EXPECT_TRUE(logged(run, run.door.file(kCallerFile)));
+}
+
 }  // namespace
 }  // namespace zobek::test
