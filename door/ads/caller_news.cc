@@ -40,16 +40,19 @@ bool is_new(const uint8_t* ad, uint64_t since_key) {
 }
 
 // Whether the ad's seller may be the caller: the stored name starts with
-// his (upper_name, at most the field's width), letter case aside, and does
-// not go on with more letters, or it starts with a blank; same_caller
-// decides.
+// his (upper_name: a..z made A..Z, at most the field's width), the case of
+// a..z aside, and does not go on with more letters, or it starts with a
+// blank, or a CP437 letter comes before they differ (whose case same_caller
+// folds too); same_caller decides.
 bool may_be_mine(const uint8_t* ad, std::string_view upper_name) {
   const uint8_t* seller = ad + kAdSellerOffset + 1;
   if (seller[0] <= ' ' || upper_name.empty() || upper_name[0] <= ' ') return true;
   for (size_t i = 0; i < upper_name.size(); ++i) {
     const uint8_t c = seller[i];
+    const uint8_t mine = static_cast<uint8_t>(upper_name[i]);
+    if (c >= 128 || mine >= 128) return true;
     const uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
-    if (upper != static_cast<uint8_t>(upper_name[i])) return false;
+    if (upper != mine) return false;
   }
   // A longer name stored whole is another caller's.
   const size_t stored = std::min<size_t>(ad[kAdSellerOffset], kAdSellerWidth);

@@ -207,6 +207,19 @@ TEST_F(NewsNoticeTest, RRenewsTheFirstAdAboutToExpireAsAnEdit) {
       logged(run, "ad renewed in 03 \"CATEGORY 3\": \"Old sofa\" (dated 20261221, was 20261101)"));
 }
 
+TEST_F(NewsNoticeTest, TheCallersOwnAdsAreHisInAnyLetterCaseCp437LettersIncluded) {
+  // CP437: 0xA4 is n with tilde, 0xA5 the capital.
+  run.write_pcboard_sys("JOSE PE\xA5" "A");
+  write_ads(run.door, 3,
+            {test_ad("jose pe\xA4" "a", "Mine", "1", "20261101"),
+             test_ad("JOSE PE\xA5" "AS", "Not mine", "2", "20261101")});
+  VirtualScreen notice;
+  caller().snapshot(&notice).type("\r").type("Q");
+  run.run();
+  EXPECT_SCREEN(notice, 43, 12, "R Mine");
+  EXPECT_SCREEN(notice, 43, 13, std::string(36, ' '));
+}
+
 TEST_F(NewsNoticeTest, DDropsASearchOfTheNotice) {
   write_caller(run.door, "20261201", {search(3, "SOFA"), search(3, "")});
   write_ads(run.door, 3, {test_ad("JANE ROE", "Sofa", "1", "20261220")});
