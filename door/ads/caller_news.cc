@@ -39,14 +39,49 @@ bool is_new(const uint8_t* ad, uint64_t since_key) {
   return date_key(ad + kAdDateOffset + 1) >= since_key;
 }
 
+// The caller's name for the quick look at each seller: its first eight
+// bytes (a..z made A..Z) and the mask of those it has.
+struct NameHead {
+  uint64_t bytes = 0;
+  uint64_t mask = 0;
+};
+
+NameHead head_of(std::string_view upper_name) {
+  NameHead head;
+  std::array<uint8_t, 8> b{}, m{};
+  for (size_t i = 0; i < b.size() && i < upper_name.size(); ++i) {
+    b[i] = static_cast<uint8_t>(upper_name[i]);
+    m[i] = 0xFF;
+  }
+  std::memcpy(&head.bytes, b.data(), 8);
+  std::memcpy(&head.mask, m.data(), 8);
+  return head;
+}
+
+// Whether the first eight bytes of the stored seller differ from the
+// caller's for sure: all of them below 128 (a CP437 letter is left to the
+// full look), a..z made A..Z eight at a time.
+bool head_differs(const uint8_t* seller, const NameHead& head) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  uint64_t x = 0;
+  std::memcpy(&x, seller, 8);
+  if ((x & kHigh) != 0 || (head.bytes & kHigh) != 0) return false;
+  // High bit of each byte: at least 'a', and above 'z'.
+  const uint64_t from_a = (x + 0x1F1F1F1F1F1F1F1FULL) & kHigh;
+  const uint64_t past_z = (x + 0x0505050505050505ULL) & kHigh;
+  x -= (from_a & ~past_z) >> 2;
+  return ((x ^ head.bytes) & head.mask) != 0;
+}
+
 // Whether the ad's seller may be the caller: the stored name starts with
 // his (upper_name: a..z made A..Z, at most the field's width), the case of
 // a..z aside, and does not go on with more letters, or it starts with a
 // blank, or a CP437 letter comes before they differ (whose case same_caller
 // folds too); same_caller decides.
-bool may_be_mine(const uint8_t* ad, std::string_view upper_name) {
+bool may_be_mine(const uint8_t* ad, std::string_view upper_name, const NameHead& head) {
   const uint8_t* seller = ad + kAdSellerOffset + 1;
   if (seller[0] <= ' ' || upper_name.empty() || upper_name[0] <= ' ') return true;
+  if (head_differs(seller, head)) return false;
   for (size_t i = 0; i < upper_name.size(); ++i) {
     const uint8_t c = seller[i];
     const uint8_t mine = static_cast<uint8_t>(upper_name[i]);
@@ -100,6 +135,7 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
   std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * kAdRecordSize);
   std::string upper_name(caller_name.substr(0, kAdSellerWidth));
   upper_case(upper_name);
+  const NameHead head = head_of(upper_name);
   for (int c = 1; c <= kCategoryCount; ++c) {
     std::vector<Watch> watches;
     // A walk over all categories passes over those without a name, as the
@@ -148,7 +184,7 @@ DoorError gather_news(const DoorDir& dir, const CategoryTable& categories,
           if (from == count) from = i;
           to = i + 1;
         }
-        if (limit <= 0 || r[kAdDeletedOffset] != 0 || !may_be_mine(r, upper_name) ||
+        if (limit <= 0 || r[kAdDeletedOffset] != 0 || !may_be_mine(r, upper_name, head) ||
             !same_caller(text_field_view(r + kAdSellerOffset, kAdSellerWidth), caller_name)) {
           continue;
         }
