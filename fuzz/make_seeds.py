@@ -254,6 +254,10 @@ def seeds_door():
     write("door", "search-with-date-and-keyword",
           section("AD05.dat", OTHER + OLD + PLACED) +
           section("caller", "VC5\rD12/01/26\rKOAK\r\r1\rQQQ"))
+    write("door", "notice-of-saved-searches",
+          section("CALLERS.DAT", caller("JOHN DOE", "20261201", [(0, "", "OAK"), (3, "", "")])) +
+          section("AD03.dat", ad("JOHN DOE", "20250101", "Old desk") + OTHER + PLACED) +
+          section("caller", "1Q2QRD1\rVC3\r\rSQQ"))
     write("door", "door32-caller",
           section("zobek.cfg", "caller = stdio\ndrop_file = door32\ncaller_charset = utf8\n") +
           section("node/DOOR32.SYS", DOOR32_SYS) +

@@ -70,6 +70,7 @@ inline constexpr NewsText kNewsMessages{43, 17, "@X0EMessages waiting: @X0F", 36
 // The keys, on row 19: each part only when it applies.
 inline constexpr int kNewsPromptX = 43;
 inline constexpr int kNewsPromptY = 19;
+inline constexpr int kNewsPromptWidth = 36;
 inline constexpr const char* kNewsViewKeys = "@X0F# @X0Aiew  ";
 inline constexpr const char* kNewsRenewKey = "@X0FR @X0Aenew  ";
 inline constexpr const char* kNewsDropKey = "@X0FD @X0Arop  ";

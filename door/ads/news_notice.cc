@@ -114,7 +114,8 @@ void renew_first(DoorSession& s, CallerNews& news) {
 void ask_drop(DoorSession& s, CallerNews& news) {
   Kit& kit = s.kit;
   const int kept = static_cast<int>(s.caller.searches.size());
-  put(kit, kDropWhichShown.x, kDropWhichShown.y, std::string(kDropWhichShown.blank_width + 3, ' '));
+  // Over the whole row of keys.
+  put(kit, kNewsPromptX, kNewsPromptY, std::string(kNewsPromptWidth, ' '));
   put(kit, kDropWhichShown.x, kDropWhichShown.y,
       kDropWhichShown.text + text_of_number(kept) + kDropWhichShownTail);
   kit.goto_xy(kDropWhichCursorX, kDropWhichShown.y);

@@ -226,7 +226,7 @@ TEST_F(NewsNoticeTest, DDropsASearchOfTheNotice) {
   VirtualScreen asked, dropped;
   caller().type("D").snapshot(&asked).type("1").snapshot(&dropped).type("\r").type("Q");
   run.run();
-  EXPECT_SCREEN(asked, 46, 19, "Drop Search # [1-2]  Q uit");
+  EXPECT_SCREEN(asked, 43, 19, "   Drop Search # [1-2]  Q uit" + std::string(7, ' '));
   EXPECT_SCREEN(dropped, 43, 5, "1 *            CATEGORY 3         1");
   EXPECT_SCREEN(dropped, 43, 6, std::string(36, ' '));
   EXPECT_EQ(caller_record(run.door).searches, std::vector<SavedSearch>{search(3, "")});
