@@ -13,7 +13,9 @@
 #include "tests/harness/record_bytes.h"
 #include "tests/harness/recording_log.h"
 #include "tests/utility/utility_fixture.h"
+#include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
+#include "utility/compact/run_utility.h"
 
 namespace zobek::test {
 namespace {
@@ -67,6 +69,35 @@ TEST_F(CompactCallersTest, AFileThatCannotBeOpenedIsANoteAndStaysAsItIs) {
   compact_callers(context, 365);
   ASSERT_EQ(context.notes.size(), 1u);
   EXPECT_NE(context.notes[0].find("the callers were not looked at"), std::string::npos);
+}
+
+// The nightly run works through CALLERS.DAT after the ad files, by line 5
+// of ZOBEK.CNF; a file it cannot work on is a notice, the run goes on.
+TEST(CompactCallersRunTest, TheNightlyRunForgetsTheCallersOfLineFive) {
+  for (const bool broken : {false, true}) {
+    TempDir dir;
+    FakePlatform platform;
+    platform.clock.start = WallTime{{2026, 12, 21}, 3, 0, 0};
+    dir.write_lines("ZOBEK.CNF", {"ZOBEK", "THE BOARD", "", "0", "30"});
+    dir.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE"});
+    const std::string recent = caller_bytes("ANN LEE", "20261201");
+    if (broken) {
+      dir.make_folder(kCallerFile);
+    } else {
+      dir.write(kCallerFile, caller_bytes("BOB RAY", "20261120") + recent);
+    }
+    const int status = run_utility(platform, dir.dir());
+    if (broken) {
+      EXPECT_EQ(status, kUtilityNotice);
+      ASSERT_FALSE(platform.diagnostics.empty());
+      EXPECT_NE(platform.diagnostics.back().find("the callers were not looked at"),
+                std::string::npos)
+          << platform.diagnostics.back();
+    } else {
+      EXPECT_EQ(status, kUtilityDone);
+      EXPECT_EQ(dir.read(kCallerFile), recent);
+    }
+  }
 }
 
 TEST(CompactCallersCrashTest, APowerCutLeavesTheOldFileOrTheNewOne) {
