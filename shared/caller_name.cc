@@ -82,6 +82,8 @@ std::string clean_caller_name(std::string_view raw) {
   return std::string(trimmed_view(out));
 }
 
+std::string caller_key(std::string_view name) { return folded_letter_case(trimmed_view(name)); }
+
 bool same_caller(std::string_view a, std::string_view b) {
   a = trimmed_view(a);
   b = trimmed_view(b);

@@ -27,4 +27,8 @@ std::string clean_caller_name(std::string_view raw);
 // their capitals (á as Á).
 bool same_caller(std::string_view a, std::string_view b);
 
+// The name as same_caller compares it, for sets and maps of callers: two
+// names are one caller's exactly when their keys are equal.
+std::string caller_key(std::string_view name);
+
 }  // namespace zobek

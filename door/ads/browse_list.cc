@@ -5,6 +5,7 @@
 
 #include "door/ads/list_layout.h"
 #include "door/ads/news_layout.h"
+#include "door/kit/caller_input.h"
 #include "door/session/blanks.h"
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
@@ -52,7 +53,9 @@ void show_prompt(Kit& kit, int listed, const char* continue_colour) {
 
 bool is_digit(uint8_t key) { return key >= '0' && key <= '9'; }
 
-bool is_back_key(uint8_t key) { return key == 'P' || key == 'B' || key == '-'; }
+bool is_back_key(uint8_t key) {
+  return key == 'P' || key == 'B' || key == '-' || key == kPageUpKey;
+}
 
 void show_header(Kit& kit, const ListOptions& options, int listed) {
   if (options.found_so_far <= 0) return;
@@ -113,13 +116,13 @@ ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, const List
     if (!is_digit(key)) continue;
     kit.display_macros(std::string(kChoiceColour) + static_cast<char>(key));
     std::string second;
-    FieldOptions options;
-    options.colour = kChoiceColour;
-    options.max_length = 1;
-    options.allow_back_out = true;
-    options.digits_only = true;
-    options.max_waits = kPromptWaits;
-    const FieldEnd end = field_input(s, second, options).end;
+    FieldOptions digit;
+    digit.colour = kChoiceColour;
+    digit.max_length = 1;
+    digit.allow_back_out = true;
+    digit.digits_only = true;
+    digit.max_waits = kPromptWaits;
+    const FieldEnd end = field_input(s, second, digit).end;
     if (end == FieldEnd::kOver) return answer;
     if (end == FieldEnd::kTimedOut) {
       put(kit, kChoiceX, kListPromptY, kChoiceDots);

@@ -21,7 +21,7 @@ struct ListAnswer {
 struct ListOptions {
   bool more_categories = false;  // C leads on also without a 16th ad
   bool show_categories = false;  // each entry shows its ad's category
-  bool back_offered = false;     // P (also B and -) goes back a page
+  bool back_offered = false;     // P (also B, - and Page Up) goes back a page
   // The header: the number of the page's first ad among all the list's
   // ads, and how many the pages shown so far hold (0: no header); whether
   // more may follow.

@@ -41,6 +41,9 @@ struct Entry {
   int this_year;
   std::array<std::string, 3> parts;  // indexed by DateField::Part
   bool refusal_shown = false;
+  // A digit typed into the full year that leads the date: the next part's
+  // first.
+  std::string carried;
 
   std::string& part(int index) { return parts[static_cast<size_t>(field.order[index])]; }
   int column(int index) const { return x + field.offset[index]; }
@@ -74,6 +77,12 @@ PartEnd two_digit_part(Entry& e, int index) {
   Kit& kit = e.s.kit;
   std::string& part = e.part(index);
   kit.goto_xy(e.column(index), e.y);
+  if (!e.carried.empty()) {
+    part = e.carried;
+    e.carried.clear();
+    kit.display_macros("@X0F");
+    kit.display(part);
+  }
   e.s.input_timed_out = false;
   const FieldResult result = field_input(e.s, part, digits(1, true, index > 0));
   if (e.s.input_timed_out || kit.session_over()) return PartEnd::kDone;
@@ -101,14 +110,19 @@ PartEnd year_part(Entry& e, int index) {
   Kit& kit = e.s.kit;
   std::string& year = e.part(index);
   kit.goto_xy(e.column(index) + static_cast<int>(year.size()), e.y);
-  const FieldEnd end = field_input(e.s, year, digits(4, false, index > 0)).end;
-  if (end == FieldEnd::kBackedOut) return PartEnd::kBack;
-  if (end != FieldEnd::kEnter || year.empty()) return PartEnd::kDone;
+  // A year that leads the date goes on to the month when a fifth digit
+  // meets it full, as a month's or a day's second digit ends its part.
+  const bool leads = index < 2;
+  const FieldResult result = field_input(e.s, year, digits(4, leads, index > 0));
+  if (result.end == FieldEnd::kBackedOut) return PartEnd::kBack;
+  const bool wrapped = result.end == FieldEnd::kWrapped;
+  if ((result.end != FieldEnd::kEnter && !wrapped) || year.empty()) return PartEnd::kDone;
   const int32_t value = number_of_text(year);
   if (year.size() != 4 || value > e.this_year || value < kFirstYear) {
     e.refuse(index, kNotAYear + text_of_number(e.this_year));
     return PartEnd::kAgain;
   }
+  if (wrapped) e.carried = result.carry;
   return PartEnd::kNext;
 }
 
@@ -124,7 +138,7 @@ int day_index(const DateField& field) {
 
 std::string ask_since_date(DoorSession& s, int x, int y) {
   Kit& kit = s.kit;
-  Entry e{s, date_field(kit.config().date_format), x, y, kit.wall_time().date.year, {}, false};
+  Entry e{s, date_field(kit.config().date_format), x, y, kit.wall_time().date.year, {}, false, {}};
   // In the colour the prompt left.
   put(kit, x, y, e.field.mask);
   int index = 0;

@@ -1,5 +1,6 @@
 #include "door/ads/edit_delete_ad.h"
 
+#include <algorithm>
 #include <string>
 
 #include "door/ads/ad_card.h"
@@ -11,6 +12,7 @@
 #include "door/ads/card_questions.h"
 #include "door/ads/category_input.h"
 #include "door/ads/list_layout.h"
+#include "door/ads/page_trail.h"
 #include "door/session/main_screen.h"
 
 namespace zobek {
@@ -81,22 +83,37 @@ void run_list(DoorSession& s, const OwnAdsFeature& feature) {
   blank_searching(s);
   mark_category(s, category, true);
   s.input_timed_out = false;
+  PageTrail trail(PageStart{category, -1});
   // A failed store ends the list at once, so that its error reaches the
   // menu loop before another store could clear it.
   while (!s.input_timed_out && !kit.session_over() && s.error_number == DoorError::kNone) {
-    const ListAnswer answer = browse_list(s, page, count, false);
+    trail.saw(std::min(count, kListedAds), count <= kListedAds);
+    ListOptions options;
+    options.back_offered = trail.can_go_back();
+    options.first_number = trail.first_number();
+    options.found_so_far = trail.found_so_far();
+    options.more_may_follow = !trail.end_seen();
+    const ListAnswer answer = browse_list(s, page, count, options);
     if (answer.key == 'S') {
       feature.open(s, page[static_cast<size_t>(answer.choice - 1)]);
       restore_main_screen(s, category);
-    } else if (answer.key == 'C') {
+    } else if (answer.key == 'C' || answer.key == 'P') {
       blank_right_panel(s, count, false);
-      // The 16th ad heads the next page.
+      if (answer.key == 'C') {
+        // The 16th ad heads the next page.
+        trail.forward(PageStart{category, page[static_cast<size_t>(kListedAds)].record_no},
+                      kListedAds);
+      } else {
+        trail.back();
+      }
+      position = trail.current().position;
       search(s, name_filter, category, page, position, count);
     } else {
       break;
     }
   }
   blank_right_panel(s, count, true);
+  blank_list_extras(s);
   mark_category(s, category, false);
 }
 

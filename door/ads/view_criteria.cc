@@ -27,17 +27,6 @@ void blank(Kit& kit, const CriteriaText& t) {
 
 void park(Kit& kit) { kit.goto_xy(kCriteriaParkX, kCriteriaParkY); }
 
-FieldOptions digits(int width, bool wrap, bool allow_back_out) {
-  FieldOptions options;
-  options.colour = "@X0F";
-  options.max_length = width;
-  options.wrap = wrap;
-  options.allow_back_out = allow_back_out;
-  options.digits_only = true;
-  options.max_waits = kPromptWaits;
-  return options;
-}
-
 int16_t category_option(DoorSession& s) {
   Kit& kit = s.kit;
   show(kit, kCategoryOptionPrompt);

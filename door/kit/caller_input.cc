@@ -37,6 +37,7 @@ uint8_t editing_key(const EscapeEvent& event) {
   if (n == "1" || n == "7") return kHomeKey;
   if (n == "4" || n == "8") return kEndKey;
   if (n == "3") return kDeleteKey;
+  if (n == "5") return kPageUpKey;
   return kNoCharacterKey;
 }
 

@@ -39,6 +39,9 @@ inline constexpr uint8_t kRightKey = 0x04;
 inline constexpr uint8_t kHomeKey = 0x01;
 inline constexpr uint8_t kEndKey = 0x05;
 inline constexpr uint8_t kDeleteKey = 0x07;
+// Page Up (ESC "[5~"): a list of ads goes back a page with it, as with P.
+// ^R stands for it on a terminal without it.
+inline constexpr uint8_t kPageUpKey = 0x12;
 
 class CallerInput {
  public:

@@ -1,5 +1,6 @@
 #include "door/kit/kit_config.h"
 
+#include "shared/setting_lines.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -10,13 +11,6 @@ constexpr int kMaxKeyboardTimeout = 1440;
 // How much of a wrong name or value an error quotes.
 constexpr size_t kMaxQuoted = 16;
 constexpr int kMaxSocket = 65535;
-
-std::string trimmed(std::string_view s) {
-  std::string t(s);
-  trim_left(t);
-  trim_right(t);
-  return t;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) {
@@ -99,30 +93,19 @@ std::string config_excerpt(std::string_view text) {
 
 bool parse_kit_config(std::string_view text, std::string_view file_name, KitConfig* config,
                       std::string* error) {
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-
-    size_t hash = line.find('#');
-    if (hash != std::string_view::npos) line = line.substr(0, hash);
-    std::string content = trimmed(line);
-    if (content.empty()) continue;
-
+  for (const SettingLine& line : setting_lines(text)) {
+    const int line_no = line.number;
     auto fail = [&](const std::string& what) {
       *error = "Kit configuration " + std::string(file_name) + ", line " + text_of_number(line_no) +
                ": " + what;
       return false;
     };
-    size_t eq = content.find('=');
-    if (eq == std::string::npos) return fail("expected \"name = value\", found " + quoted(content));
-    std::string typed_name = trimmed(std::string_view(content).substr(0, eq));
+    if (!line.has_value) {
+      return fail("expected \"name = value\", found " + quoted(line.content));
+    }
+    const std::string& typed_name = line.name;
     std::string name = lower(typed_name);
-    std::string value = trimmed(std::string_view(content).substr(eq + 1));
+    const std::string& value = line.value;
 
     if (name == "caller") {
       if (value.empty()) return fail("caller needs a value, such as stdio");

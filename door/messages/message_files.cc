@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "shared/caller_name.h"
 #include "shared/door_lock.h"
 #include "shared/message_name_index.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
-#include "shared/caller_name.h"
 
 namespace zobek {
 
@@ -140,7 +140,21 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
                     failure)) {
     return DoorError::kMessageNameFile;
   }
-  return DoorError::kNone;
+  // The caller's other live entries, his name in another letter case (a
+  // rebuild lists each spelling of the recipients), are cleared with it.
+  const auto for_caller = [&](const NameBytes& bytes) {
+    return same_caller(decode_name(bytes.data()).name, caller_name);
+  };
+  for (;;) {
+    int64_t found = -1;
+    if (!find_live_name_entry(dir, RecordFile::Mode::kReadWrite, for_caller, &found, failure)) {
+      return DoorError::kMessageNameFile;
+    }
+    if (found < 0) return DoorError::kNone;
+    if (!store_record(dir, kMessageNameFile, kNameRecordSize, found, entry.data(), -1, failure)) {
+      return DoorError::kMessageNameFile;
+    }
+  }
 }
 
 DoorError store_message(const DoorDir& dir, const MessageRecord& message, FileFailure* failure) {

@@ -53,7 +53,8 @@ TEST_F(SessionTest, PagesOfAllCategoriesGoBackReadingOnlyThePageAgain) {
   caller().type("\r").snapshot(&one).type("C").snapshot(&two).type("C").snapshot(&three);
   caller().type("C").snapshot(&five).then([&] { mark = fs.log().size(); }).type("P");
   caller().then(since_mark(&reread3)).snapshot(&back3).then([&] { mark = fs.log().size(); });
-  caller().type("P").then(since_mark(&reread2)).snapshot(&back2);
+  // Page Up goes back as P does.
+  caller().key("\x1b[5~").then(since_mark(&reread2)).snapshot(&back2);
   caller().then([&] { mark = fs.log().size(); }).type("B").then(since_mark(&reread1));
   caller().snapshot(&back1).type("Q");
   view_ads(session);

@@ -132,6 +132,8 @@ const DateCase kDateCases[] = {
     {"day_first_month_13_refused", "dmy", "3113", "31/../....", 68, kMonthRefused},
     {"day_first_31_february_refused", "dmy", "31022026\r", "../02/2026", 65, kDateRefused},
     {"year_first", "ymd", "2026\r1231", "2026-12-31", 77, ""},
+    {"year_first_in_one_go", "ymd", "20261231", "2026-12-31", 77, ""},
+    {"year_first_refused_in_one_go", "ymd", "20271", "....-..-..", 65, kYearRefused},
     {"year_first_1979_refused", "ymd", "1979\r", "....-..-..", 65, kYearRefused},
     {"year_first_30_february_refused", "ymd", "2024\r0230", "2024-02-..", 73, kDayRefused},
     {"year_first_backspace_on_empty_month", "ymd", "2024\r\b", "....-..-..", 65, ""},
@@ -159,11 +161,38 @@ TEST_P(DateEntryTest, ShowsWhatWasTaken) {
   EXPECT_EQ(after.where_y(), c.cursor_x == 77 ? 14 : 9);
   const std::string refusal = c.refusal;
   EXPECT_SCREEN(after, 44, 17, refusal + std::string(34 - refusal.size(), ' '));
-  if (!refusal.empty()) EXPECT_SCREEN(after, 44, 17, refusal, "@X0C");
+  if (!refusal.empty()) {
+    EXPECT_SCREEN(after, 44, 17, refusal, "@X0C");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEntryTest, ::testing::ValuesIn(kDateCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// 7 March 1994 typed in each format is the same since date.
+TEST(SinceDateFormatsTest, EachFormatGivesTheSameDateToTheSearch) {
+  const struct {
+    const char* format;
+    const char* keys;
+  } cases[] = {{"mdy", "03071994\r"}, {"dmy", "07031994\r"}, {"ymd", "1994\r0307"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    DoorRun run;
+    run.door.write("zobek.cfg", std::string("caller = stdio\ndate_format = ") + c.format + "\n");
+    write_ads(run.door, 3,
+              {test_ad("JANE ROE", "Too old", "1", "19940306"),
+               test_ad("JANE ROE", "That day", "2", "19940307"),
+               test_ad("JANE ROE", "Later", "3", "19950101")});
+    VirtualScreen list;
+    run.caller().type("V").type("S").type(c.keys).type("C").type("3\r").type("\r");
+    run.caller().snapshot(&list).type("Q").type("Q");
+    run.run();
+    EXPECT_TRUE(run.caller().script_done());
+    EXPECT_SCREEN(list, 43, 3, " 1. That day");
+    EXPECT_SCREEN(list, 43, 4, " 2. Later");
+    EXPECT_SCREEN(list, 43, 5, std::string(36, ' '));
+  }
+}
 
 TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   write_ads(run.door, 3,

@@ -105,7 +105,7 @@ const std::vector<KeySequence>& key_sequences() {
       {"\x1b[2~", K},
       {"\x1b[3~", kDeleteKey},
       {"\x1b[3;5~", kDeleteKey},
-      {"\x1b[5~", K},
+      {"\x1b[5~", kPageUpKey},
       {"\x1b[6~", K},
       // F1 to F12, xterm.
       {"\x1bOP", K},

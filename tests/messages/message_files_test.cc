@@ -332,6 +332,19 @@ TEST(ClearMessageNameTest, OverwritesTheEntryAtItsPosition) {
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Bob Day", 0) + name_entry("Joe Smith", 1));
 }
 
+// A rebuild lists each spelling of a recipient: the caller's every live
+// entry goes, nobody else's.
+TEST(ClearMessageNameTest, ClearsTheCallersEntriesInEveryLetterCase) {
+  TempDir tmp;
+  tmp.write("MESSNAME.DAT", name_entry("JOE SMITH", 0) + name_entry("Bob Day", 0) +
+                                name_entry("joe smith", 0) + name_entry("Joe Smithson", 0));
+  DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 0);
+  EXPECT_EQ(error_number, DoorError::kNone);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 1) + name_entry("Bob Day", 0) +
+                                          name_entry("Joe Smith", 1) +
+                                          name_entry("Joe Smithson", 0));
+}
+
 TEST(ClearMessageNameTest, NegativePositionTouchesNothing) {
   TempDir tmp;
   DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", -1);

@@ -54,6 +54,9 @@ TEST(SameCaller, LetterCaseAndBlanksAtTheEndsDoNotCount) {
   EXPECT_FALSE(same_caller("", "JANE ROE"));
   EXPECT_TRUE(same_caller("Jos\xa4", "JOS\xa5"));  // n and N with tilde
   EXPECT_FALSE(same_caller("Jos\xa4", "JOSN"));
+  // The key agrees with the comparison.
+  EXPECT_EQ(caller_key("  jane ro\xa4 "), caller_key("JANE RO\xa5"));
+  EXPECT_NE(caller_key("JANE ROE"), caller_key("JANE  ROE"));
 }
 
 }  // namespace

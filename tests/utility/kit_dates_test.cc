@@ -36,7 +36,9 @@ TEST(KitDatesTest, TheDateFormatLineOfTheKitConfiguration) {
     std::string error;
     EXPECT_EQ(read_kit_date_format(door.dir(), "zobek.cfg", &format, &error), c.ok);
     EXPECT_EQ(error, c.error);
-    if (c.ok) EXPECT_EQ(format, c.format);
+    if (c.ok) {
+      EXPECT_EQ(format, c.format);
+    }
   }
 }
 

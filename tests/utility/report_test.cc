@@ -171,6 +171,18 @@ TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
   EXPECT_EQ(after, before);
 }
 
+// The door finds a caller's entry in any letter case: an entry in another
+// case is neither stale nor missing.
+TEST_F(ReportTest, AnEntryInAnotherLetterCaseListsItsCaller) {
+  dir.write("MESS.DAT", message_bytes("John Doe", date_2026(12, 19), false) +
+                            message_bytes("BOB", date_2026(12, 20), false));
+  dir.write("MESSNAME.DAT", name_entry("JOHN DOE") + name_entry("Carl"));
+  ASSERT_EQ(report(true), kUtilityDone);
+  const json r = json::parse(platform.printed);
+  EXPECT_EQ(r["names_index"]["stale"], json::parse(R"(["Carl"])"));
+  EXPECT_EQ(r["names_index"]["missing"], json::parse(R"(["BOB"])"));
+}
+
 TEST_F(ReportTest, AnInputFileTheNextRunWouldStopOnGivesStatusFour) {
   dir.remove("ZOBEK.CNF");
   EXPECT_EQ(report(true), kUtilityFileError);

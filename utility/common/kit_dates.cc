@@ -2,20 +2,10 @@
 
 #include <string_view>
 
+#include "shared/setting_lines.h"
 #include "shared/text.h"
 
 namespace zobek {
-
-namespace {
-
-std::string trimmed(std::string_view s) {
-  std::string t(s);
-  trim_left(t);
-  trim_right(t);
-  return t;
-}
-
-}  // namespace
 
 bool read_kit_date_format(const DoorDir& dir, const std::string& file, DateFormat* format,
                           std::string* error) {
@@ -38,24 +28,12 @@ bool read_kit_date_format(const DoorDir& dir, const std::string& file, DateForma
 bool parse_kit_date_format(std::string_view text, const std::string& file, DateFormat* format,
                            std::string* error) {
   *format = DateFormat::kMdy;
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    const size_t hash = line.find('#');
-    if (hash != std::string_view::npos) line = line.substr(0, hash);
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (!same_ignoring_case(trimmed(line.substr(0, eq)), "date_format")) continue;
-    const std::string value = trimmed(line.substr(eq + 1));
-    if (!parse_date_format(value, format)) {
+  for (const SettingLine& line : setting_lines(text)) {
+    if (!line.has_value || !same_ignoring_case(line.name, "date_format")) continue;
+    if (!parse_date_format(line.value, format)) {
       std::string shown;
-      for (char c : value.substr(0, 16)) shown += (c >= 32 && c < 127) ? c : '?';
-      *error = "Kit configuration " + file + ", line " + text_of_number(line_no) +
+      for (char c : line.value.substr(0, 16)) shown += (c >= 32 && c < 127) ? c : '?';
+      *error = "Kit configuration " + file + ", line " + text_of_number(line.number) +
                ": date_format must be mdy, dmy or ymd, not \"" + shown + "\"";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "shared/caller_name.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
 #include "shared/record_file.h"
@@ -116,6 +117,11 @@ void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
   if (m.compacted_next_run) m.removed_next_run = m.read + m.expired;
 
   NamesSurvey& names = s->names;
+  // An entry lists its caller in any letter case, as the door reads it.
+  std::set<std::string> recipient_keys;
+  for (const RecipientCount& recipient : m.recipients) {
+    recipient_keys.insert(caller_key(recipient.name));
+  }
   std::set<std::string> listed;
   const bool names_readable =
       scan_records(dir, kMessageNameFile, kNameRecordSize, &names.state, [&](const uint8_t* r) {
@@ -123,11 +129,13 @@ void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
         if (r[kNameDeletedOffset] != 0) return;
         ++names.live_entries;
         const std::string name = name_of(r);
-        if (listed.insert(name).second && known.count(name) == 0) names.stale.push_back(name);
+        if (listed.insert(caller_key(name)).second && recipient_keys.count(caller_key(name)) == 0) {
+          names.stale.push_back(name);
+        }
       });
   if (!names_readable) s->problems.push_back(std::string(kMessageNameFile) + " cannot be read");
   for (const RecipientCount& recipient : m.recipients) {
-    if (listed.count(recipient.name) == 0) names.missing.push_back(recipient.name);
+    if (listed.count(caller_key(recipient.name)) == 0) names.missing.push_back(recipient.name);
   }
 }
 
