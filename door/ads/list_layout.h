@@ -43,9 +43,9 @@ inline constexpr const char* kContinueDimmed = "@X01";
 
 // Above the list, how many ads the pages shown so far hold: "Ads 16-30
 // (45 found so far)", or "(45 found)" once the last page is known.
-inline constexpr int kListHeaderX = 43;
+inline constexpr int kListHeaderX = 44;
 inline constexpr int kListHeaderY = 2;
-inline constexpr int kListHeaderWidth = 36;
+inline constexpr int kListHeaderWidth = 35;
 inline constexpr const char* kListHeaderColour = "@X0B";
 inline constexpr const char* kListFoundColour = "@X03";
 

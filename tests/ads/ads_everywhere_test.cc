@@ -46,7 +46,7 @@ TEST(AdsEverywhereTest, EditListsTheCallersAdsOfEveryCategoryAndEditsTheChosenOn
   EXPECT_SCREEN(prompt, 44, 16, "M y ads in every category");
   EXPECT_SCREEN(prompt, 44, 16, "M", "@X0F");
   EXPECT_SCREEN(list, 44, 16, std::string(29, ' '));
-  EXPECT_SCREEN(list, 43, 2, "Ads 1-3 (3 found)");
+  EXPECT_SCREEN(list, 44, 2, "Ads 1-3 (3 found)");
   EXPECT_SCREEN(list, 43, 3, " 1. 02 Bike");
   EXPECT_SCREEN(list, 47, 3, "02", "@X03");
   EXPECT_SCREEN(list, 43, 4, " 2. 05 Sofa");
@@ -74,7 +74,7 @@ TEST(AdsEverywhereTest, DeleteListsOnlyTheCallersAdsAndTheJanitorsEveryAd) {
     EXPECT_TRUE(t.caller().script_done());
     if (janitor) {
       EXPECT_SCREEN(prompt, 44, 16, "M = every ad, every category");
-      EXPECT_SCREEN(list, 43, 2, "Ads 1-5 (5 found)");
+      EXPECT_SCREEN(list, 44, 2, "Ads 1-5 (5 found)");
       EXPECT_SCREEN(list, 43, 3, " 1. 02 Her lamp");
       EXPECT_SCREEN(list, 43, 5, " 3. 05 Sofa");
       EXPECT_SCREEN(list, 43, 6, " 4. 07 Her chair");
@@ -105,16 +105,16 @@ TEST(AdsEverywhereTest, PagesAcrossCategoriesGoForwardAndBack) {
   run.caller().type("P").snapshot(&back).type("Q").type("Q");
   EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.caller().script_done());
-  EXPECT_SCREEN(first, 43, 2, "Ads 1-15 (15 found so far)");
+  EXPECT_SCREEN(first, 44, 2, "Ads 1-15 (15 found so far)");
   EXPECT_SCREEN(first, 43, 13, "11. 04 Ad 4- 1");
   EXPECT_SCREEN(first, 43, 17, "15. 04 Ad 4- 5");
   EXPECT_SCREEN(first, 53, 19, "C ontinue", "@X0B");
-  EXPECT_SCREEN(second, 43, 2, "Ads 16-30 (30 found)");
+  EXPECT_SCREEN(second, 44, 2, "Ads 16-30 (30 found)");
   EXPECT_SCREEN(second, 43, 3, " 1. 04 Ad 4- 6");
   EXPECT_SCREEN(second, 43, 17, "15. 06 Ad 6-10");
   EXPECT_SCREEN(second, 46, 18, "P revious page", "@X0A");
   EXPECT_SCREEN(second, 53, 19, "C ontinue", "@X01");
-  EXPECT_SCREEN(back, 43, 2, "Ads 1-15 (30 found)");
+  EXPECT_SCREEN(back, 44, 2, "Ads 1-15 (30 found)");
   EXPECT_SCREEN(back, 43, 3, " 1. 03 Ad 3- 1");
   EXPECT_SCREEN(back, 46, 18, "P revious page", "@X01");
 }

@@ -185,10 +185,10 @@ TEST_F(EditDeleteAdTest, TwentyAdsOfTheCallerArePagedFifteenAndFive) {
   EXPECT_SCREEN(second, 43, 8, std::string(36, ' '));
   EXPECT_SCREEN(second, 46, 19, "Q uit  C ontinue  [#1-5]  [..]");
   EXPECT_SCREEN(second, 53, 19, "C ontinue", "@X01");
-  EXPECT_SCREEN(second, 43, 2, "Ads 16-20 (20 found)");
+  EXPECT_SCREEN(second, 44, 2, "Ads 16-20 (20 found)");
   // P goes back to the first page.
   EXPECT_SCREEN(back, 47, 3, "Ad  1");
-  EXPECT_SCREEN(back, 43, 2, "Ads 1-15 (20 found)");
+  EXPECT_SCREEN(back, 44, 2, "Ads 1-15 (20 found)");
   EXPECT_SCREEN(back, 46, 18, "P revious page", "@X01");
 }
 

@@ -60,16 +60,16 @@ TEST_F(SessionTest, PagesOfAllCategoriesGoBackReadingOnlyThePageAgain) {
   view_ads(session);
   EXPECT_TRUE(caller().script_done());
 
-  EXPECT_SCREEN(one, 43, 2, "Ads 1-15 (15 found so far)");
+  EXPECT_SCREEN(one, 44, 2, "Ads 1-15 (15 found so far)");
   EXPECT_SCREEN(one, 43, 3, " 1. 03 Ad  1");
   EXPECT_SCREEN(one, 47, 3, "03", "@X03");
   EXPECT_SCREEN(one, 46, 18, "P revious page", "@X01");
-  EXPECT_SCREEN(two, 43, 2, "Ads 16-30 (30 found so far)");
+  EXPECT_SCREEN(two, 44, 2, "Ads 16-30 (30 found so far)");
   EXPECT_SCREEN(two, 43, 3, " 1. 03 Ad 16");
   EXPECT_SCREEN(two, 46, 18, "P revious page", "@X0A");
-  EXPECT_SCREEN(three, 43, 2, "Ads 31-40 (40 found so far)");
+  EXPECT_SCREEN(three, 44, 2, "Ads 31-40 (40 found so far)");
   EXPECT_SCREEN(three, 43, 12, "10. 03 Ad 40");
-  EXPECT_SCREEN(five, 43, 2, "Ads 41-41 (41 found so far)");
+  EXPECT_SCREEN(five, 44, 2, "Ads 41-41 (41 found so far)");
   EXPECT_SCREEN(five, 43, 3, " 1. 05 Fifth");
   EXPECT_SCREEN(five, 1, 5, " 5.", "@X09");
   EXPECT_SCREEN(five, 1, 3, " 3.", "@X0F");
@@ -77,13 +77,13 @@ TEST_F(SessionTest, PagesOfAllCategoriesGoBackReadingOnlyThePageAgain) {
   // Back into category 3: its last page, read from its 31st ad.
   EXPECT_SCREEN(back3, 43, 3, " 1. 03 Ad 31");
   EXPECT_SCREEN(back3, 43, 13, std::string(36, ' '));
-  EXPECT_SCREEN(back3, 43, 2, "Ads 31-40 (41 found so far)");
+  EXPECT_SCREEN(back3, 44, 2, "Ads 31-40 (41 found so far)");
   EXPECT_SCREEN(back3, 1, 3, " 3.", "@X09");
   EXPECT_SCREEN(back3, 1, 5, " 5.", "@X0F");
   const std::string record_size = std::to_string(kAdRecordSize);
   EXPECT_EQ(reread3, (std::vector<std::string>{"@" + std::to_string(30 * kAdRecordSize)}));
   EXPECT_SCREEN(back2, 43, 3, " 1. 03 Ad 16");
-  EXPECT_SCREEN(back2, 43, 2, "Ads 16-30 (41 found so far)");
+  EXPECT_SCREEN(back2, 44, 2, "Ads 16-30 (41 found so far)");
   EXPECT_EQ(reread2, (std::vector<std::string>{"@" + std::to_string(15 * kAdRecordSize)}));
   EXPECT_SCREEN(back1, 43, 3, " 1. 03 Ad  1");
   EXPECT_SCREEN(back1, 46, 18, "P revious page", "@X01");

@@ -167,7 +167,7 @@ TEST_F(ViewAdsTest, WalkListsEachCategoryWithMatchesAndEndsInNoRecords) {
   EXPECT_SCREEN(two, 46, 19, "Q uit  C ontinue  [#1-2]  [..]");
   EXPECT_SCREEN(seven, 43, 3, " 1. 07 Seventh");
   // The count goes on across the categories.
-  EXPECT_SCREEN(seven, 43, 2, "Ads 3-3 (3 found so far)");
+  EXPECT_SCREEN(seven, 44, 2, "Ads 3-3 (3 found so far)");
   EXPECT_SCREEN(seven, 43, 4, std::string(36, ' '));
   EXPECT_SCREEN(seven, 1, 2, " 2.", "@X0F");
   EXPECT_SCREEN(seven, 1, 7, " 7.", "@X09");
