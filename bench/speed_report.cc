@@ -38,6 +38,13 @@
 //                            inbound, against `cat` of the packet plus the
 //                            3 N rows it stores (ads, message ids seen,
 //                            writes), inserted alone
+//   speed_report notice N    the counts of the log-on notice for a caller
+//                            with 5 saved searches on a board of N ads in 20
+//                            categories (and 10,000 callers in CALLERS.DAT),
+//                            a seventh of them placed since his last visit,
+//                            against
+//                            one keyword search over all 20 categories of
+//                            the same board
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -56,8 +63,10 @@
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
 #include "door/ads/ad_search_order.h"
+#include "door/ads/caller_news.h"
 #include "door/kit/kit.h"
 #include "platform/platform.h"
+#include "shared/caller_file.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
 #include "shared/record_file.h"
@@ -310,6 +319,78 @@ int search_case(int64_t records, int categories, ListOrder order = ListOrder::kF
   if (categories == 1) return run_pairs("keyword search", records, "cat", p);
   return run_pairs("keyword search, " + std::to_string(categories) + " categories",
                    records * categories, "cat", p);
+}
+
+// The notice's counts on a board of `records` ads, a twentieth in each
+// category (one file of them under twenty names, as the search's walk),
+// placed in order over the first 21 days of December but for make_ad's
+// expired ones, which stand among them as a far board's backlog would.
+// The caller was last here on the 19th: a seventh of the ads are new, and
+// his five searches (two of them for words in nearly every ad) test those;
+// his own ads are looked for in every category (each keeps ads a year).
+int notice_case(int64_t records) {
+  ScratchDir scratch;
+  std::mt19937 random(3);
+  const int64_t per_category = records / kCategoryCount;
+  write_records(scratch.file("AD01.dat"), per_category, [&](int64_t i) {
+    AdBytes ad = make_ad(i, random);
+    if (i % 20 != 19) {
+      const std::string date = "202612" + two_digits(static_cast<int>(1 + i * 21 / per_category));
+      std::copy(date.begin(), date.end(), ad.begin() + kAdDateOffset + 1);
+    }
+    return ad;
+  });
+  for (int n = 2; n <= kCategoryCount; ++n) {
+    bench::hard_link(scratch.file("AD01.dat"), scratch.file(ad_file_name(n)));
+  }
+  write_records(scratch.file(kCallerFile), 10000, [&](int64_t i) {
+    CallerRecord caller;
+    caller.name = "CALLER " + std::to_string(i);
+    caller.last_visit = "20261219";
+    return encode_caller(caller);
+  });
+  const std::string me = "CALLER 5";
+  CallerRecord mine;
+  mine.name = me;
+  mine.last_visit = "20261219";
+  for (const auto& [category, keyword] : std::vector<std::pair<int16_t, std::string>>{
+           {0, "zebra"}, {0, "quilt"}, {3, ""}, {7, "violin"}, {0, "jukebox"}}) {
+    SavedSearch search;
+    search.category = category;
+    search.keyword = keyword;
+    mine.searches.push_back(search);
+  }
+  const DoorDir dir(scratch.path(), &posix_file_system());
+  if (!update_caller(dir, me, [&](CallerRecord& caller) {
+        caller = mine;
+        return true;
+      })) {
+    return 1;
+  }
+  CategoryTable categories;
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    categories[n].name = "CATEGORY " + std::to_string(n);
+    categories[n].expiry_days = 365;
+  }
+  Pairing p;
+  p.runs = 5;
+  p.job = [&] {
+    CallerRecord caller;
+    CallerNews news;
+    int16_t error_category = 0;
+    return read_caller(dir, me, &caller) && caller.searches.size() == 5 &&
+           gather_news(dir, categories, me, caller, CivilDate{2026, 12, 21}, &news,
+                       &error_category) == DoorError::kNone &&
+           news.new_ads[0] > 0;
+  };
+  p.yardstick = [&] {
+    for (int n = 1; n <= kCategoryCount; ++n) {
+      if (search_category(dir, n) <= 0) return false;
+    }
+    return true;
+  };
+  return run_pairs("notice, 5 saved searches", per_category * kCategoryCount,
+                   "keyword search, 20 categories", p);
 }
 
 // MESS.DAT in the scratch folder: every recipient at least once, the rest
@@ -648,6 +729,7 @@ int main(int argc, char** argv) {
     return zobek::search_case(n, 1, zobek::ListOrder::kNewestFirst);
   }
   if (what == "web" && n > 0) return zobek::web_case(n);
+  if (what == "notice" && n > 0) return zobek::notice_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
   }
@@ -661,6 +743,6 @@ int main(int argc, char** argv) {
       "usage: speed_report compact N [FILES] | search N [CATEGORIES] | search-newest N | "
       "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | net-export N | net-import N | flood MB\n");
+      "web N | notice N | net-export N | net-import N | flood MB\n");
   return 2;
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "fuzz/fuzz_check.h"
+#include "shared/caller_file.h"
 #include "shared/records.h"
 #include "shared/text_field.h"
 
@@ -111,6 +112,7 @@ size_t record_size_of(std::string_view name) {
   if (n == "MESS.DAT" || n == "MESSPURG.TMP") return kMessageRecordSize;
   if (n == "MESSNAME.DAT" || n == "NAMEPURG.TMP") return kNameRecordSize;
   if (n == "ADPURG.TMP") return kAdRecordSize;
+  if (n == "CALLERS.DAT" || n == "CALLPURG.TMP") return kCallerRecordSize;
   if (n == "DELTRK.DAT" || n == "DELTRK.TMP") return kDeletionFlagsSize;
   if (n.size() > 11 && n.compare(0, 7, "DELTRK.") == 0 && n.compare(n.size() - 4, 4, ".TMP") == 0 &&
       digits(n.substr(7, n.size() - 11))) {
@@ -246,9 +248,12 @@ void check_utility_files(const Files& before_files, const Files& after_files,
     FUZZ_CHECK(e.before != nullptr, e.name + " made from nothing");
     FUZZ_CHECK(a.size() % e.record_size == 0,
                e.name + " left with " + std::to_string(a.size()) + " bytes");
-    const size_t date_offset = e.record_size == kAdRecordSize ? kAdDateOffset : kMsgDateOffset;
-    const size_t deleted_offset =
-        e.record_size == kAdRecordSize ? kAdDeletedOffset : kMsgDeletedOffset;
+    const size_t date_offset = e.record_size == kAdRecordSize       ? kAdDateOffset
+                               : e.record_size == kCallerRecordSize ? kCallerVisitOffset
+                                                                    : kMsgDateOffset;
+    const size_t deleted_offset = e.record_size == kAdRecordSize       ? kAdDeletedOffset
+                                  : e.record_size == kCallerRecordSize ? kCallerMarkOffset
+                                                                       : kMsgDeletedOffset;
     const auto old_records = records_of(b, e.record_size),
                new_records = records_of(a, e.record_size);
     size_t j = 0;

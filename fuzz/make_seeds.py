@@ -57,7 +57,18 @@ def name_entry(name, deleted=0):
     return field(name, 40) + bytes([deleted])
 
 
+def caller(name, last_visit, searches=()):
+    """A CALLERS.DAT record: the name, the last visit and up to five saved
+    searches, each (category, since date, keyword)."""
+    slots = b""
+    for category, since, keyword in searches:
+        slots += bytes([1, category]) + field(since, 8, pad=False) + field(keyword, 12)
+    slots = slots.ljust(5 * 24, b"\0")
+    return field(name, 40) + field(last_visit, 8, pad=False) + slots + b"\0"
+
+
 assert len(ad("A", "20261221", "T")) == 470
+assert len(caller("A", "20261221", [(1, "", "X")])) == 171
 assert len(message("A", "B", "20261221")) == 509
 assert len(name_entry("A")) == 42
 
@@ -120,6 +131,8 @@ def seeds_records():
     write("records", "messages", FOR_JOHN + READ)
     write("records", "names", name_entry("JOHN DOE") + name_entry("BOB RAY", 1))
     write("records", "torn-ad", PLACED + OTHER[:123])
+    write("records", "callers", caller("JOHN DOE", "20261220", [(0, "", "BIKE"), (3, "20261201", "")]) +
+          caller("Ann Lee", "20251101"))
 
 
 def seeds_record_file():
@@ -244,6 +257,10 @@ def seeds_door():
     write("door", "search-with-date-and-keyword",
           section("AD05.dat", OTHER + OLD + PLACED) +
           section("caller", "VC5\rD12/01/26\rKOAK\r\r1\rQQQ"))
+    write("door", "notice-of-saved-searches",
+          section("CALLERS.DAT", caller("JOHN DOE", "20261201", [(0, "", "OAK"), (3, "", "")])) +
+          section("AD03.dat", ad("JOHN DOE", "20250101", "Old desk") + OTHER + PLACED) +
+          section("caller", "1Q2QRD1\rVC3\r\rSQQ"))
     write("door", "door32-caller",
           section("zobek.cfg", "caller = stdio\ndrop_file = door32\ncaller_charset = utf8\n") +
           section("node/DOOR32.SYS", DOOR32_SYS) +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "shared/caller_file.h"
 #include "shared/records.h"
 #include "shared/text_field.h"
 
@@ -117,6 +118,23 @@ void check_name(const uint8_t* stored) {
   FUZZ_CHECK(e[0] == kNameWidth, "name: an entry is stored padded to its width");
 }
 
+// A CALLERS.DAT record: what it decodes to encodes to a record that
+// decodes to the same, with at most five searches of known categories.
+void check_caller(const uint8_t* stored) {
+  const CallerRecord c = decode_caller(stored);
+  FUZZ_CHECK(c.searches.size() <= kMaxSavedSearches, "caller: more than five searches");
+  for (const SavedSearch& s : c.searches) {
+    FUZZ_CHECK(s.category >= 0 && s.category <= kCategoryCount, "caller: a category out of range");
+    FUZZ_CHECK(s.keyword.size() <= kSearchKeywordWidth, "caller: a keyword too long");
+  }
+  const CallerBytes e = encode_caller(c);
+  const CallerRecord again = decode_caller(e.data());
+  FUZZ_CHECK(
+      again.name == c.name && again.last_visit == c.last_visit && again.searches == c.searches,
+      "caller: the encoded record decodes to another");
+  FUZZ_CHECK(encode_caller(again) == e, "caller: the encoding is not stable");
+}
+
 // Every whole record of the bytes as a file of that record size, and the
 // first record padded with zeros when the bytes are shorter.
 template <typename Check>
@@ -137,5 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::each_record(data, size, kAdRecordSize, fuzz::check_ad);
   fuzz::each_record(data, size, kMessageRecordSize, fuzz::check_message);
   fuzz::each_record(data, size, kNameRecordSize, fuzz::check_name);
+  fuzz::each_record(data, size, kCallerRecordSize, fuzz::check_caller);
   return 0;
 }

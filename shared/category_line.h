@@ -27,4 +27,11 @@ struct CategoryLine {
 
 CategoryLine parse_category_line(std::string_view line);
 
+// The day limit a text gives (a category line's days_text, line 4 of
+// ZOBEK.CNF): the number its decimal digits form among its first 128
+// characters, no digits giving 0, anything above 365 giving 365 however
+// many digits it has.
+inline constexpr int kMaxDayLimit = 365;
+int day_limit_of_text(std::string_view text);
+
 }  // namespace zobek

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "shared/caller_file.h"
 #include "shared/records.h"
 #include "shared/text.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMessByte = kMessFlag;
 constexpr int kMessNameByte = kMessNameFlag;
 constexpr int kDeletionFlagsByte = 23;
+constexpr int kCallerFileByte = 24;
 
 }  // namespace
 
@@ -126,6 +128,7 @@ int DoorLock::byte_of(std::string_view name) {
   if (same_ignoring_case(name, kMessageFile)) return kMessByte;
   if (same_ignoring_case(name, kMessageNameFile)) return kMessNameByte;
   if (same_ignoring_case(name, kDeletionFlagsFile)) return kDeletionFlagsByte;
+  if (same_ignoring_case(name, kCallerFile)) return kCallerFileByte;
   return -1;
 }
 

@@ -9,6 +9,7 @@
 //   byte 21       MESS.DAT                 flags in DELTRK.DAT)
 //   byte 22       MESSNAME.DAT
 //   byte 23       DELTRK.DAT
+//   byte 24       CALLERS.DAT
 // A door holds a data file's byte exclusively while it appends to or
 // rewrites the file (or, for DELTRK.DAT, reads and replaces it), so two
 // nodes never write at the same place. The kernel drops every lock of a
@@ -112,7 +113,7 @@ class DoorLock {
   bool last_wait_timed_out() const { return timed_out_; }
   const std::string& timeout_reason() const { return timeout_reason_; }
 
-  // The byte of a data file (1..23), -1 for any other name. Names are
+  // The byte of a data file (1..24), -1 for any other name. Names are
   // matched ignoring letter case, as DoorDir reaches them.
   static int byte_of(std::string_view name);
 
@@ -123,7 +124,7 @@ class DoorLock {
  private:
   friend class FileHold;
   static constexpr int kSessionByte = 0;
-  static constexpr int kBytes = 24;
+  static constexpr int kBytes = 25;
 
   DoorLock(const DoorDir& dir, std::unique_ptr<File> file, std::string path);
   // Takes the byte, waiting as set_waits says; false when it was not had.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/ads/list_layout.h"
+#include "door/ads/news_layout.h"
 #include "door/kit/caller_input.h"
 #include "door/session/blanks.h"
 #include "door/session/field_input.h"
@@ -88,6 +89,7 @@ ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, const List
     put(kit, kBackHintX, kBackHintY, options.back_offered ? kBackOffered : kBackDimmed);
   }
   show_prompt(kit, listed, continue_offered ? kContinueOffered : kContinueDimmed);
+  if (options.save_offered) put(kit, kSaveOffer.x, kSaveOffer.y, kSaveOffer.text);
 
   drop_type_ahead(kit);
   s.input_timed_out = false;
@@ -105,6 +107,10 @@ ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, const List
     }
     if (is_back_key(key) && options.back_offered) {
       answer.key = 'P';
+      return answer;
+    }
+    if (key == kSaveKey && options.save_offered) {
+      answer.key = kSaveAnswer;
       return answer;
     }
     if (!is_digit(key)) continue;

@@ -12,8 +12,9 @@
 namespace zobek {
 
 struct ListAnswer {
-  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C', 'P' (the page before) or 'Q'
-  int choice = 0;     // with 'S': the ad's number in the page, 1..15
+  // 'S' (an ad chosen), 'C', 'P' (the page before), 'Q' or kSaveAnswer
+  uint8_t key = 'Q';
+  int choice = 0;  // with 'S': the ad's number in the page, 1..15
 };
 
 // What a list shows besides its ads.
@@ -27,7 +28,11 @@ struct ListOptions {
   int first_number = 0;
   int found_so_far = 0;
   bool more_may_follow = false;
+  // The row above the prompt offers to save the list's search; its key
+  // answers kSaveAnswer.
+  bool save_offered = false;
 };
+inline constexpr uint8_t kSaveAnswer = 'K';
 
 // Lists up to 15 ads of the page. C is offered when the page holds a 16th
 // ad or more categories follow; otherwise it is dimmed and ignored. A

@@ -8,6 +8,7 @@
 #include "door/ads/browse_list.h"
 #include "door/ads/list_layout.h"
 #include "door/ads/page_trail.h"
+#include "door/ads/saved_searches.h"
 #include "door/ads/view_criteria.h"
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
@@ -61,6 +62,14 @@ bool first_page_from(DoorSession& s, Walk& walk, AdPage& page, int& count) {
   return false;
 }
 
+SavedSearch saved_search_of(const ViewCriteria& criteria) {
+  SavedSearch search;
+  search.category = criteria.category;
+  search.since_date = criteria.since_date;
+  search.keyword = criteria.keyword;
+  return search;
+}
+
 // Another named category follows this one in the walk of all.
 bool more_categories(const DoorSession& s, const Walk& walk) {
   if (!walk.all) return false;
@@ -80,6 +89,12 @@ void view_ads(DoorSession& s) {
   const ViewCriteria criteria = ask_view_criteria(s);
   s.input_timed_out = false;
   if (criteria.quit) return;
+  list_ads(s, criteria, /*offer_save=*/true);
+}
+
+void list_ads(DoorSession& s, const ViewCriteria& criteria, bool offer_save) {
+  Kit& kit = s.kit;
+  bool save_offered = offer_save;
   show_searching(s);
 
   Walk walk{criteria, criteria.category == 0, criteria.category == 0 ? 1 : criteria.category};
@@ -104,8 +119,13 @@ void view_ads(DoorSession& s) {
     options.first_number = trail.first_number();
     options.found_so_far = trail.found_so_far();
     options.more_may_follow = !trail.end_seen();
+    options.save_offered = save_offered;
     const ListAnswer answer = browse_list(s, page, count, options);
     if (kit.session_over() || s.input_timed_out) break;
+    if (answer.key == kSaveAnswer) {
+      if (save_search(s, saved_search_of(criteria))) save_offered = false;
+      continue;
+    }
     if (answer.key == 'S') {
       show_ad_view(s, page[static_cast<size_t>(answer.choice - 1)], walk.category);
       continue;
@@ -134,6 +154,7 @@ void view_ads(DoorSession& s) {
       const int listed = count;
       blank_right_panel(s, count, true);
       blank_list_extras(s);
+      if (offer_save) blank_save_offer(s);
       mark_category(s, walk.category, false);
       ++walk.category;
       if (!first_page_from(s, walk, page, count)) {
@@ -146,6 +167,7 @@ void view_ads(DoorSession& s) {
   }
   blank_right_panel(s, count, true);
   blank_list_extras(s);
+  if (offer_save) blank_save_offer(s);
   mark_category(s, walk.category, false);
 }
 

@@ -6,11 +6,18 @@
 // session for the menu loop.
 #pragma once
 
+#include "door/ads/view_criteria.h"
 #include "door/session/door_session.h"
 
 namespace zobek {
 
 // Returns to the menu loop, which draws the menu texts again.
 void view_ads(DoorSession& s);
+
+// The search and the lists of view_ads for criteria already chosen: the
+// saved searches of the log-on notice list their new ads through it. With
+// offer_save each list offers to save the search (once it is kept, no
+// more).
+void list_ads(DoorSession& s, const ViewCriteria& criteria, bool offer_save);
 
 }  // namespace zobek

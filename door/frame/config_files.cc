@@ -16,13 +16,15 @@ constexpr size_t kMaxJanitorName = 80;
 constexpr int kConfigLinesNeeded = 3;
 constexpr int kJanitorLines = 10;
 
-// One CATEGORY.DAT line as the door sees it: the three characters and the
-// day count before the first comma are the utility's.
+// One CATEGORY.DAT line as the door sees it: the three characters are the
+// sysop's; the day count before the first comma tells which of a caller's
+// ads the next compaction removes.
 Category category_of_line(const std::string& line) {
   CategoryLine parsed = parse_category_line(line);
   Category entry;
   entry.colour = std::move(parsed.colour);
   entry.name = std::move(parsed.name);
+  entry.expiry_days = day_limit_of_text(parsed.days_text);
   return entry;
 }
 

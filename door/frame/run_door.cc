@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/ads/ad_files.h"
+#include "door/ads/news_notice.h"
 #include "door/frame/closing_screens.h"
 #include "door/frame/config_files.h"
 #include "door/frame/door_command_line.h"
@@ -114,6 +115,10 @@ void close_session(Platform& platform, DoorSession& s) {
     }
   };
   forgive_given_up_wait();
+  if (s.error_number == DoorError::kNone) {
+    record_last_visit(s);
+    forgive_given_up_wait();
+  }
   if (s.error_number == DoorError::kNone) {
     FileFailure failure, repaired;
     s.error_number =
@@ -253,6 +258,7 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
   record.set_page_bell(kBellOff);
 
   start_session(platform, s);
+  if (s.error_number == DoorError::kNone) show_news(s);
   MenuEnd end = MenuEnd::kOther;
   if (s.error_number == DoorError::kNone) end = main_menu(s);
   lock->set_waits(door_lock_waits(s, platform, LockWaitPhase::kCloseDown));

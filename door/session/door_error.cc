@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "shared/caller_file.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -27,6 +28,7 @@ constexpr ErrorEntry kErrors[] = {
     {{17, "@X0CADCRD.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"}, "ADCRD.SCR"},
     {{17, "@X0CINST.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"}, "INST.SCR"},
     {{16, "@X0CDELTRK.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"}, kDeletionFlagsFile},
+    {{16, "@X0CCALLERS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"}, kCallerFile},
 };
 static_assert(std::size(kErrors) == kLastDoorError + 1);
 

@@ -25,9 +25,10 @@ enum class DoorError : uint8_t {
   kAdCard = 10,          // ADCRD.SCR
   kInstructions = 11,    // INST.SCR
   kDeletionFlags = 12,   // DELTRK.DAT
+  kCallerFile = 13,      // CALLERS.DAT
 };
 
-inline constexpr uint8_t kLastDoorError = 12;
+inline constexpr uint8_t kLastDoorError = 13;
 
 // The error screen's line for an error: its column on the row and its text
 // with colour codes. Error 3 has no fixed text ("" here): the screen builds

@@ -9,6 +9,7 @@
 
 #include "door/kit/kit.h"
 #include "door/session/door_error.h"
+#include "shared/caller_file.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
 #include "shared/records.h"
@@ -18,6 +19,7 @@ namespace zobek {
 struct Category {
   std::string name;             // at most 33 characters; empty: not offered
   std::string colour = "@X0F";  // at most 4 characters, shown with display_macros
+  int expiry_days = 0;          // the compaction's day limit, 0: never by age
 };
 
 // Index 1..20 (entry 0 unused).
@@ -62,6 +64,10 @@ struct DoorSession {
   // Set by field_input when the caller let the input time out; every flow
   // that reads input tests it with session_over.
   bool input_timed_out = false;
+  // What the door remembers of the caller between calls (CALLERS.DAT),
+  // read at start-up; the last visit is recorded when the session ends.
+  CallerRecord caller;
+  bool caller_read = false;
 
   // The sysop's log: run_door points it at the session's log; a session
   // made without one (a test of one feature) logs nothing. The features

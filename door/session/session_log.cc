@@ -48,4 +48,18 @@ void log_message_read(DoorSession& s, const MessageRecord& m, bool kept) {
   }
 }
 
+void log_ad_renewed(DoorSession& s, const AdRecord& ad, const std::string& old_date) {
+  s.log->event("ad renewed in " + category_for_log(s, ad.category) + ": " + quoted(ad.title) +
+               " (dated " + ad.date + ", was " + old_date + ")");
+}
+
+void log_search_saved(DoorSession& s, const SavedSearch& search, bool saved) {
+  std::string text = saved ? "search saved: " : "search dropped: ";
+  text += search.keyword.empty() ? std::string("any ad") : "keyword " + quoted(search.keyword);
+  text += search.category == 0 ? std::string(" in all categories")
+                               : " in " + category_for_log(s, search.category);
+  if (!search.since_date.empty()) text += ", since " + search.since_date;
+  s.log->event(text);
+}
+
 }  // namespace zobek

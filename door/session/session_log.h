@@ -28,4 +28,12 @@ void log_message_stored(DoorSession& s, const MessageRecord& m, MessageEvent kin
 // visit, or one shown to a janitor (left unread).
 void log_message_read(DoorSession& s, const MessageRecord& m, bool kept = false);
 
+// An ad kept from expiring: "ad renewed in 03 "FOR SALE": "Oak table"
+// (dated 20270101, was 20261205)".
+void log_ad_renewed(DoorSession& s, const AdRecord& ad, const std::string& old_date);
+
+// A saved search kept or dropped: "search saved: keyword "BIKE" in all
+// categories, since 20270101".
+void log_search_saved(DoorSession& s, const SavedSearch& search, bool saved);
+
 }  // namespace zobek

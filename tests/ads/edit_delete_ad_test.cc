@@ -20,6 +20,7 @@ namespace {
 // caller's (JOHN DOE, who is on the janitor list), and no deletion flag.
 struct OwnAdsRun {
   OwnAdsRun() {
+    run.keep_ads_for_ever();
     run.door.write("ADCRD.SCR", test_card_screen());
     run.door.write("DELTRK.DAT", std::string(kDeletionFlagsSize, '\0'));
     run.door.write_lines("PEOPLE.FIL", {"john doe"});

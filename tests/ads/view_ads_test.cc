@@ -87,7 +87,7 @@ TEST_F(ViewAdsTest, FortyAdsArePagedFifteenFifteenAndTen) {
   EXPECT_SCREEN(first, 68, 3, "$1", "@X0C");
   EXPECT_SCREEN(first, 43, 17, "15.");
   EXPECT_SCREEN(first, 47, 17, "Ad 15");
-  EXPECT_SCREEN(first, 43, 18, "   P revious page" + std::string(19, ' '));
+  EXPECT_SCREEN(first, 43, 18, "   P revious page  S ave This Search");
   EXPECT_SCREEN(first, 46, 18, "P revious page", "@X01");  // the first page
   EXPECT_SCREEN(first, 46, 19, "Q uit  C ontinue  [#1-15] [..]");
   EXPECT_SCREEN(first, 53, 19, "C ontinue", "@X0B");
@@ -391,6 +391,7 @@ TEST_F(ViewAdsTest, EditFromTheViewRewritesTheAdInPlace) {
   ads[1].date = "19991231";
   ads[1].description[0] = "First line";
   write_ads(run.door, 3, ads);
+  run.keep_ads_for_ever();
   const std::string before = run.door.read("AD03.dat");
   VirtualScreen editing, list;
   view("3");

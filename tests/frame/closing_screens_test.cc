@@ -50,6 +50,7 @@ constexpr ErrorCase kErrors[] = {
     {10, 17, "ADCRD.SCR FILE ERROR! PLEASE NOTIFY THE SYSOP!"},
     {11, 17, "INST.SCR FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
     {12, 16, "DELTRK.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
+    {13, 16, "CALLERS.DAT FILE ERROR!! PLEASE NOTIFY THE SYSOP!"},
 };
 
 class ErrorScreenTest : public ClosingScreenTest,
@@ -93,7 +94,7 @@ TEST_F(ClosingScreenTest, AdFileErrorNamesTheCategoryInTwoDigits) {
 }
 
 TEST_F(ClosingScreenTest, UnknownNumbersShowOnlyTheGoodbyeLine) {
-  for (uint8_t n : {0, 13, 255}) {
+  for (uint8_t n : {0, 14, 255}) {
     StartedKit kit;
     DoorDir door = kit.door.dir();
     DoorSession s(*kit.kit, door);

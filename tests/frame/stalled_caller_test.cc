@@ -51,6 +51,9 @@ TEST(StalledCallerTest, ACallerWhoStopsReadingIsGoneAfterTheKeyboardTimeOut) {
     std::map<std::string, std::string> after = run.door.snapshot();
     EXPECT_NE(after["ZOBEK.LOG"].find("session end: carrier lost"), std::string::npos) << what;
     after.erase("ZOBEK.LOG");
+    // The one thing stored: the day of the caller's visit.
+    EXPECT_EQ(after["CALLERS.DAT"].substr(0, 9), std::string(1, '\x28') + "JOHN DOE") << what;
+    after.erase("CALLERS.DAT");
     EXPECT_EQ(after, before) << what;
     EXPECT_EQ(run.system.read("PCBOARD.SYS").at(11), 'Y') << what;
   }

@@ -31,14 +31,24 @@ VirtualScreen screen_before_last_clear(std::string_view sent) {
   return screen;
 }
 
-DoorRun::DoorRun() {
-  door.write_lines("ZOBEK.CNF", {"ZOBEK classified ads", "TEST BOARD", "", "30"});
+namespace {
+
+std::vector<std::string> category_lines(const std::string& days) {
   std::vector<std::string> categories;
   for (int i = 1; i <= 20; ++i) {
-    categories.push_back((i < 10 ? "0" : "") + std::to_string(i) + " 30,@X0ECATEGORY " +
+    categories.push_back((i < 10 ? "0" : "") + std::to_string(i) + " " + days + ",@X0ECATEGORY " +
                          std::to_string(i));
   }
-  door.write_lines("CATEGORY.DAT", categories);
+  return categories;
+}
+
+}  // namespace
+
+void DoorRun::keep_ads_for_ever() { door.write_lines("CATEGORY.DAT", category_lines("0")); }
+
+DoorRun::DoorRun() {
+  door.write_lines("ZOBEK.CNF", {"ZOBEK classified ads", "TEST BOARD", "", "30"});
+  door.write_lines("CATEGORY.DAT", category_lines("30"));
   door.write("PEOPLE.FIL", "");
   door.write("ADM.SCR", screen_file("ADM.SCR", main_screen_body()));
   for (const char* name : {"INST.SCR", "ADCRD.SCR", "ADCRDV.SCR", "ADCRDM.SCR", "ADCRDVM.SCR"}) {

@@ -36,6 +36,11 @@ class DoorRun {
   FileSystem* fs = &posix_file_system();
   ScriptedLine& caller() { return platform.caller; }
 
+  // Rewrites CATEGORY.DAT with the same twenty names and no day limit, so
+  // that no ad of the caller's is about to expire, however old: a test of
+  // another feature with old ads of his gets no log-on notice.
+  void keep_ads_for_ever();
+
   // Rewrites PCBOARD.SYS with another name / graphics flag / minutes
   // (PcboardSys of kit_fixture.h writes any other field).
   void write_pcboard_sys(const std::string& name, bool graphics = true, int minutes = 60);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/caller_file.h"
 #include "shared/records.h"
 
 namespace zobek::test {
@@ -23,6 +24,27 @@ inline std::string stored(const MessageRecord& m) {
 // An entry of MESSNAME.DAT.
 inline std::string name_entry(const std::string& name, uint8_t deleted = 0) {
   const NameBytes bytes = encode_name(MessageNameRecord{name, deleted});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A saved search of CALLERS.DAT.
+inline SavedSearch saved_search(int16_t category, const std::string& keyword,
+                                const std::string& since = "") {
+  SavedSearch s;
+  s.category = category;
+  s.keyword = keyword;
+  s.since_date = since;
+  return s;
+}
+
+// A record of CALLERS.DAT.
+inline std::string caller_entry(const std::string& name, const std::string& last_visit,
+                                const std::vector<SavedSearch>& searches = {}) {
+  CallerRecord caller;
+  caller.name = name;
+  caller.last_visit = last_visit;
+  caller.searches = searches;
+  const CallerBytes bytes = encode_caller(caller);
   return std::string(bytes.begin(), bytes.end());
 }
 

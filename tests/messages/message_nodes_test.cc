@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "door/messages/message_files.h"
-#include "shared/door_lock.h"
 #include "shared/records.h"
-#include "tests/harness/child_processes.h"
-#include "tests/harness/fake_platform.h"
+#include "tests/harness/node_children.h"
 #include "tests/harness/temp_dir.h"
 
 namespace zobek::test {
@@ -26,15 +24,7 @@ const std::vector<std::string> kRecipients = {"ANN LEE", "BOB RAY", "CAROL KING"
 std::string sender_of(int node) { return "NODE " + std::to_string(node + 1); }
 
 // The node's messages, told apart by their first line.
-int store_messages(const TempDir& shared, int node, Gate& start) {
-  const DoorDir plain = shared.dir();
-  const std::unique_ptr<DoorLock> lock = DoorLock::open(plain);
-  if (lock == nullptr || lock->try_session(LockMode::kShared) != LockResult::kTaken) return 1;
-  FakeClock clock;
-  clock.on_sleep = real_time_polls();
-  lock->set_waits(LockWaits{&clock, nullptr, nullptr});
-  const DoorDir dir = plain.with_lock(lock.get());
-  start.arrive_and_wait();
+int store_messages(const DoorDir& dir, int node) {
   for (int n = 0; n < kMessagesPerNode; ++n) {
     MessageRecord m;
     m.recipient = kRecipients[static_cast<size_t>((node + n) % kRecipients.size())];
@@ -49,14 +39,7 @@ int store_messages(const TempDir& shared, int node, Gate& start) {
 
 TEST(MessageNodesTest, NodesStoringAtOnceLoseNoMessageAndListEachNameOnce) {
   TempDir shared;
-  Gate start;
-  std::vector<int> children;
-  for (int node = 0; node < kNodes; ++node) {
-    children.push_back(start_child([&, node] { return store_messages(shared, node, start); }));
-  }
-  EXPECT_TRUE(start.wait_for(kNodes));
-  start.open();
-  for (const int child : children) EXPECT_EQ(wait_child(child), 0);
+  EXPECT_EQ(run_nodes_at_once(shared, kNodes, store_messages), std::vector<int>(kNodes, 0));
 
   const std::string mess = shared.read(kMessageFile);
   EXPECT_EQ(mess.size() % kMessageRecordSize, 0u) << "a torn message";

@@ -8,6 +8,7 @@
 
 #include "shared/records.h"
 #include "tests/harness/record_bytes.h"
+#include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 
@@ -242,6 +243,58 @@ TEST(NetExportTest, TheMailersBusyFlagHoldsTheExportBackButNotTheImport) {
   b.mail.remove("out/00fa0001.bsy");
   EXPECT_EQ(b.net(), kUtilityDone);
   EXPECT_EQ(take_packets(b).size(), 1u);
+}
+
+// A seller renews his ad at the door's log-on notice (R): its date becomes
+// today and nothing else changes. The next export sends it as a
+// replacement under its network id, also when a compaction moved it
+// meanwhile and its seller placed another ad since, never as a withdrawal
+// and a new ad.
+TEST(NetExportTest, ARenewedAdGoesOutAsAReplacementOfItself) {
+  NetBoard b;
+  const auto dated = [](const std::string& seller, const std::string& title,
+                        const std::string& date) {
+    std::string r = ad_record(seller, title);
+    r.replace(kAdDateOffset + 1, 8, date);
+    return r;
+  };
+  b.home.door.write(ad_file_name(3), dated("ANN LEE", "Gone", "20261215") +
+                                         dated("JOHN DOE", "Old sofa", "20261123"));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  std::vector<std::vector<Sent>> packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 2u);
+  const std::string sofa_id = packets[0][1].note.net_id;
+  // Another ad of his, placed and sent today.
+  std::string file = b.home.door.read(ad_file_name(3));
+  file += dated("JOHN DOE", "Oak desk", "20261221");
+  b.home.door.write(ad_file_name(3), file);
+  ASSERT_EQ(b.net(), kUtilityDone);
+  ASSERT_EQ(take_packets(b).size(), 1u);
+
+  // At the door: the notice tells him the sofa goes in a few days; R keeps
+  // it.
+  VirtualScreen notice;
+  b.home.caller().snapshot(&notice).type("R").type("\r").type("Q");
+  b.home.run();
+  EXPECT_SCREEN(notice, 43, 12, "R Old sofa");
+  // The first ad deleted and compacted away: the others move down by one.
+  b.home.door.write(ad_file_name(3), b.home.door.read(ad_file_name(3)).substr(kAdRecordSize));
+  ASSERT_EQ(ads_in(b.home.door.read(ad_file_name(3)))[0].date, "20261221");
+
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 2u);
+  EXPECT_EQ(packets[0][0].note.kind, NoteKind::kReplace);
+  EXPECT_EQ(packets[0][0].note.net_id, sofa_id);
+  EXPECT_EQ(packets[0][0].note.date, "20261221");
+  EXPECT_EQ(packets[0][0].note.title, "Old sofa");
+  EXPECT_EQ(packets[0][1].note.kind, NoteKind::kWithdraw);
+  EXPECT_NE(packets[0][1].note.net_id, sofa_id);
+
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_TRUE(take_packets(b).empty()) << "the replacement goes once";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // imported twice.
 #include <gtest/gtest.h>
 
+#include "shared/caller_file.h"
 #include "shared/records.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/record_bytes.h"
@@ -244,6 +245,27 @@ TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
       EXPECT_FALSE(b.mail.exists("in/1.pkt"));
     }
   }
+}
+
+// A caller's saved search counts the far ads an import brought since his
+// last visit, and his notice lists them as a view would.
+TEST(NetImportTest, ImportedAdsShowOnTheNoticeOfASavedSearch) {
+  NetBoard b;
+  b.home.door.write(kCallerFile, caller_entry("JOHN DOE", "20261219", {saved_search(0, "lamp")}));
+  b.drop(
+      "00000001.pkt",
+      packet_of({far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Brass lamp")),
+                 far_ad("2:250/1 a2", ad_note("2:250/1 00000002", "Oak desk")),
+                 far_ad("2:250/1 a3", ad_note("2:250/1 00000003", "LAMP SHADE", "CATEGORY 5"))}));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  ASSERT_EQ(b.ads(3).size(), 2u);
+
+  VirtualScreen notice, list;
+  b.home.caller().snapshot(&notice).type("1").snapshot(&list).type("C").type("Q").type("\r");
+  b.home.caller().type("Q");
+  b.home.run();
+  EXPECT_SCREEN(notice, 43, 5, "1 lamp         All                2");
+  EXPECT_SCREEN(list, 50, 3, "Brass lamp");
 }
 
 }  // namespace

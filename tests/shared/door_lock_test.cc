@@ -25,7 +25,7 @@ TEST(DoorLockTest, EachDataFileHasItsByteInAnyCase) {
     const char* name;
     int byte;
   } cases[] = {{"AD01.dat", 1},      {"ad07.DAT", 7},    {"AD20.dat", 20},   {"MESS.DAT", 21},
-               {"messname.dat", 22}, {"DELTRK.DAT", 23}, {"AD21.dat", -1},   {"AD1.dat", -1},
+               {"messname.dat", 22}, {"DELTRK.DAT", 23}, {"callers.dat", 24}, {"AD21.dat", -1},   {"AD1.dat", -1},
                {"ZOBEK.LCK", -1},    {"DELTRK.TMP", -1}, {"PCBOARD.SYS", -1}};
   for (const auto& c : cases) EXPECT_EQ(DoorLock::byte_of(c.name), c.byte) << c.name;
 }

@@ -1,6 +1,6 @@
 // The date arithmetic of the maintenance run: the day number of a date
-// within its year and the age in days of a stored record, by which the
-// passes drop expired ads and messages.
+// within its year; the age in days of a stored record, by which the passes
+// drop expired ads and messages, is shared/record_age.h.
 //
 // Stored dates are eight digits, YYYYMMDD (ads and messages alike). The door
 // only ever stores real dates, but a damaged record must not upset the run,
@@ -15,20 +15,11 @@
 #include <string_view>
 
 #include "shared/civil_date.h"
+#include "shared/record_age.h"
 
 namespace zobek {
 
 // 1 January is day 1; in a leap year 1 March is day 61.
 int day_of_year(int year, int month, int day);
-
-// Days since 1970-01-01 of the date, under the rule above.
-int64_t days_from_civil(int year, int month, int day);
-
-// The age of a record stored on `date` (its first eight characters, read as
-// year, month and day digits), counted so that a record of today is 1 day
-// old and one of yesterday 2; a record dated after today is 0 days old.
-// Records of any earlier year get their true age, so a record several years
-// old is older than every day limit.
-int64_t age_in_days(std::string_view date, const CivilDate& today);
 
 }  // namespace zobek

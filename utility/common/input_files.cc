@@ -1,5 +1,6 @@
 #include "utility/common/input_files.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,27 @@ UtilityError read_utility_config(const DoorDir& dir, DayLimit* message_expiry_da
   const UtilityError error = read_config_lines(dir, kRunConfigLines, &lines, failure);
   if (error == UtilityError::kNone) *message_expiry_days = read_day_limit(lines[3]);
   return error;
+}
+
+int read_caller_keep_days(const DoorDir& dir) {
+  constexpr int kLine = 5;
+  constexpr int kMostDays = 36500;
+  TextReader reader;
+  if (!reader.open(dir, kConfigFile)) return kCallerKeepDays;
+  std::string line;
+  bool got = false;
+  for (int n = 1; n <= kLine; ++n) {
+    got = reader.read_line(&line) == TextReader::Result::kLine;
+    if (!got) break;
+  }
+  reader.close();
+  if (!got || line.find_first_of("0123456789") == std::string::npos) return kCallerKeepDays;
+  int days = 0;
+  for (char c : line.substr(0, 128)) {
+    if (c < '0' || c > '9') continue;
+    days = std::min(kMostDays, days * 10 + (c - '0'));
+  }
+  return days;
 }
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {

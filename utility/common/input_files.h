@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/category_line.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
 #include "utility/common/day_limit.h"
@@ -26,6 +27,14 @@ using ExpiryDays = std::array<DayLimit, kCategoryCount + 1>;
 // fails; *failure then says which and why.
 UtilityError read_utility_config(const DoorDir& dir, DayLimit* message_expiry_days,
                                  FileFailure* failure = nullptr);
+
+// Line 5 of ZOBEK.CNF: the days after which a caller not seen again is
+// forgotten (his last visit and saved searches). A missing line, or one
+// without digits, gives kCallerKeepDays; 0 keeps every caller; at most
+// 36500. A file that cannot be read gives kCallerKeepDays too: the run's
+// own reading of the file reports it.
+inline constexpr int kCallerKeepDays = 365;
+int read_caller_keep_days(const DoorDir& dir);
 
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
 // Returns kNone, or kCategory when the file is missing or a read fails.

@@ -58,7 +58,7 @@ UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, De
     }
   }
   // One sync of the folder makes every rename and erasure of the passes
-  // (this one's and the message pass's) durable before DELTRK.DAT says
+  // (this one's, the message pass's and the callers') durable before DELTRK.DAT says
   // their files are done: the disk may write the flags' new entry first.
   // Failing, the flags are not saved: DELTRK.DAT's error.
   if (!context.dir.sync_entries(failure)) return UtilityError::kDeletionFlags;

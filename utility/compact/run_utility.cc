@@ -15,6 +15,7 @@
 #include "utility/common/utility_error.h"
 #include "utility/compact/ansi_codes.h"
 #include "utility/compact/compact_ads.h"
+#include "utility/compact/compact_callers.h"
 #include "utility/compact/compact_messages.h"
 #include "utility/compact/directory_lock.h"
 #include "utility/compact/error_display.h"
@@ -40,6 +41,9 @@ UtilityError run_passes(PassContext& context, const DayLimit& message_expiry_day
   clear_panel(context.console);
   if (error == UtilityError::kNone) error = rebuild_names(context, flags, failure);
   clear_panel(context.console);
+  // The callers' pass goes before the ad pass, whose one folder sync makes
+  // its rename durable too.
+  if (error == UtilityError::kNone) compact_callers(context, read_caller_keep_days(context.dir));
   if (error == UtilityError::kNone) {
     error = compact_ads(context, expiry_days, flags, error_ad, failure);
   }

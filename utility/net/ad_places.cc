@@ -8,6 +8,7 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
+#include "utility/net/net_run.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
@@ -26,6 +27,36 @@ uint64_t key_of_record(const uint8_t* r) {
                 text_field_view(r + kAdDateOffset, kAdDateWidth));
 }
 
+// The record a renewal left of the row's ad: at or after `from` and at or
+// before `last`, the seller's, dated later, and byte for byte the record
+// last sent but for its date. -1 when there is none; false when the file
+// cannot be read.
+bool find_renewed(NetRun& run, RecordFile& file, const AdRow& row, int64_t from, int64_t last,
+                  int64_t* found, std::string* date) {
+  *found = -1;
+  if (!row.home || row.withdrawn || from > last) return true;
+  if (!file.is_open() &&
+      !file.open(run.dir, ad_file_name(row.category), kAdRecordSize, RecordFile::Mode::kRead)) {
+    return false;
+  }
+  AdBytes r;
+  for (int64_t n = from; n <= last; ++n) {
+    if (file.read_run(n, 1, r.data()) != 1) return false;
+    const std::string_view record_date = text_field_view(&r[kAdDateOffset], kAdDateWidth);
+    if (text_field_view(&r[kAdSellerOffset], kAdSellerWidth) != row.seller ||
+        record_date <= row.date) {
+      continue;
+    }
+    AdBytes as_sent = r;
+    encode_text_field(&as_sent[kAdDateOffset], kAdDateWidth, row.date, false);
+    if (ad_digest(as_sent.data()) != row.digest) continue;
+    *found = n;
+    *date = std::string(record_date);
+    return true;
+  }
+  return true;
+}
+
 bool align_category(NetRun& run, int category) {
   std::vector<AdRow> rows;
   if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
@@ -39,6 +70,7 @@ bool align_category(NetRun& run, int category) {
   const int64_t count = static_cast<int64_t>(keys.size());
   bool moved = false;
   int64_t next = 0;  // the first record no row has claimed yet
+  RecordFile file;   // opened only to look for a renewed ad
   for (AdRow& row : rows) {
     const uint64_t key = key_of(row.seller, row.date);
     const int64_t last = std::min(row.record_no, count - 1);
@@ -48,6 +80,16 @@ bool align_category(NetRun& run, int category) {
         found = n;
         break;
       }
+    }
+    // A renewal changes the date, and only the date: the ad is found by
+    // its bytes, before a later row could take its record for its own.
+    std::string renewed_date;
+    if (found < 0 && !find_renewed(run, file, row, next, last, &found, &renewed_date)) {
+      return run.fail(name + ": cannot be read");
+    }
+    if (!renewed_date.empty() && found >= 0) {
+      row.date = renewed_date;
+      moved = true;
     }
     if (found >= 0) next = found + 1;
     if (found != row.record_no) {

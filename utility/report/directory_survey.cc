@@ -236,6 +236,8 @@ DirectorySurvey survey_directory(const DoorDir& dir, const CivilDate& today) {
   }
   s.messages.flagged = s.flags[kMessFlag] != 0;
   survey_messages(dir, &s);
+  s.callers = survey_callers(dir, today);
+  if (!s.callers.readable) s.problems.push_back(s.callers.problem);
 
   // A run that stops before its passes compacts nothing.
   if (!s.next_run_stops.empty()) {

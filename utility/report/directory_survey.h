@@ -22,6 +22,7 @@
 #include "shared/door_dir.h"
 #include "shared/records.h"
 #include "utility/common/day_limit.h"
+#include "utility/report/caller_survey.h"
 
 namespace zobek {
 
@@ -93,6 +94,7 @@ struct DirectorySurvey {
   std::array<CategorySurvey, kCategoryCount> categories;
   MessageSurvey messages;
   NamesSurvey names;
+  CallerSurvey callers;
   // Why the next run would stop before its passes, with its error: "" when
   // it would not.
   std::string next_run_stops;

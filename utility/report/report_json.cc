@@ -103,6 +103,14 @@ std::string report_json(const DirectorySurvey& s) {
   out["categories"] = categories;
   out["messages"] = messages_json(s);
   out["names_index"] = names_json(s.names);
+  const CallerSurvey& c = s.callers;
+  out["callers"] = {{"file_exists", c.exists},
+                    {"readable", c.readable},
+                    {"callers", c.callers},
+                    {"with_saved_searches", c.with_searches},
+                    {"saved_searches", c.saved_searches},
+                    {"keep_days", c.keep_days},
+                    {"forgotten_next_run", c.forgotten_next_run}};
   // Texts are UTF-8 already; a byte that is not would be replaced rather
   // than stop the report.
   return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

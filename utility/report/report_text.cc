@@ -200,8 +200,8 @@ std::string report_text(const DirectorySurvey& s) {
   std::string out =
       "ZOBEK door directory on " + report_date(stored_date(s.today)) + ": " +
       (s.door_in_use ? "a door session is in progress now\n" : "no door session now\n");
-  out += "\n" + ads_section(s) + messages_section(s) + names_section(s.names) + flags_section(s) +
-         next_run_section(s);
+  out += "\n" + ads_section(s) + messages_section(s) + names_section(s.names) +
+         callers_section(s.callers) + flags_section(s) + next_run_section(s);
   // The same findings as the JSON's problems, word for word.
   if (!s.problems.empty()) {
     out += "\nProblems\n";
