@@ -31,4 +31,8 @@ int64_t days_from_civil(int year, int month, int day);
 // old is older than every day limit.
 int64_t age_in_days(std::string_view date, const CivilDate& today);
 
+// Whether a record of that age is past a day limit (0: none): the rule by
+// which records expire.
+inline bool past_day_limit(int64_t age, int day_limit) { return day_limit != 0 && age > day_limit; }
+
 }  // namespace zobek

@@ -50,7 +50,7 @@ class Compactor {
       std::memcpy(last_date_.data(), date, last_date_.size());
       last_age_ = age_in_days(raw_text_field(date, kDateWidth), context_.today);
     }
-    return last_age_ > plan_.age_limit;
+    return past_day_limit(last_age_, plan_.age_limit);
   }
   bool survives(const uint8_t* record) {
     return record[plan_.deleted_offset] == 0 && !too_old(record);

@@ -8,57 +8,44 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
+#include "utility/net/ad_alignment.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
 namespace {
-
-uint64_t key_of(std::string_view seller, std::string_view date) {
-  uint64_t h = 14695981039346656037ULL;
-  for (char c : seller) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
-  h = (h ^ 0xFF) * 1099511628211ULL;
-  for (char c : date) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
-  return h;
-}
-
-uint64_t key_of_record(const uint8_t* r) {
-  return key_of(text_field_view(r + kAdSellerOffset, kAdSellerWidth),
-                text_field_view(r + kAdDateOffset, kAdDateWidth));
-}
 
 bool align_category(NetRun& run, int category) {
   std::vector<AdRow> rows;
   if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
   if (rows.empty()) return true;
   const std::string name = ad_file_name(category);
-  std::vector<uint64_t> keys;
-  if (!each_record(run.dir, name, kAdRecordSize,
-                   [&](int64_t, const uint8_t* r) { keys.push_back(key_of_record(r)); })) {
+  std::string records;
+  if (!each_record(run.dir, name, kAdRecordSize, [&](int64_t, const uint8_t* r) {
+        records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
+      })) {
     return run.fail(name + ": cannot be read");
   }
-  const int64_t count = static_cast<int64_t>(keys.size());
-  bool moved = false;
-  int64_t next = 0;  // the first record no row has claimed yet
-  for (AdRow& row : rows) {
-    const uint64_t key = key_of(row.seller, row.date);
-    const int64_t last = std::min(row.record_no, count - 1);
-    int64_t found = -1;
-    for (int64_t n = next; n <= last; ++n) {
-      if (keys[static_cast<size_t>(n)] == key) {
-        found = n;
-        break;
-      }
-    }
-    if (found >= 0) next = found + 1;
-    if (found != row.record_no) {
-      row.record_no = found;
-      moved = true;
-    }
-  }
-  if (!moved) return true;
-  if (!run.state.begin()) return run.fail_state();
+  std::vector<KnownAd> known;
+  known.reserve(rows.size());
   for (const AdRow& row : rows) {
-    if (!run.state.put_ad(row)) {
+    known.push_back(KnownAd{row.record_no, row.digest, row.seller, row.date, row.record});
+  }
+  const std::vector<int64_t> now = align_known_ads(known, records);
+  std::vector<const AdRow*> changed;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    AdRow& row = rows[i];
+    std::string seen =
+        now[i] < 0 ? row.record
+                   : records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
+    if (now[i] == row.record_no && seen == row.record) continue;
+    row.record_no = now[i];
+    row.record = std::move(seen);
+    changed.push_back(&row);
+  }
+  if (changed.empty()) return true;
+  if (!run.state.begin()) return run.fail_state();
+  for (const AdRow* row : changed) {
+    if (!run.state.update_ad(*row)) {
       run.state.rollback();
       return run.fail_state();
     }

@@ -12,6 +12,7 @@
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
 #include "utility/net/record_scan.h"
+#include "utility/net/thread_lines.h"
 #include "utility/net/zobek_note.h"
 
 namespace zobek {
@@ -58,7 +59,18 @@ class PacketBuilder {
     *msgid = serial_id(self_, serial);
     return true;
   }
-  bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category);
+  // Sends one message about an ad; *msgid: its message id. reply: the
+  // message id it answers, or empty.
+  bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category,
+               const std::string& reply, std::string* msgid = nullptr);
+  std::vector<std::string> kludges(const std::string& msgid, const std::string& reply) const {
+    std::vector<std::string> k{"MSGID: " + msgid};
+    if (!reply.empty()) k.push_back(reply_kludge(reply));
+    k.push_back(std::string("PID: ") + kProgram);
+    k.push_back("CHRS: CP437 2");
+    k.push_back(tzutc_kludge(run_.now.utc_offset_minutes));
+    return k;
+  }
   bool add(const PackedMessage& m) {
     ++count_;
     return writer_.add(m) || run_.fail("the packet cannot be written in " + run_.settings.outbound);
@@ -73,10 +85,11 @@ class PacketBuilder {
 };
 
 bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id,
-                            int category) {
+                            int category, const std::string& reply, std::string* sent_as) {
   const NetSettings& s = run_.settings;
   std::string msgid;
   if (!fresh_msgid(&msgid)) return false;
+  if (sent_as != nullptr) *sent_as = msgid;
   AdNote note;
   note.kind = kind;
   note.net_id = net_id;
@@ -96,10 +109,9 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
   std::vector<std::string> lines = note_body(note);
   lines.insert(lines.end(), trailer_.begin(), trailer_.end());
-  m.text = build_ftn_text(
-      s.area,
-      {"MSGID: " + msgid, std::string("PID: ") + kProgram, "CHRS: CP437 2", note_kludge(note)},
-      lines);
+  std::vector<std::string> k = kludges(msgid, reply);
+  k.push_back(note_kludge(note));
+  m.text = build_ftn_text(s.area, k, lines);
   return add(m);
 }
 
@@ -133,7 +145,8 @@ bool PacketBuilder::category(int c) {
       row.seller = ad.seller;
       row.date = ad.date;
       row.digest = ad_digest(r);
-      ok = send_ad(NoteKind::kAd, ad, row.net_id, c) &&
+      row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
+      ok = send_ad(NoteKind::kAd, ad, row.net_id, c, "", &row.first_msgid) &&
            (run_.state.put_ad(row) || run_.fail_state());
       if (ok) {
         ++run_.tally.exported;
@@ -145,7 +158,7 @@ bool PacketBuilder::category(int c) {
     AdRow& row = place->second;
     if (!row.home || row.withdrawn) return;
     if (deleted) {
-      ok = send_ad(NoteKind::kWithdraw, decode_ad(r), row.net_id, c);
+      ok = send_ad(NoteKind::kWithdraw, decode_ad(r), row.net_id, c, row.first_msgid);
       row.withdrawn = true;
       ok = ok && (run_.state.put_ad(row) || run_.fail_state());
       if (ok) {
@@ -154,8 +167,9 @@ bool PacketBuilder::category(int c) {
       }
     } else if (ad_digest(r) != row.digest) {
       const AdRecord ad = decode_ad(r);
-      ok = send_ad(NoteKind::kReplace, ad, row.net_id, c);
+      ok = send_ad(NoteKind::kReplace, ad, row.net_id, c, row.first_msgid);
       row.digest = ad_digest(r);
+      row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
       ok = ok && (run_.state.put_ad(row) || run_.fail_state());
       if (ok) {
         ++run_.tally.replaced;
@@ -174,7 +188,7 @@ bool PacketBuilder::gone_ads() {
     AdRecord ad;
     ad.seller = row.seller;
     ad.date = row.date;
-    if (!send_ad(NoteKind::kWithdraw, ad, row.net_id, 0)) return false;
+    if (!send_ad(NoteKind::kWithdraw, ad, row.net_id, 0, row.first_msgid)) return false;
     row.withdrawn = true;
     if (!run_.state.put_ad(row)) return run_.fail_state();
     ++run_.tally.withdrawn;
@@ -217,9 +231,13 @@ bool PacketBuilder::netmail() {
         if (s.address.point != 0) kludges.push_back("FMPT " + std::to_string(s.address.point));
         if (far->address.point != 0)
           kludges.push_back("TOPT " + std::to_string(far->address.point));
-        kludges.push_back("MSGID: " + msgid);
-        kludges.push_back(std::string("PID: ") + kProgram);
-        kludges.push_back("CHRS: CP437 2");
+        std::string answered;
+        if (!run_.state.thread(message.sender, message.recipient, &answered)) {
+          ok = run_.fail_state();
+          return;
+        }
+        const std::vector<std::string> more = this->kludges(msgid, answered);
+        kludges.insert(kludges.end(), more.begin(), more.end());
         kludges.push_back(note_kludge(note));
         std::vector<std::string> lines = note_body(note);
         lines.push_back(std::string("--- ") + kProgram);

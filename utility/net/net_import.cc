@@ -6,6 +6,7 @@
 
 #include "shared/text.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/far_gate.h"
 #include "utility/net/message_text.h"
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
@@ -41,10 +42,20 @@ std::string shown(std::string_view name) {
   return out;
 }
 
+// A name or subject longer than a packed message allows is cut to its
+// width, as tossers cut it, and the message taken.
+void cut_to_widths(PackedMessage* m) {
+  for (std::string* name : {&m->to, &m->from}) {
+    if (name->size() > kPackedNameWidth) name->resize(kPackedNameWidth);
+  }
+  if (m->subject.size() > kPackedSubjectWidth) m->subject.resize(kPackedSubjectWidth);
+  m->over_long = false;
+}
+
 class PacketImport {
  public:
-  PacketImport(NetRun& run, const std::string& path, const PacketHeader& header)
-      : run_(run), path_(path), header_(header) {}
+  PacketImport(NetRun& run, FarGate& gate, const std::string& path, const PacketHeader& header)
+      : run_(run), gate_(gate), path_(path), header_(header) {}
 
   // Decides on one message within the open transaction of its chunk; a
   // chunk ends when it is full or before a second message for the same ad.
@@ -53,7 +64,8 @@ class PacketImport {
   bool flush();
 
  private:
-  bool take_ad(const PackedMessage& m, const std::string& msgid, const AdNote& note);
+  bool take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
+               const AdNote& note);
   bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid);
   void damaged(const std::string& why) {
     ++run_.tally.damaged;
@@ -61,6 +73,7 @@ class PacketImport {
   }
 
   NetRun& run_;
+  FarGate& gate_;
   const std::string& path_;
   PacketHeader header_;
   size_t in_chunk_ = 0;
@@ -90,10 +103,6 @@ bool PacketImport::take(const PackedMessage& m) {
     ++run_.tally.skipped;
     return true;
   }
-  if (m.over_long) {
-    damaged("a field longer than its width");
-    return true;
-  }
   const std::optional<std::string> msgid = kludge_value(text, "MSGID");
   if (!msgid || msgid->empty()) {
     damaged("no MSGID");
@@ -110,7 +119,7 @@ bool PacketImport::take(const PackedMessage& m) {
     damaged(why);
     return true;
   }
-  return take_ad(m, *msgid, *note);
+  return take_ad(m, text, *msgid, *note);
 }
 
 // The serial of a MSGID its home board wrote ("2:250/1 0000abcd"); 0 for
@@ -121,7 +130,7 @@ uint32_t version_of(const std::string& msgid, const FtnAddress& home) {
   return static_cast<uint32_t>(std::stoul(msgid.substr(msgid.find(' ') + 1), nullptr, 16));
 }
 
-bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
+bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
                            const AdNote& ad_note) {
   const std::optional<AdNote> note = ad_note;
   if (note->kind == NoteKind::kMessage) {
@@ -133,6 +142,14 @@ bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
     ++run_.tally.duplicates;  // our own ad come back round
     return true;
   }
+  std::string speaker;
+  if (!speaks_from_home(msgid, text, home, &speaker)) {
+    ++run_.tally.refused;
+    run_.log.event("net: a message from " + speaker + " about the ad " + note->net_id +
+                   " refused: only its home board speaks for it");
+    return true;
+  }
+  if (gate_.shut_out(home)) return true;
   std::optional<AdRow> row;
   if (!run_.state.find_ad(note->net_id, &row)) return run_.fail_state();
   if (row && row->home) {
@@ -188,9 +205,27 @@ bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
                    quoted(note->category));
     return true;
   }
+  // A date ahead of this board's clock would keep the ad first and alive
+  // for ever; one past its day limit here is gone already.
+  const std::optional<std::string> date =
+      bounded_far_date(note->date, run_.now.date, gate_.day_limit(category));
+  if (!date) {
+    ++run_.tally.skipped;
+    run_.log.event("net: far ad " + note->net_id + " skipped: dated " + note->date +
+                   ", past the day limit of " + run_.categories[static_cast<size_t>(category)]);
+    return true;
+  }
+  if (!row) {
+    bool room = false;
+    if (!gate_.room_for(home, &room)) return false;
+    if (!room) {
+      ++run_.tally.skipped;
+      return true;
+    }
+  }
   AdRecord ad;
   ad.seller = far_name_text(clean_far_text(m.from, kPackedNameWidth), home, kAdSellerWidth);
-  ad.date = note->date;
+  ad.date = *date;
   ad.phone = note->phone;
   ad.extra = note->extra;
   ad.title = note->title;
@@ -215,6 +250,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const std::string& msgid,
   placed.seller = ad.seller;
   placed.date = ad.date;
   placed.digest = ad_digest(bytes.data());
+  placed.record = write.bytes;
   placed.version = version;
   writes_.push_back(PendingWrite{write, placed});
   return (run_.state.put_ad(placed) && run_.state.add_write(write)) || run_.fail_state();
@@ -247,6 +283,7 @@ bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
     ++run_.tally.skipped;  // netmail for another board passing through
     return true;
   }
+  if (gate_.shut_out(from)) return true;
   std::string why;
   const std::optional<AdNote> note = read_note(text, m.subject, &why);
   if (!note || note->kind != NoteKind::kMessage) {
@@ -281,8 +318,10 @@ bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
   ++run_.tally.delivered;
   run_.log.event("net: netmail delivered to " + recipient + " from " + message.sender + " about " +
                  quoted(message.title));
-  return run_.state.add_delivery(
-             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+  // The caller's answer, addressed to the sender, replies to this message.
+  return (run_.state.add_delivery(
+              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) &&
+          run_.state.put_thread(recipient, message.sender, msgid)) ||
          run_.fail_state();
 }
 
@@ -341,7 +380,7 @@ bool check_packet(File& file, std::string* why) {
   }
 }
 
-bool import_packet(NetRun& run, const std::string& folder, const std::string& name) {
+bool import_packet(NetRun& run, FarGate& gate, const std::string& folder, const std::string& name) {
   const NetSettings& s = run.settings;
   FileSystem& fs = run.dir.fs();
   const std::string path = folder + "/" + name;
@@ -373,11 +412,12 @@ bool import_packet(NetRun& run, const std::string& folder, const std::string& na
   }
   run.log.event("net: packet " + shown(name) + " read from " + header.origin.text());
   const std::string shown_path = folder + "/" + shown(name);
-  PacketImport import(run, shown_path, header);
+  PacketImport import(run, gate, shown_path, header);
   PackedMessage m;
   for (;;) {
     const PacketReader::Result got = reader.next(&m, &why);
     if (got != PacketReader::Result::kMessage) break;
+    if (m.over_long) cut_to_widths(&m);
     if (!import.take(m)) {
       run.state.rollback();
       return false;
@@ -397,12 +437,14 @@ bool import_all(NetRun& run) {
   std::vector<std::string> entries;
   if (!run.dir.fs().list_dir(folder, &entries)) return run.fail(folder + ": cannot be listed");
   std::sort(entries.begin(), entries.end());
+  FarGate gate(run);
+  if (!gate.load()) return false;
   for (const std::string& name : entries) {
     if (!is_packet_name(name) ||
         run.dir.fs().entry_kind_of(folder + "/" + name) != FileKind::kRegular) {
       continue;
     }
-    if (!import_packet(run, folder, name)) return false;
+    if (!import_packet(run, gate, folder, name)) return false;
   }
   return true;
 }

@@ -29,13 +29,15 @@ std::string summary(const NetTally& t) {
          count_of(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
          " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
          count_of(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
-         " seen before, " + std::to_string(t.damaged) + " damaged, " +
+         " seen before, " + std::to_string(t.damaged) + " damaged, " + std::to_string(t.refused) +
+         " refused, " + std::to_string(t.ignored) + " ignored, " +
          count_of(t.bad_packets, "bad packet", "bad packets") + ")";
 }
 
 bool anything(const NetTally& t) {
   return t.exported + t.replaced + t.withdrawn + t.netmail_sent + t.imported + t.far_replaced +
-             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets >
+             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets + t.refused +
+             t.ignored >
          0;
 }
 

@@ -34,6 +34,8 @@ struct NetTally {
   int exported = 0, replaced = 0, withdrawn = 0, netmail_sent = 0;
   int imported = 0, far_replaced = 0, far_withdrawn = 0, delivered = 0;
   int duplicates = 0, damaged = 0, skipped = 0, bad_packets = 0;
+  int refused = 0;  // about an ad, from another board than its home
+  int ignored = 0;  // from a node shut out here
 };
 
 struct NetRun {

@@ -130,6 +130,20 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
     } else if (key == "unmatched_category") {
       if (!printable_text(value)) return bad("must be printable text");
       s.unmatched_category = value;
+    } else if (key == "ignore_nodes") {
+      std::string wrong;
+      const auto patterns = parse_node_patterns(value, &wrong);
+      if (!patterns) {
+        return bad(quoted(wrong) + " is neither an address nor a pattern such as 2:250/*");
+      }
+      s.ignore_nodes = *patterns;
+    } else if (key == "max_far_ads") {
+      const int n = value.empty() || value.size() > 7 ||
+                            value.find_first_not_of("0123456789") != std::string::npos
+                        ? 0
+                        : std::stoi(value);
+      if (n < 1) return bad(quoted(value) + " is not a number from 1 to 9999999");
+      s.max_far_ads = n;
     } else {
       *error = where + ": unknown setting " + quoted(key);
       return false;

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shared/door_dir.h"
 #include "utility/net/ftn_address.h"
+#include "utility/net/node_pattern.h"
 
 namespace zobek {
 
 inline constexpr const char* kNetSettingsFile = "ZOBEKNET.CFG";
 inline constexpr const char* kDefaultArea = "ZOBEK_ADS";
+inline constexpr int kDefaultMaxFarAds = 2000;
 
 struct NetSettings {
   FtnAddress address;    // this board
@@ -23,7 +26,9 @@ struct NetSettings {
   std::string inbound;
   std::string origin;  // default: the board's name (line 2 of ZOBEK.CNF)
   bool share_phone = false;
-  std::string unmatched_category;  // empty: far ads of unknown categories are skipped
+  std::string unmatched_category;         // empty: far ads of unknown categories are skipped
+  std::vector<NodePattern> ignore_nodes;  // nothing from these homes is taken
+  int max_far_ads = kDefaultMaxFarAds;    // live far ads of one home board
 };
 
 enum class SettingsResult { kRead, kMissing, kBad };

@@ -1,0 +1,165 @@
+#include "utility/net/ad_alignment.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "shared/records.h"
+#include "shared/text_field.h"
+#include "utility/net/net_run.h"
+
+namespace zobek {
+namespace {
+
+// The fields by which an edited ad is told from another of its seller and
+// day: everything but the seller, the date and the deleted mark.
+constexpr std::pair<size_t, size_t> kFields[] = {
+    {kAdPhoneOffset, kAdPhoneWidth},
+    {kAdExtraOffset, kAdExtraWidth},
+    {kAdTitleOffset, kAdTitleWidth},
+    {kAdDescriptionOffset + 0 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdDescriptionOffset + 1 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdDescriptionOffset + 2 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdDescriptionOffset + 3 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdDescriptionOffset + 4 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdDescriptionOffset + 5 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
+    {kAdPriceOffset, kAdPriceWidth},
+};
+
+// Above this many pairs of ads and records in one stretch the alignment
+// takes the first record of the seller and day instead of the best one.
+constexpr size_t kMostPairs = size_t{1} << 22;
+
+class Alignment {
+ public:
+  Alignment(const std::vector<KnownAd>& known, const std::string& records)
+      : known_(known),
+        records_(records),
+        count_(static_cast<int64_t>(records.size() / kAdRecordSize)) {
+    for (int64_t n = 0; n < count_; ++n) digests_.push_back(ad_digest(at(n)));
+  }
+
+  std::vector<int64_t> run() {
+    std::vector<int64_t> found(known_.size(), -1);
+    // The anchors: records equal to an ad as it was sent or last seen.
+    int64_t next = 0;
+    for (size_t i = 0; i < known_.size(); ++i) {
+      const int64_t last = std::min(known_[i].record_no, count_ - 1);
+      for (int64_t n = next; n <= last; ++n) {
+        if (same_ad(i, n)) {
+          found[i] = n;
+          next = n + 1;
+          break;
+        }
+      }
+    }
+    // The ads between two anchors, in the records between them.
+    size_t i = 0;
+    int64_t after = -1;  // the record of the last anchor
+    while (i < known_.size()) {
+      if (found[i] >= 0) {
+        after = found[i++];
+        continue;
+      }
+      size_t end = i;
+      while (end < known_.size() && found[end] < 0) ++end;
+      const int64_t before = end < known_.size() ? found[end] : count_;
+      match_stretch(i, end, after + 1, before, &found);
+      i = end;
+    }
+    return found;
+  }
+
+ private:
+  const uint8_t* at(int64_t n) const {
+    return reinterpret_cast<const uint8_t*>(records_.data()) +
+           n * static_cast<int64_t>(kAdRecordSize);
+  }
+  const uint8_t* last_seen(size_t i) const {
+    return known_[i].record.size() == kAdRecordSize
+               ? reinterpret_cast<const uint8_t*>(known_[i].record.data())
+               : nullptr;
+  }
+  bool same_ad(size_t i, int64_t n) const {
+    const uint64_t d = digests_[static_cast<size_t>(n)];
+    const uint8_t* seen = last_seen(i);
+    return d == known_[i].digest || (seen != nullptr && d == ad_digest(seen));
+  }
+  // The seller and the date, which no edit changes.
+  bool same_key(size_t i, int64_t n) const {
+    const uint8_t* r = at(n);
+    return text_field_view(r + kAdSellerOffset, kAdSellerWidth) == known_[i].seller &&
+           text_field_view(r + kAdDateOffset, kAdDateWidth) == known_[i].date;
+  }
+  // How much alike: 1 for the seller and day, and 1 for each field alike
+  // with the ad as last seen.
+  int likeness(size_t i, int64_t n) const {
+    if (n > known_[i].record_no || !same_key(i, n)) return -1;
+    const uint8_t* seen = last_seen(i);
+    if (seen == nullptr) return 1;
+    const uint8_t* r = at(n);
+    int score = 1;
+    for (const auto& [offset, width] : kFields) {
+      score += std::equal(seen + offset, seen + offset + width, r + offset) ? 1 : 0;
+    }
+    return score;
+  }
+
+  // Ads [first, end) to records [from, to): the matching of the most
+  // likeness that keeps their order.
+  void match_stretch(size_t first, size_t end, int64_t from, int64_t to,
+                     std::vector<int64_t>* found) const {
+    if (to <= from) return;
+    const size_t rows = end - first;
+    const size_t cols = static_cast<size_t>(to - from);
+    if (rows * cols > kMostPairs) {
+      int64_t next = from;
+      for (size_t i = first; i < end; ++i) {
+        for (int64_t n = next; n < to; ++n) {
+          if (likeness(i, n) > 0) {
+            (*found)[i] = n;
+            next = n + 1;
+            break;
+          }
+        }
+      }
+      return;
+    }
+    // best[r][c]: the most likeness of ads [0, r) on records [0, c).
+    std::vector<int> best((rows + 1) * (cols + 1), 0);
+    const auto cell = [&](size_t r, size_t c) -> int& { return best[r * (cols + 1) + c]; };
+    for (size_t r = 1; r <= rows; ++r) {
+      for (size_t c = 1; c <= cols; ++c) {
+        int v = std::max(cell(r - 1, c), cell(r, c - 1));
+        const int like = likeness(first + r - 1, from + static_cast<int64_t>(c) - 1);
+        if (like > 0) v = std::max(v, cell(r - 1, c - 1) + like);
+        cell(r, c) = v;
+      }
+    }
+    for (size_t r = rows, c = cols; r > 0 && c > 0;) {
+      const int like = likeness(first + r - 1, from + static_cast<int64_t>(c) - 1);
+      if (like > 0 && cell(r, c) == cell(r - 1, c - 1) + like) {
+        (*found)[first + r - 1] = from + static_cast<int64_t>(c) - 1;
+        --r;
+        --c;
+      } else if (cell(r, c) == cell(r - 1, c)) {
+        --r;
+      } else {
+        --c;
+      }
+    }
+  }
+
+  const std::vector<KnownAd>& known_;
+  const std::string& records_;
+  const int64_t count_;
+  std::vector<uint64_t> digests_;
+};
+
+}  // namespace
+
+std::vector<int64_t> align_known_ads(const std::vector<KnownAd>& known,
+                                     const std::string& records) {
+  return Alignment(known, records).run();
+}
+
+}  // namespace zobek
