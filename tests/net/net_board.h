@@ -4,6 +4,7 @@
 // for the utility, and packets made by hand as a far board would send them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,44 @@ inline PackedMessage far_mail(const std::string& msgid, const std::string& to,
       "", {"INTL " + dest.node_text() + " 2:250/5", "MSGID: " + msgid, note_kludge(n)},
       note_body(n));
   return m;
+}
+
+// A message of a packet the board wrote, read back.
+struct Sent {
+  PackedMessage message;
+  FtnText text;
+  AdNote note;
+};
+
+// Every packet in the outbound folder, oldest name first, each as the
+// messages it holds; the packets are removed, as the mailer would.
+inline std::vector<std::vector<Sent>> take_packets(NetBoard& b, PacketHeader* header = nullptr) {
+  std::vector<std::string> entries, names;
+  posix_file_system().list_dir(b.mail.file("out"), &entries);
+  for (const std::string& n : entries) {
+    if (n.size() > 4 && n.substr(n.size() - 4) == ".pkt") names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::vector<Sent>> out;
+  for (const std::string& n : names) {
+    auto file =
+        posix_file_system().open_existing(b.mail.file("out/" + n), FileSystem::Access::kRead);
+    PacketReader reader(*file);
+    PacketHeader h;
+    std::string why;
+    EXPECT_TRUE(reader.open(&h, &why)) << why;
+    if (header != nullptr) *header = h;
+    std::vector<Sent> messages;
+    Sent s;
+    while (reader.next(&s.message, &why) == PacketReader::Result::kMessage) {
+      s.text = parse_ftn_text(s.message.text);
+      s.note = read_note(s.text, s.message.subject, &why).value_or(AdNote{});
+      messages.push_back(s);
+    }
+    out.push_back(messages);
+    b.mail.remove("out/" + n);
+  }
+  return out;
 }
 
 }  // namespace zobek::test

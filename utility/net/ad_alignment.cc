@@ -90,18 +90,22 @@ class Alignment {
     return text_field_view(r + kAdSellerOffset, kAdSellerWidth) == known_[i].seller &&
            text_field_view(r + kAdDateOffset, kAdDateWidth) == known_[i].date;
   }
-  // How much alike: 1 for the seller and day, and 1 for each field alike
-  // with the ad as last seen.
+  // How much alike, above 0 for a record that may be the ad: of the fields
+  // that are filled in either, those alike less those not (an edit changes
+  // a few, another ad most); 1 for an ad not seen yet. -1: not this ad.
   int likeness(size_t i, int64_t n) const {
     if (n > known_[i].record_no || !same_key(i, n)) return -1;
     const uint8_t* seen = last_seen(i);
     if (seen == nullptr) return 1;
     const uint8_t* r = at(n);
-    int score = 1;
+    int score = 0;
     for (const auto& [offset, width] : kFields) {
-      score += std::equal(seen + offset, seen + offset + width, r + offset) ? 1 : 0;
+      const std::string_view a = text_field_view(seen + offset, width);
+      const std::string_view b = text_field_view(r + offset, width);
+      if (a.empty() && b.empty()) continue;
+      score += a == b ? 1 : -1;
     }
-    return score;
+    return score > 0 ? score : -1;
   }
 
   // Ads [first, end) to records [from, to): the matching of the most
