@@ -49,6 +49,11 @@ class FarGate {
   // Whether home may have one more live ad here: false (logged once a run
   // for the home) at its limit. Counts the ad when true.
   bool room_for(const FtnAddress& home, bool* room);
+  // A live ad of home withdrawn: room for another.
+  void withdrawn(const FtnAddress& home) {
+    const auto it = live_.find(home.text());
+    if (it != live_.end() && it->second > 0) --it->second;
+  }
   int day_limit(int category) const { return limits_[static_cast<size_t>(category)]; }
 
  private:

@@ -182,11 +182,13 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
       return true;
     }
     write.category = row->category;
+    gate_.withdrawn(home);
     ++run_.tally.far_withdrawn;
     run_.log.event("net: far ad withdrawn " + note->net_id + " from " +
                    run_.categories[static_cast<size_t>(row->category)]);
     AdRow withdrawn = *row;
     withdrawn.version = version;
+    withdrawn.withdrawn = true;
     writes_.push_back(PendingWrite{write, withdrawn});
     return (run_.state.put_ad(withdrawn) && run_.state.add_write(write)) || run_.fail_state();
   }
