@@ -20,10 +20,14 @@ bool align_category(NetRun& run, int category) {
   if (rows.empty()) return true;
   const std::string name = ad_file_name(category);
   std::string records;
-  if (!each_record(run.dir, name, kAdRecordSize, [&](int64_t, const uint8_t* r) {
-        records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
-      })) {
-    return run.fail(name + ": cannot be read");
+  FileFailure failure;
+  if (!each_record(
+          run.dir, name, kAdRecordSize,
+          [&](int64_t, const uint8_t* r) {
+            records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
+          },
+          &failure)) {
+    return run.fail(failure);
   }
   std::vector<KnownAd> known;
   known.reserve(rows.size());
@@ -56,11 +60,15 @@ bool align_category(NetRun& run, int category) {
 // The record number of a record with that digest among those not claimed;
 // -1 when there is none. after a crash only.
 int64_t find_record(const DoorDir& dir, const std::string& name, size_t size, uint64_t digest,
-                    uint64_t (*digest_of)(const uint8_t*), std::set<int64_t>* claimed, bool* ok) {
+                    uint64_t (*digest_of)(const uint8_t*), std::set<int64_t>* claimed, bool* ok,
+                    FileFailure* failure) {
   int64_t found = -1;
-  *ok = each_record(dir, name, size, [&](int64_t n, const uint8_t* r) {
-    if (found < 0 && claimed->count(n) == 0 && digest_of(r) == digest) found = n;
-  });
+  *ok = each_record(
+      dir, name, size,
+      [&](int64_t n, const uint8_t* r) {
+        if (found < 0 && claimed->count(n) == 0 && digest_of(r) == digest) found = n;
+      },
+      failure);
   if (found >= 0) claimed->insert(found);
   return found;
 }
@@ -77,8 +85,9 @@ bool align_places(NetRun& run) {
 bool raise_flags(NetRun& run, const DeletionFlags& flags) {
   bool any = false;
   for (uint8_t b : flags.bytes) any = any || b != 0;
-  if (!any || merge_deletion_flags_file(run.dir, DeletionFlags{}, flags)) return true;
-  return run.fail(std::string(kDeletionFlagsFile) + ": the flags cannot be raised");
+  FileFailure failure;
+  if (!any || merge_deletion_flags_file(run.dir, DeletionFlags{}, flags, &failure)) return true;
+  return run.fail(failure);
 }
 
 bool finish_writes(NetRun& run, bool after_crash) {
@@ -100,6 +109,7 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
   std::map<int, std::vector<size_t>> appends;  // category -> indexes into done
   std::map<int, std::set<int64_t>> claimed;    // records that known rows hold
   DeletionFlags flags;
+  FileFailure failure;
   for (const PendingWrite& pw : writes) {
     const AdWrite& w = pw.write;
     AdRow row = pw.row;
@@ -118,9 +128,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
             taken.insert(-1);
           }
           bool ok = true;
-          row.record_no =
-              find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken, &ok);
-          if (!ok) return run.fail(name + ": cannot be read");
+          row.record_no = find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken,
+                                      &ok, &failure);
+          if (!ok) return run.fail(failure);
           if (row.record_no >= 0) {
             done.push_back(row);
             continue;
@@ -129,9 +139,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
         appends[row.category].push_back(done.size());
         done_bytes.resize(done.size() + 1, nullptr);
         done_bytes[done.size()] = &w.bytes;
-      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes,
-                               kAdDeletedOffset)) {
-        return run.fail(name + ": the ad cannot be rewritten");
+      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes, kAdDeletedOffset,
+                               &failure)) {
+        return run.fail(failure);
       }
       done.push_back(row);
       continue;
@@ -142,12 +152,14 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
       AdBytes record;
       if (!file.open(run.dir, name, kAdRecordSize, RecordFile::Mode::kRead) ||
           !file.read(row.record_no, record.data()) || !file.close()) {
-        return run.fail(name + ": cannot be read");
+        return run.fail(file.failure().failed() ? file.failure().text()
+                                                : run.dir.path_of(name) + ": read: the ad is gone");
       }
       if (record[kAdDeletedOffset] == 0) {
         record[kAdDeletedOffset] = 1;
-        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data())) {
-          return run.fail(name + ": the ad cannot be marked deleted");
+        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data(), -1,
+                          &failure)) {
+          return run.fail(failure);
         }
         flags[row.category] = 1;
       }
@@ -162,8 +174,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
     int64_t first = 0;
     const std::string name = ad_file_name(category);
     if (!append_records(run.dir, name, kAdRecordSize,
-                        reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first)) {
-      return run.fail(name + ": the ads cannot be added");
+                        reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first,
+                        &failure)) {
+      return run.fail(failure);
     }
     for (size_t k = 0; k < indexes.size(); ++k) {
       done[indexes[k]].record_no = first + static_cast<int64_t>(k);
@@ -185,6 +198,7 @@ bool finish_deliveries(NetRun& run, bool after_crash) {
   std::vector<Delivery> deliveries;
   if (!run.state.deliveries(&deliveries)) return run.fail_state();
   std::set<int64_t> claimed{-1};
+  FileFailure failure;
   for (const Delivery& d : deliveries) {
     if (d.bytes.size() != kMessageRecordSize) continue;
     const auto* bytes = reinterpret_cast<const uint8_t*>(d.bytes.data());
@@ -192,16 +206,15 @@ bool finish_deliveries(NetRun& run, bool after_crash) {
     if (after_crash) {
       bool ok = true;
       there = find_record(run.dir, kMessageFile, kMessageRecordSize, message_digest(bytes),
-                          message_digest, &claimed, &ok) >= 0;
-      if (!ok) return run.fail(std::string(kMessageFile) + ": cannot be read");
+                          message_digest, &claimed, &ok, &failure) >= 0;
+      if (!ok) return run.fail(failure);
     }
-    if (!there && !store_record(run.dir, kMessageFile, kMessageRecordSize, -1, bytes)) {
-      return run.fail(std::string(kMessageFile) + ": the message cannot be added");
+    if (!there &&
+        !store_record(run.dir, kMessageFile, kMessageRecordSize, -1, bytes, -1, &failure)) {
+      return run.fail(failure);
     }
     const MessageRecord m = decode_message(bytes);
-    if (!add_live_message_name(run.dir, m.recipient)) {
-      return run.fail(std::string(kMessageNameFile) + ": the name cannot be added");
-    }
+    if (!add_live_message_name(run.dir, m.recipient, &failure)) return run.fail(failure);
     run.at("records written");
     if (!run.state.begin() || !run.state.drop_delivery(d.id) || !run.state.commit()) {
       run.state.rollback();

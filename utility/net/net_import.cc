@@ -7,7 +7,10 @@
 #include "shared/text.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/far_gate.h"
+#include "utility/net/incoming_mail.h"
+#include "utility/net/kept_mail.h"
 #include "utility/net/message_text.h"
+#include "utility/net/net_files.h"
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
 #include "utility/net/zobek_note.h"
@@ -16,12 +19,6 @@ namespace zobek {
 namespace {
 
 constexpr size_t kChunk = 2000;
-constexpr const char* kBadFolder = "bad";
-
-bool is_packet_name(const std::string& name) {
-  return name.size() > 4 &&
-         same_ignoring_case(std::string_view(name).substr(name.size() - 4), ".pkt");
-}
 
 // A zone of 0 (an old type 2 header) stands for any zone.
 bool same_board(const FtnAddress& got, const FtnAddress& want, bool with_point) {
@@ -57,16 +54,28 @@ class PacketImport {
   PacketImport(NetRun& run, FarGate& gate, const std::string& path, const PacketHeader& header)
       : run_(run), gate_(gate), path_(path), header_(header) {}
 
-  // Decides on one message within the open transaction of its chunk; a
-  // chunk ends when it is full or before a second message for the same ad.
-  bool take(const PackedMessage& m);
+  // Decides on one message, the bytes [begin, end) of the packet, within
+  // the open transaction of its chunk; a chunk ends when it is full or
+  // before a second message for the same ad. A message that is not
+  // ZOBEK's is only noted, to be kept for the tosser.
+  bool take(const PackedMessage& m, int64_t begin, int64_t end);
   // Commits the chunk's decisions and makes its writes.
   bool flush();
+
+  // The messages that are not ZOBEK's, and whether any message is.
+  const std::vector<ByteRange>& foreign() const { return foreign_; }
+  bool any_own() const { return any_own_; }
 
  private:
   bool take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
                const AdNote& note);
-  bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid);
+  bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid,
+                    const FtnAddress& from);
+  // Where a netmail goes and where it comes from: INTL names both boards,
+  // FMPT and TOPT their points; without INTL the packed header and the
+  // packet's zone. False when INTL is damaged.
+  bool netmail_route(const PackedMessage& m, const FtnText& text, FtnAddress* to,
+                     FtnAddress* from) const;
   void damaged(const std::string& why) {
     ++run_.tally.damaged;
     run_.log.event("net: a damaged message in " + path_ + " skipped: " + why);
@@ -80,10 +89,36 @@ class PacketImport {
   bool open_ = false;
   std::set<std::string> chunk_ids_;
   std::vector<PendingWrite> writes_;
+  std::vector<ByteRange> foreign_;
+  bool any_own_ = false;
 };
 
-bool PacketImport::take(const PackedMessage& m) {
+bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
   const FtnText text = parse_ftn_text(m.text);
+  const bool echomail = !text.area.empty();
+  const bool zobek = kludge_value(text, "ZOBEK").has_value();
+  FtnAddress to, from;
+  // Another area, netmail for another address (passing through) or without
+  // ZOBEK's line (a person writing to the board): the tosser's, kept whole.
+  if ((echomail && !same_ignoring_case(text.area, run_.settings.area)) ||
+      (!echomail &&
+       (!zobek || !netmail_route(m, text, &to, &from) || !(to == run_.settings.address)))) {
+    ++run_.tally.foreign;
+    foreign_.emplace_back(begin, end);
+    return true;
+  }
+  any_own_ = true;
+  if (!zobek) {
+    // Someone posting in the area, or another program sharing its tag.
+    ++run_.tally.not_ads;
+    const std::optional<std::string> msgid = kludge_value(text, "MSGID");
+    run_.log.event("net: a message in " + run_.settings.area + " that is no ad left out: from " +
+                   clean_far_text(m.from, kPackedNameWidth) + " to " +
+                   clean_far_text(m.to, kPackedNameWidth) + " about " +
+                   quoted(clean_far_text(m.subject, kPackedSubjectWidth)) +
+                   (msgid ? " (" + clean_far_text(*msgid, 80) + ")" : ""));
+    return true;
+  }
   std::string why;
   const std::optional<AdNote> note = read_note(text, m.subject, &why);
   if ((in_chunk_ >= kChunk || (note && chunk_ids_.count(note->net_id) > 0)) && !flush()) {
@@ -94,15 +129,6 @@ bool PacketImport::take(const PackedMessage& m) {
     open_ = true;
   }
   ++in_chunk_;
-  const bool echomail = !text.area.empty();
-  if (echomail && !same_ignoring_case(text.area, run_.settings.area)) {
-    ++run_.tally.skipped;  // another area: not ours to read
-    return true;
-  }
-  if (!kludge_value(text, "ZOBEK")) {
-    ++run_.tally.skipped;
-    return true;
-  }
   const std::optional<std::string> msgid = kludge_value(text, "MSGID");
   if (!msgid || msgid->empty()) {
     damaged("no MSGID");
@@ -114,12 +140,32 @@ bool PacketImport::take(const PackedMessage& m) {
     ++run_.tally.duplicates;
     return true;
   }
-  if (!echomail) return take_netmail(m, text, *msgid);
+  if (!echomail) return take_netmail(m, text, *msgid, from);
   if (!note) {
     damaged(why);
     return true;
   }
   return take_ad(m, text, *msgid, *note);
+}
+
+bool PacketImport::netmail_route(const PackedMessage& m, const FtnText& text, FtnAddress* to,
+                                 FtnAddress* from) const {
+  *to = FtnAddress{header_.destination.zone, m.destination.net, m.destination.node, 0};
+  *from = FtnAddress{header_.origin.zone, m.origin.net, m.origin.node, 0};
+  if (const std::optional<std::string> intl = kludge_value(text, "INTL")) {
+    const size_t blank = intl->find(' ');
+    const auto dest = parse_ftn_address(intl->substr(0, blank));
+    const auto orig =
+        blank == std::string::npos ? std::nullopt : parse_ftn_address(intl->substr(blank + 1));
+    if (!dest || !orig) return false;
+    *to = *dest;
+    *from = *orig;
+  } else if (const std::optional<std::string> msgid = kludge_value(text, "MSGID")) {
+    if (const auto id = serial_id_address(*msgid)) *from = id->boss();
+  }
+  if (const auto p = kludge_value(text, "TOPT")) to->point = number_of_text_u16(*p);
+  if (const auto p = kludge_value(text, "FMPT")) from->point = number_of_text_u16(*p);
+  return true;
 }
 
 // The serial of a MSGID its home board wrote ("2:250/1 0000abcd"); 0 for
@@ -259,32 +305,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
 }
 
 bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
-                                const std::string& msgid) {
-  const NetSettings& s = run_.settings;
-  // Where it goes and where it comes from: INTL names both boards, FMPT and
-  // TOPT their points; without INTL the packed header and the packet's zone.
-  FtnAddress to{header_.destination.zone, m.destination.net, m.destination.node, 0};
-  FtnAddress from{header_.origin.zone, m.origin.net, m.origin.node, 0};
-  if (const std::optional<std::string> intl = kludge_value(text, "INTL")) {
-    const size_t blank = intl->find(' ');
-    const auto dest = parse_ftn_address(intl->substr(0, blank));
-    const auto orig =
-        blank == std::string::npos ? std::nullopt : parse_ftn_address(intl->substr(blank + 1));
-    if (!dest || !orig) {
-      damaged("a damaged INTL line");
-      return true;
-    }
-    to = *dest;
-    from = *orig;
-  } else if (const auto id = serial_id_address(msgid)) {
-    from = id->boss();
-  }
-  if (const auto p = kludge_value(text, "TOPT")) to.point = number_of_text_u16(*p);
-  if (const auto p = kludge_value(text, "FMPT")) from.point = number_of_text_u16(*p);
-  if (!(to == s.address)) {
-    ++run_.tally.skipped;  // netmail for another board passing through
-    return true;
-  }
+                                const std::string& msgid, const FtnAddress& from) {
   if (gate_.shut_out(from)) return true;
   std::string why;
   const std::optional<AdNote> note = read_note(text, m.subject, &why);
@@ -341,27 +362,40 @@ bool PacketImport::flush() {
   return (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
 }
 
-// Moves a packet that cannot be imported to inbound/bad/, under a name not
-// taken there yet.
-void set_aside(NetRun& run, const std::string& folder, const std::string& name,
-               const std::string& why) {
-  FileSystem& fs = run.dir.fs();
+// Moves a packet that cannot be imported to bad/ beside it; *gone when
+// it is no longer where it stood.
+bool set_aside(NetRun& run, const IncomingFile& in, const std::string& why, bool* gone) {
   ++run.tally.bad_packets;
-  const std::string bad = folder + "/" + kBadFolder;
-  std::string target = bad + "/" + name;
-  for (int n = 1; fs.entry_kind_of(target) != FileKind::kMissing && n < 1000; ++n) {
-    target = bad + "/" + name + "." + std::to_string(n);
+  std::string target;
+  FileFailure failure;
+  *gone = move_to_bad(run.dir.fs(), in.folder, in.name, &target, &failure);
+  const std::string where = in.folder + "/" + shown(in.name);
+  run.platform.diagnostic(
+      "zobekutl --net: " + where + ": " + why +
+      (*gone ? "; moved to " + shown(target) + ", nothing imported from it"
+             : "; it cannot be moved aside (" + failure.text() + "), nothing imported"));
+  run.log.event("net: bad packet " + shown(in.name) + ": " + why +
+                (*gone ? ", moved to bad/" : ""));
+  return *gone || run.fail(failure);
+}
+
+// Keeps what is not ZOBEK's in the folder for the tosser: the whole file,
+// or its header and the given messages.
+bool keep_foreign(NetRun& run, File& file, const IncomingFile& in,
+                  const std::vector<ByteRange>& ranges, bool whole, const std::string& why) {
+  std::string kept_as;
+  FileFailure failure;
+  if (!keep_packet(run.dir.fs(), file, in.path(), run.settings.foreign, in.name, ranges, whole,
+                   &kept_as, &failure)) {
+    return run.fail(failure);
   }
-  const bool moved = ensure_folder(fs, bad) && fs.rename(folder + "/" + name, target);
-  // Best effort: the packet is set aside whether or not its new name is on
-  // the disk yet.
-  if (moved) fs.sync_dir(bad);
-  const std::string line = "zobekutl --net: " + folder + "/" + shown(name) + ": " + why +
-                           (moved ? "; moved to " + shown(target) + ", nothing imported from it"
-                                  : "; it cannot be moved to " + bad + ", nothing imported");
-  run.platform.diagnostic(line);
-  run.log.event("net: bad packet " + shown(name) + ": " + why + (moved ? ", moved to bad/" : ""));
-  if (!moved) run.fail(folder + "/" + shown(name) + ": a bad packet cannot be moved to " + bad);
+  run.notice = true;
+  const std::string line = in.folder + "/" + shown(in.name) + ": " + why +
+                           ", kept for the tosser as " + run.settings.foreign + "/" +
+                           shown(kept_as);
+  run.platform.diagnostic("zobekutl --net: " + line);
+  run.log.event("net: mail that is not ZOBEK's kept: " + line);
+  return true;
 }
 
 // Reads the whole packet once to see that it is whole; *why when not.
@@ -382,26 +416,32 @@ bool check_packet(File& file, std::string* why) {
   }
 }
 
-bool import_packet(NetRun& run, FarGate& gate, const std::string& folder, const std::string& name) {
+// Imports ZOBEK's messages of one packet and keeps the rest; *gone when the
+// packet was moved away (to bad/) instead.
+bool import_packet(NetRun& run, FarGate& gate, const IncomingFile& in, bool* gone) {
   const NetSettings& s = run.settings;
   FileSystem& fs = run.dir.fs();
-  const std::string path = folder + "/" + name;
-  std::unique_ptr<File> file = fs.open_existing(path, FileSystem::Access::kRead);
-  if (file == nullptr) return run.fail(folder + "/" + shown(name) + ": cannot be opened");
+  *gone = false;
+  FileFailure failure;
+  std::unique_ptr<File> file = open_to_read(fs, in.path(), &failure);
+  if (file == nullptr) return run.fail(failure);
   PacketReader reader(*file);
   PacketHeader header;
   std::string why;
   if (!reader.open(&header, &why)) {
     file.reset();
-    set_aside(run, folder, name, "not a packet (" + why + ")");
-    return true;
+    return set_aside(run, in, "not a packet (" + why + ")", gone);
+  }
+  // A packet between two other systems, or from another link of the board
+  // (an inbound shared with a tosser): not ours to read or judge.
+  if (!same_board(header.origin, s.uplink, header.type2plus) ||
+      !same_board(header.destination, s.address, header.type2plus)) {
+    return keep_foreign(
+        run, *file, in, {}, true,
+        "a packet from " + header.origin.text() + " for " + header.destination.text());
   }
   if (!same_ignoring_case(header.password, s.password)) {
     why = "wrong password";
-  } else if (!same_board(header.origin, s.uplink, header.type2plus)) {
-    why = "from " + header.origin.text() + ", not from the uplink " + s.uplink.text();
-  } else if (!same_board(header.destination, s.address, header.type2plus)) {
-    why = "for " + header.destination.text() + ", not for this board " + s.address.text();
   } else if (!check_packet(*file, &why)) {
     why = "a broken packet (" + why + ")";
   } else {
@@ -409,44 +449,76 @@ bool import_packet(NetRun& run, FarGate& gate, const std::string& folder, const 
   }
   if (!why.empty()) {
     file.reset();
-    set_aside(run, folder, name, why);
-    return true;
+    return set_aside(run, in, why, gone);
   }
-  run.log.event("net: packet " + shown(name) + " read from " + header.origin.text());
-  const std::string shown_path = folder + "/" + shown(name);
+  run.log.event("net: packet " + shown(in.name) + " read from " + header.origin.text());
+  const std::string shown_path = in.folder + "/" + shown(in.name);
   PacketImport import(run, gate, shown_path, header);
   PackedMessage m;
   for (;;) {
+    const int64_t begin = reader.position();
     const PacketReader::Result got = reader.next(&m, &why);
     if (got != PacketReader::Result::kMessage) break;
     if (m.over_long) cut_to_widths(&m);
-    if (!import.take(m)) {
+    if (!import.take(m, begin, reader.position())) {
       run.state.rollback();
       return false;
     }
   }
   if (!import.flush()) return false;
-  file.reset();
-  if (!fs.unlink(path))
-    return run.fail(folder + "/" + shown(name) + ": read, but cannot be removed");
+  if (!import.foreign().empty()) {
+    const size_t n = import.foreign().size();
+    return keep_foreign(run, *file, in,
+                        import.any_own() ? import.foreign() : std::vector<ByteRange>{},
+                        !import.any_own(),
+                        std::to_string(n) + (n == 1 ? " message" : " messages") +
+                            " of other areas or for other addresses");
+  }
   return true;
 }
 
 }  // namespace
 
 bool import_all(NetRun& run) {
-  const std::string& folder = run.settings.inbound;
-  std::vector<std::string> entries;
-  if (!run.dir.fs().list_dir(folder, &entries)) return run.fail(folder + ": cannot be listed");
-  std::sort(entries.begin(), entries.end());
+  FileSystem& fs = run.dir.fs();
+  const NetSettings& s = run.settings;
+  // What the tosser left for this board is taken as a mailer takes it,
+  // under the address's busy flag.
+  std::unique_ptr<BusyFlag> busy;
+  if (s.via_tosser()) {
+    const OutboundNode node = outbound_node(s.tosser_outbound, s.address);
+    if (fs.is_folder(node.folder)) {
+      busy = std::make_unique<BusyFlag>(fs, node.busy_flag());
+      switch (busy->take()) {
+        case BusyFlag::Result::kTaken:
+          break;
+        case BusyFlag::Result::kBusy:
+          run.mailer_busy = true;
+          run.log.event("net: import waits: " + node.busy_flag() + " says the tosser is busy");
+          return true;
+        case BusyFlag::Result::kFailed:
+          return run.fail(node.busy_flag() + ": cannot be created");
+      }
+    }
+  }
+  std::vector<IncomingFile> files;
+  FileFailure failure;
+  if (!incoming_mail(fs, s, &files, &failure)) return run.fail(failure);
   FarGate gate(run);
   if (!gate.load()) return false;
-  for (const std::string& name : entries) {
-    if (!is_packet_name(name) ||
-        run.dir.fs().entry_kind_of(folder + "/" + name) != FileKind::kRegular) {
+  for (const IncomingFile& in : files) {
+    if (fs.entry_kind_of(in.path()) != FileKind::kRegular) {
+      // Listed, but gone already (taken by a run killed before its list
+      // was mended).
+      if (!incoming_done(fs, in, true, &failure)) return run.fail(failure);
       continue;
     }
-    if (!import_packet(run, gate, folder, name)) return false;
+    bool gone = false;
+    if (is_bundle_name(in.name)) continue;
+    if (!import_packet(run, gate, in, &gone)) return false;
+    if (!incoming_done(fs, in, gone, &failure)) {
+      return run.fail(in.folder + "/" + shown(in.name) + ": read, but " + failure.text());
+    }
   }
   return true;
 }

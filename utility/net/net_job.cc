@@ -31,13 +31,17 @@ std::string summary(const NetTally& t) {
          count_of(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
          " seen before, " + std::to_string(t.damaged) + " damaged, " + std::to_string(t.refused) +
          " refused, " + std::to_string(t.ignored) + " ignored, " +
-         count_of(t.bad_packets, "bad packet", "bad packets") + ")";
+         count_of(t.bad_packets, "bad packet", "bad packets") + ", " + std::to_string(t.not_ads) +
+         " no ads" + ")" +
+         (t.foreign > 0 ? "; kept for the tosser " + count_of(t.foreign, "message", "messages") +
+                              " that are not ZOBEK's"
+                        : "");
 }
 
 bool anything(const NetTally& t) {
   return t.exported + t.replaced + t.withdrawn + t.netmail_sent + t.imported + t.far_replaced +
-             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets + t.refused +
-             t.ignored >
+             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets + t.foreign +
+             t.not_ads + t.refused + t.ignored >
          0;
 }
 
@@ -98,9 +102,11 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (anything(run.tally)) log.event(summary(run.tally));
   if (run.mailer_busy) {
     platform.diagnostic(std::string(kWho) + "the mailer is busy with " + settings.uplink.text() +
-                        ": the export waits for the next run");
-    return kUtilityBusy;
+                        ": what waits is done at the next run");
   }
+  // Mail kept aside for the sysop's eye outweighs a step that only waits.
+  if (run.notice) return kUtilityNotice;
+  if (run.mailer_busy) return kUtilityBusy;
   return kUtilityDone;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_failure.h"
 #include "shared/records.h"
 #include "utility/net/net_settings.h"
 #include "utility/net/net_state.h"
@@ -36,6 +37,8 @@ struct NetTally {
   int duplicates = 0, damaged = 0, skipped = 0, bad_packets = 0;
   int refused = 0;  // about an ad, from another board than its home
   int ignored = 0;  // from a node shut out here
+  int foreign = 0;  // messages that are not ZOBEK's, kept for the tosser
+  int not_ads = 0;  // messages of the area that are no ads (a person posting there)
 };
 
 struct NetRun {
@@ -49,7 +52,10 @@ struct NetRun {
   const NetHooks* hooks = nullptr;
   NetTally tally;
   bool mailer_busy = false;  // the uplink's .bsy kept the export back
-  std::string failure;       // the first failed step: its file and reason
+  // Something wants the sysop's eye though the run went through: mail
+  // that is not ZOBEK's kept aside, a stale busy flag taken.
+  bool notice = false;
+  std::string failure;  // the first failed step: its file and reason
 
   void at(std::string_view point) const {
     if (hooks != nullptr && hooks->at) hooks->at(point);
@@ -60,6 +66,7 @@ struct NetRun {
     return false;
   }
   bool fail_state() { return fail(state.error()); }
+  bool fail(const FileFailure& what) { return fail(what.text()); }
 };
 
 // Reads the category names (as the door shows them) from CATEGORY.DAT.

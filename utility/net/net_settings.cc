@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <set>
+#include <vector>
 
 #include "shared/records.h"
 #include "shared/text.h"
@@ -106,14 +107,19 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
       }
       upper_case(value);
       s.area = value;
-    } else if (key == "outbound" || key == "inbound") {
+    } else if (key == "outbound" || key == "inbound" || key == "tosser_inbound" ||
+               key == "tosser_outbound" || key == "foreign") {
       // The mailer reads the paths of the file list from its own folder, so
       // they must not depend on where zobekutl was started.
       if (value.empty() || value[0] != '/' || !printable_text(value)) {
         return bad("needs the absolute path of a folder");
       }
       while (value.size() > 1 && value.back() == '/') value.pop_back();
-      (key == "outbound" ? s.outbound : s.inbound) = value;
+      (key == "outbound"          ? s.outbound
+       : key == "inbound"         ? s.inbound
+       : key == "tosser_inbound"  ? s.tosser_inbound
+       : key == "tosser_outbound" ? s.tosser_outbound
+                                  : s.foreign) = value;
     } else if (key == "origin") {
       if (!printable_text(value) || value.size() > kMaxOrigin) {
         return bad("must be printable text of at most 60 characters");
@@ -127,6 +133,21 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
       } else {
         return bad(quoted(value) + " is neither yes nor no");
       }
+    } else if (key == "packer") {
+      if (value == "zip") {
+        s.zip_bundles = true;
+      } else if (value == "none") {
+        s.zip_bundles = false;
+      } else {
+        return bad(quoted(value) + " is neither zip nor none");
+      }
+    } else if (key == "max_packet_kb") {
+      const bool digits = !value.empty() && value.size() <= 6 &&
+                          value.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stol(value) < 16) {
+        return bad(quoted(value) + " is not a size in kilobytes of at least 16");
+      }
+      s.max_packet_kb = std::stol(value);
     } else if (key == "unmatched_category") {
       if (!printable_text(value)) return bad("must be printable text");
       s.unmatched_category = value;
@@ -149,11 +170,31 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
       return false;
     }
   }
-  for (const char* key : {"address", "uplink", "outbound", "inbound"}) {
+  const bool mailer = seen.count("outbound") + seen.count("inbound") > 0;
+  const bool tosser = seen.count("tosser_inbound") + seen.count("tosser_outbound") > 0;
+  if (mailer && tosser) {
+    *error = std::string(kNetSettingsFile) +
+             ": outbound and inbound (a mailer of ZOBEK's own) and tosser_inbound and "
+             "tosser_outbound (ZOBEK as a link of the board's tosser) exclude each other";
+    return false;
+  }
+  std::vector<const char*> required = {"address", "uplink"};
+  if (tosser) {
+    required.insert(required.end(), {"tosser_inbound", "tosser_outbound"});
+  } else {
+    required.insert(required.end(), {"outbound", "inbound"});
+  }
+  for (const char* key : required) {
     if (seen.count(key) == 0) {
       *error = std::string(kNetSettingsFile) + ": " + key + ": missing (it has no default)";
       return false;
     }
+  }
+  if (s.foreign.empty()) s.foreign = (tosser ? s.tosser_inbound : s.inbound) + "/foreign";
+  if (s.foreign == s.inbound || s.foreign == s.tosser_outbound) {
+    *error = std::string(kNetSettingsFile) +
+             ": foreign: must be a folder of its own, not the one ZOBEK reads its mail from";
+    return false;
   }
   if (s.address == s.uplink) {
     *error = std::string(kNetSettingsFile) + ": uplink: is this board's own address";

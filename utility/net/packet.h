@@ -93,6 +93,11 @@ class PacketReader {
   // The next message. kBroken (with *why) when the packet is cut short or
   // its bytes are no packed message: nothing after that point can be read.
   Result next(PackedMessage* m, std::string* why);
+  // The file offset the next read starts from: before next(), where a
+  // message starts; after it, where that message ends.
+  int64_t position() const {
+    return offset_ - static_cast<int64_t>(buffer_.size()) + static_cast<int64_t>(at_);
+  }
 
  private:
   bool fill(size_t want);
