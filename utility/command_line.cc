@@ -151,6 +151,17 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
   net->excludes(report);
   net->excludes(web);
+  app->add_option("--forget", options->forget_node,
+                  "with --net: delete every ad of the board at ADDRESS here and ignore it from "
+                  "then on")
+      ->type_name("ADDRESS")
+      ->needs(net);
+  app->add_flag("--ask-all", options->ask_all,
+                "with --net: ask every board of the network to send its live ads again")
+      ->needs(net);
+  app->add_flag("--resend", options->resend,
+                "with --net: send all of this board's live ads again")
+      ->needs(net);
   app->add_option("--new-door", options->new_door_dir,
                   "make DIR a new door directory, a copy of the sample one, and exit")
       ->type_name("DIR")

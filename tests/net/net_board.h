@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "utility/common/utility_options.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_job.h"
+#include "utility/net/net_state.h"
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
 #include "utility/net/zobek_note.h"
@@ -23,10 +25,19 @@
 namespace zobek::test {
 
 struct NetBoard {
-  NetBoard() {
+  // A board that joined the network before (its request for the market went
+  // out long ago), or with new_board one whose first run is still to come.
+  explicit NetBoard(bool new_board = false) {
     ensure_folder(posix_file_system(), mail.file("in"));
     ensure_folder(posix_file_system(), mail.file("out"));
     write_settings({});
+    if (new_board) return;
+    std::unique_ptr<NetState> state;
+    std::string error;
+    EXPECT_EQ(NetState::open(home.door.file(kNetStateFile), 0x6b000000, &state, &error),
+              NetState::Open::kOpened)
+        << error;
+    EXPECT_TRUE(state->begin() && state->set_meta_value("ask", 0) && state->commit());
   }
 
   void write_settings(const std::vector<std::string>& more) {

@@ -226,7 +226,7 @@ int64_t schema_version(const std::string& path) {
 }
 
 TEST(NetExportTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateAtItsFirstRun) {
-  NetBoard b;
+  NetBoard b(true);
   const std::string bike = ad_record("JOHN DOE", "Bike"), lamp = ad_record("JOHN DOE", "Lamp");
   b.home.door.write(ad_file_name(3), bike + lamp);
   const std::string db = b.home.door.file(kNetStateFile);

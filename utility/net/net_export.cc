@@ -7,6 +7,7 @@
 #include "shared/record_store.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/dates.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/message_text.h"
 #include "utility/net/outbound.h"
@@ -47,6 +48,9 @@ class PacketBuilder {
                                   run.settings.uplink)) {}
 
   int count() const { return count_; }
+  // Whether every live ad of this board goes out again in this packet.
+  void resend_all() { resend_ = true; }
+  bool ask();
 
   bool category(int c);
   bool gone_ads();
@@ -82,6 +86,7 @@ class PacketBuilder {
   const std::string self_;                  // this board's address as ids write it
   const std::vector<std::string> trailer_;  // the same for every ad of the run
   int count_ = 0;
+  bool resend_ = false;
 };
 
 bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id,
@@ -165,13 +170,16 @@ bool PacketBuilder::category(int c) {
         ++run_.tally.withdrawn;
         run_.log.event("net: ad withdrawn " + row.net_id + " " + quoted(decode_ad(r).title));
       }
-    } else if (ad_digest(r) != row.digest) {
+    } else if (ad_digest(r) != row.digest || resend_) {
+      const bool resent = ad_digest(r) == row.digest;
       const AdRecord ad = decode_ad(r);
       ok = send_ad(NoteKind::kReplace, ad, row.net_id, c, row.first_msgid);
       row.digest = ad_digest(r);
       row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
       ok = ok && (run_.state.put_ad(row) || run_.fail_state());
-      if (ok) {
+      if (ok && resent) {
+        ++run_.tally.resent;
+      } else if (ok) {
         ++run_.tally.replaced;
         run_.log.event("net: ad replaced " + row.net_id + " " + quoted(ad.title));
       }
@@ -179,6 +187,27 @@ bool PacketBuilder::category(int c) {
   });
   if (!read) return run_.fail(file + ": cannot be read");
   return ok;
+}
+
+bool PacketBuilder::ask() {
+  std::string msgid;
+  if (!fresh_msgid(&msgid)) return false;
+  AdNote note;
+  note.kind = NoteKind::kAsk;
+  PackedMessage m;
+  m.origin = run_.settings.address;
+  m.destination = run_.settings.uplink;
+  m.date_time = date_time_;
+  m.to = kAllName;
+  m.from = kProgram;
+  m.subject = "Every live ad, please";
+  std::vector<std::string> lines = note_body(note);
+  lines.insert(lines.end(), trailer_.begin(), trailer_.end());
+  std::vector<std::string> k = kludges(msgid, "");
+  k.push_back(note_kludge(note));
+  m.text = build_ftn_text(run_.settings.area, k, lines);
+  run_.log.event("net: every board of " + run_.settings.area + " asked for its live ads");
+  return add(m);
 }
 
 bool PacketBuilder::gone_ads() {
@@ -307,9 +336,30 @@ bool write_packet(NetRun& run, const OutboundNode& node) {
   header.password = s.password;
   PacketWriter writer(*file, header);
   PacketBuilder builder(run, writer);
-  bool ok = true;
+  // A request for the market (a new board, --ask-all) and a resend of this
+  // board's live ads (--resend, or a far board's request: at most once a
+  // day) go out with the packet and are cleared in its transaction.
+  int64_t ask = 0, resend = 0, due = 0, resent_day = 0;
+  bool ok = (run.state.meta_value("ask", &ask) && run.state.meta_value("resend", &resend) &&
+             run.state.meta_value("resend_due", &due) &&
+             run.state.meta_value("resent_day", &resent_day)) ||
+            run.fail_state();
+  const int64_t today = days_from_civil(run.now.date.year, run.now.date.month, run.now.date.day);
+  const bool resend_now = resend != 0 || (due != 0 && resent_day != today);
+  if (resend_now) builder.resend_all();
+  if (ok && ask != 0) ok = builder.ask();
   for (int c = 1; ok && c <= kCategoryCount; ++c) ok = builder.category(c);
   ok = ok && builder.gone_ads() && builder.netmail();
+  if (ok && ask != 0) ok = run.state.set_meta_value("ask", 0) || run.fail_state();
+  if (ok && resend_now) {
+    ok = (run.state.set_meta_value("resend", 0) && run.state.set_meta_value("resend_due", 0) &&
+          run.state.set_meta_value("resent_day", today)) ||
+         run.fail_state();
+    if (ok) {
+      run.log.event("net: " + std::to_string(run.tally.resent) +
+                    (run.tally.resent == 1 ? " live ad" : " live ads") + " of this board sent again");
+    }
+  }
   if (ok && builder.count() > 0 && !writer.finish()) ok = run.fail(temp + ": cannot be written");
   if (!ok || builder.count() == 0) {
     run.state.rollback();

@@ -179,6 +179,17 @@ uint32_t version_of(const std::string& msgid, const FtnAddress& home) {
 bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
                            const AdNote& ad_note) {
   const std::optional<AdNote> note = ad_note;
+  if (note->kind == NoteKind::kAsk) {
+    const std::optional<FtnAddress> asker = serial_id_address(msgid);
+    if (!asker) {
+      damaged("a request without its board's MSGID");
+      return true;
+    }
+    if (*asker == run_.settings.address || gate_.shut_out(*asker)) return true;
+    run_.log.event("net: " + asker->text() +
+                   " asks for every live ad: this board's go out again at its next run");
+    return run_.state.set_meta_value("resend_due", 1) || run_.fail_state();
+  }
   if (note->kind == NoteKind::kMessage) {
     damaged("a message in the ads area");
     return true;

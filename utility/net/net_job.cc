@@ -6,7 +6,9 @@
 #include "utility/common/dates.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/reader_hold.h"
+#include "shared/text.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/forget_node.h"
 #include "utility/net/net_export.h"
 #include "utility/net/net_import.h"
 
@@ -49,7 +51,15 @@ bool anything(const NetTally& t) {
 
 int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log,
             const NetHooks* hooks) {
-  (void)options;
+  std::optional<FtnAddress> forget;
+  if (!options.forget_node.empty()) {
+    forget = parse_ftn_address(options.forget_node);
+    if (!forget) {
+      platform.diagnostic(kWho + ("--forget: \"" + options.forget_node +
+                                  "\" is not an address of the form zone:net/node[.point]"));
+      return kUtilityBadUsage;
+    }
+  }
   NetSettings settings;
   std::string error;
   switch (read_net_settings(dir, &settings, &error)) {
@@ -90,6 +100,23 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   }
   NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
              hooks};
+  if (options.ask_all || options.resend) {
+    const bool set = state->begin() && (!options.ask_all || state->set_meta_value("ask", 1)) &&
+                     (!options.resend || state->set_meta_value("resend", 1)) && state->commit();
+    if (!set) {
+      state->rollback();
+      platform.diagnostic(kWho + state->error());
+      return kUtilityFileError;
+    }
+  }
+  if (forget) {
+    if (!align_places(run) || !finish_writes(run, true) || !forget_node(run, *forget)) {
+      platform.diagnostic(kWho + run.failure);
+      log.event("net: run failed: " + run.failure);
+      return kUtilityFileError;
+    }
+    return kUtilityDone;
+  }
   // What a killed run left is finished first, on record numbers brought up
   // to date with the files (a compaction may have run since).
   const bool ok = align_places(run) && finish_writes(run, true) && finish_deliveries(run, true) &&
