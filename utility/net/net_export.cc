@@ -8,6 +8,7 @@
 #include "shared/text.h"
 #include "shared/text_field.h"
 #include "utility/common/dates.h"
+#include "utility/common/input_files.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/message_text.h"
 #include "utility/net/outbound.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr const char* kProgram = "ZOBEK";
 constexpr const char* kAllName = "All";
 constexpr const char* kWithdrawnSubject = "Ad withdrawn";
+// Who withdrew an ad, as its withdrawal says: "... withdrawn by <who>."
+constexpr const char* kDeletedHere = "its seller or a janitor of its board";
+constexpr const char* kExpiredHere = "its board, for its age";
 
 std::string hex8(uint32_t v) { return hex_digits(v, 8); }
 
@@ -67,6 +71,11 @@ class PacketBuilder {
   // message id it answers, or empty.
   bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category,
                const std::string& reply, std::string* msgid = nullptr);
+  // The same for a withdrawal, whose text says who withdrew the ad.
+  bool send_withdrawal(const AdRecord& ad, const AdRow& row, int category, const char* who) {
+    withdrawn_by_ = who;
+    return send_ad(NoteKind::kWithdraw, ad, row.net_id, category, row.first_msgid);
+  }
   std::vector<std::string> kludges(const std::string& msgid, const std::string& reply) const {
     std::vector<std::string> k{"MSGID: " + msgid};
     if (!reply.empty()) k.push_back(reply_kludge(reply));
@@ -87,6 +96,7 @@ class PacketBuilder {
   const std::vector<std::string> trailer_;  // the same for every ad of the run
   int count_ = 0;
   bool resend_ = false;
+  const char* withdrawn_by_ = "";
 };
 
 bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id,
@@ -105,6 +115,7 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   note.extra = ad.extra;
   if (s.share_phone) note.phone = ad.phone;
   note.lines = ad.description;
+  note.withdrawn_by = withdrawn_by_;
   PackedMessage m;
   m.origin = s.address;
   m.destination = s.uplink;
@@ -163,7 +174,8 @@ bool PacketBuilder::category(int c) {
     AdRow& row = place->second;
     if (!row.home || row.withdrawn) return;
     if (deleted) {
-      ok = send_ad(NoteKind::kWithdraw, decode_ad(r), row.net_id, c, row.first_msgid);
+      // The door marks an ad deleted alike for its seller and a janitor.
+      ok = send_withdrawal(decode_ad(r), row, c, kDeletedHere);
       row.withdrawn = true;
       ok = ok && (run_.state.put_ad(row) || run_.fail_state());
       if (ok) {
@@ -213,11 +225,19 @@ bool PacketBuilder::ask() {
 bool PacketBuilder::gone_ads() {
   std::vector<AdRow> rows;
   if (!run_.state.home_ads_gone(&rows)) return run_.fail_state();
+  ExpiryDays limits{};
+  if (!rows.empty() && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
+    return run_.fail(std::string(kCategoryFile) + ": cannot be read");
+  }
   for (AdRow& row : rows) {
     AdRecord ad;
     ad.seller = row.seller;
     ad.date = row.date;
-    if (!send_ad(NoteKind::kWithdraw, ad, row.net_id, 0, row.first_msgid)) return false;
+    // Gone from the file: dropped by the compaction, for its age or after a
+    // deletion.
+    const bool expired =
+        past_day_limit(age_in_days(row.date, run_.now.date), limits[static_cast<size_t>(row.category)]);
+    if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere)) return false;
     row.withdrawn = true;
     if (!run_.state.put_ad(row)) return run_.fail_state();
     ++run_.tally.withdrawn;
