@@ -451,13 +451,14 @@ bool import_all(NetRun& run) {
       busy = std::make_unique<BusyFlag>(fs, node.busy_flag());
       switch (busy->take()) {
         case BusyFlag::Result::kTaken:
+          note_stale_flag(run, *busy, node.busy_flag());
           break;
         case BusyFlag::Result::kBusy:
           run.mailer_busy = true;
           run.log.event("net: import waits: " + node.busy_flag() + " says the tosser is busy");
           return true;
         case BusyFlag::Result::kFailed:
-          return run.fail(node.busy_flag() + ": cannot be created");
+          return run.fail(busy->failure());
       }
     }
   }
