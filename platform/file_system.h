@@ -150,6 +150,21 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
+  // Gives the regular file at from a second name, to, where nothing may
+  // stand: a file written whole under a temp name appears at once, already
+  // holding its bytes, and two who link to one name never both succeed.
+  // Durable once the folder is synced. By default it fails.
+  virtual bool link(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
+  // How many seconds ago the file at path was last changed; -1 when it
+  // cannot be told (then nothing may be taken for old). By default -1.
+  virtual int64_t seconds_since_change(const std::string& path) {
+    (void)path;
+    return -1;
+  }
   // Forces the folder's entries to the disk: the files created, renamed
   // into or removed from it before the call survive a crash once it has
   // returned true.

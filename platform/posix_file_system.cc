@@ -334,6 +334,25 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
+  bool link(const std::string& from, const std::string& to) override {
+    if (look(from, false, &error_) != FileKind::kRegular) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      error_ = IoError(errno);
+      return false;
+    }
+    return true;
+  }
+
+  int64_t seconds_since_change(const std::string& path) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      error_ = IoError(errno);
+      return -1;
+    }
+    const time_t now = ::time(nullptr);
+    return now >= st.st_mtime ? static_cast<int64_t>(now - st.st_mtime) : 0;
+  }
+
   bool sync_dir(const std::string& dir) override { return sync_folder(dir, &error_); }
 
   IoError last_error() const override { return error_; }

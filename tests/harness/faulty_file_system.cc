@@ -274,6 +274,22 @@ bool FaultyFileSystem::unlink(const std::string& path) {
   return ok;
 }
 
+bool FaultyFileSystem::link(const std::string& from, const std::string& to) {
+  if (should_fail(FsCall::kCreate, from + " => " + to, &error_)) return false;
+  const bool ok = base_.link(from, to);
+  keep(ok, &error_);
+  const std::string from_name = crash_name(from), to_name = crash_name(to);
+  if (ok && !from_name.empty() && !to_name.empty() && crash_.entries.count(from_name)) {
+    crash_.entries[to_name] = crash_.entries[from_name];
+  }
+  return ok;
+}
+
+int64_t FaultyFileSystem::seconds_since_change(const std::string& path) {
+  if (should_fail(FsCall::kStat, path, &error_)) return -1;
+  return base_.seconds_since_change(path);
+}
+
 bool FaultyFileSystem::sync_dir(const std::string& dir) {
   if (should_fail(FsCall::kSyncDir, dir, &error_)) return false;
   const bool ok = base_.sync_dir(dir);

@@ -95,6 +95,10 @@ class FaultyFileSystem : public FileSystem {
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
+  // Counts as kCreate: a name made.
+  bool link(const std::string& from, const std::string& to) override;
+  // Counts as kStat; a failed one answers -1.
+  int64_t seconds_since_change(const std::string& path) override;
   bool sync_dir(const std::string& dir) override;
   IoError last_error() const override { return error_; }
   int64_t process_id() override { return base_.process_id(); }

@@ -9,6 +9,7 @@
 #include "utility/net/far_gate.h"
 #include "utility/net/incoming_mail.h"
 #include "utility/net/kept_mail.h"
+#include "utility/net/market_requests.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_files.h"
 #include "utility/net/outbound.h"
@@ -188,7 +189,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     if (*asker == run_.settings.address || gate_.shut_out(*asker)) return true;
     run_.log.event("net: " + asker->text() +
                    " asks for every live ad: this board's go out again at its next run");
-    return run_.state.set_meta_value("resend_due", 1) || run_.fail_state();
+    return note_market_request(run_);
   }
   if (note->kind == NoteKind::kMessage) {
     damaged("a message in the ads area");
@@ -502,13 +503,14 @@ bool import_all(NetRun& run) {
       busy = std::make_unique<BusyFlag>(fs, node.busy_flag());
       switch (busy->take()) {
         case BusyFlag::Result::kTaken:
+          note_stale_flag(run, *busy, node.busy_flag());
           break;
         case BusyFlag::Result::kBusy:
           run.mailer_busy = true;
           run.log.event("net: import waits: " + node.busy_flag() + " says the tosser is busy");
           return true;
         case BusyFlag::Result::kFailed:
-          return run.fail(node.busy_flag() + ": cannot be created");
+          return run.fail(busy->failure());
       }
     }
   }

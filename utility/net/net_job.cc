@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "shared/text.h"
 #include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/reader_hold.h"
-#include "shared/text.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/forget_node.h"
 #include "utility/net/net_export.h"

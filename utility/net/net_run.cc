@@ -2,6 +2,7 @@
 
 #include "shared/text.h"
 #include "utility/common/input_files.h"
+#include "utility/net/outbound.h"
 
 namespace zobek {
 namespace {
@@ -16,6 +17,16 @@ uint64_t fnv1a(const uint8_t* bytes, size_t n, size_t skip_from, size_t skip_to)
 }
 
 }  // namespace
+
+void note_stale_flag(NetRun& run, const BusyFlag& flag, const std::string& path) {
+  if (!flag.stale_taken()) return;
+  run.notice = true;
+  const std::string line = path + ": an empty or unreadable busy flag older than " +
+                           std::to_string(BusyFlag::kStaleSeconds / 60) +
+                           " minutes taken as a leftover of a crash";
+  run.platform.diagnostic("zobekutl --net: " + line);
+  run.log.event("net: " + line);
+}
 
 bool read_category_names(const DoorDir& dir, CategoryNames* names) {
   names->fill("");

@@ -70,6 +70,11 @@ struct NetRun {
   bool fail(const FileFailure& what) { return fail(what.text()); }
 };
 
+class BusyFlag;
+// Tells the sysop (log and standard error) that a stale busy flag was
+// taken, when one was; the run then ends with status 5.
+void note_stale_flag(NetRun& run, const BusyFlag& flag, const std::string& path);
+
 // Reads the category names (as the door shows them) from CATEGORY.DAT.
 bool read_category_names(const DoorDir& dir, CategoryNames* names);
 

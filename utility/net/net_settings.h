@@ -36,9 +36,9 @@ struct NetSettings {
   std::string foreign;
   std::string origin;  // default: the board's name (line 2 of ZOBEK.CNF)
   bool share_phone = false;
-  std::string unmatched_category;  // empty: far ads of unknown categories are skipped
-  bool zip_bundles = false;        // packer = zip: packets go out in ARCmail bundles
-  int64_t max_packet_kb = 512;     // an export is split into packets of at most this size
+  std::string unmatched_category;         // empty: far ads of unknown categories are skipped
+  bool zip_bundles = false;               // packer = zip: packets go out in ARCmail bundles
+  int64_t max_packet_kb = 512;            // an export is split into packets of at most this size
   std::vector<NodePattern> ignore_nodes;  // nothing from these homes is taken
   int max_far_ads = kDefaultMaxFarAds;    // live far ads of one home board
 

@@ -157,6 +157,11 @@ bool PacketWriter::add(const PackedMessage& m) {
   return buffer_.size() < kWriteChunk || flush();
 }
 
+bool PacketWriter::add_packed(std::string_view packed) {
+  buffer_.append(packed);
+  return buffer_.size() < kWriteChunk || flush();
+}
+
 bool PacketWriter::finish() {
   append16(&buffer_, 0);
   return flush() && file_.sync();

@@ -69,6 +69,8 @@ class PacketWriter {
  public:
   PacketWriter(File& file, const PacketHeader& header);
   bool add(const PackedMessage& m);
+  // Adds a message already in its packed form (append_packed_message).
+  bool add_packed(std::string_view packed);
   // Writes the end of the packet and syncs the file; false on any failure
   // since the start.
   bool finish();
