@@ -59,6 +59,12 @@ struct NetBoard {
     return run_net(platform, dir, options, log, hooks);
   }
 
+  // The run with more of the command line: --forget, --ask-all, --resend.
+  int net_with(UtilityOptions options) {
+    options.job = UtilityJob::kNet;
+    return run_net(platform, home.door.dir(), options, log, nullptr);
+  }
+
   void drop(const std::string& name, const std::string& bytes) { mail.write("in/" + name, bytes); }
 
   std::vector<AdRecord> ads(int category) const {
