@@ -26,7 +26,9 @@ namespace zobek::test {
 
 struct NetBoard {
   // A board that joined the network before (its request for the market went
-  // out long ago), or with new_board one whose first run is still to come.
+  // out long ago; its caller MARY ROE wrote to a far board once, so mail
+  // for her is delivered), or with new_board one whose first run is still
+  // to come.
   explicit NetBoard(bool new_board = false) {
     ensure_folder(posix_file_system(), mail.file("in"));
     ensure_folder(posix_file_system(), mail.file("out"));
@@ -37,7 +39,8 @@ struct NetBoard {
     EXPECT_EQ(NetState::open(home.door.file(kNetStateFile), 0x6b000000, &state, &error),
               NetState::Open::kOpened)
         << error;
-    EXPECT_TRUE(state->begin() && state->set_meta_value("ask", 0) && state->commit());
+    EXPECT_TRUE(state->begin() && state->set_meta_value("ask", 0) && state->add_name("MARY ROE") &&
+                state->commit());
   }
 
   void write_settings(const std::vector<std::string>& more) {

@@ -10,6 +10,7 @@
 #include "utility/common/dates.h"
 #include "utility/common/input_files.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/bounce.h"
 #include "utility/net/market_requests.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_files.h"
@@ -63,6 +64,7 @@ class PacketBuilder {
   bool category(int c);
   bool gone_ads();
   bool netmail();
+  bool bounces();
 
  private:
   bool fresh_msgid(std::string* msgid) {
@@ -254,6 +256,23 @@ bool PacketBuilder::gone_ads() {
   return true;
 }
 
+bool PacketBuilder::bounces() {
+  std::vector<Bounce> rows;
+  if (!run_.state.bounces(&rows)) return run_.fail_state();
+  for (const Bounce& b : rows) {
+    const std::optional<FtnAddress> to = parse_ftn_address(b.address);
+    std::string msgid;
+    if (!fresh_msgid(&msgid)) return false;
+    const bool sent =
+        !to || sink_.add(bounce_message(run_.settings, b, *to, date_time_, kludges(msgid, b.reply)),
+                         "net: netmail sent back to " + b.to_name + "@" + b.address + ": " +
+                             kNoSuchCaller);
+    if (!sent) return false;
+    if (!run_.state.drop_bounce(b.id)) return run_.fail_state();
+  }
+  return true;
+}
+
 bool PacketBuilder::netmail() {
   const NetSettings& s = run_.settings;
   bool ok = true;
@@ -349,7 +368,7 @@ bool write_packets(NetRun& run) {
   for (int c = 1; c <= kCategoryCount; ++c) {
     if (!builder.category(c)) return false;
   }
-  if (!builder.gone_ads() || !builder.netmail()) return false;
+  if (!builder.gone_ads() || !builder.netmail() || !builder.bounces()) return false;
   if (requests.ask || requests.resend) {
     if (!sink.open() || !settle_market_requests(run, requests)) return false;
   }

@@ -6,6 +6,7 @@
 
 #include "shared/text.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/bounce.h"
 #include "utility/net/far_gate.h"
 #include "utility/net/incoming_mail.h"
 #include "utility/net/kept_mail.h"
@@ -20,6 +21,8 @@ namespace zobek {
 namespace {
 
 constexpr size_t kChunk = 2000;
+// Beside the packet a damaged message came in: where it is kept whole.
+constexpr const char* kDamagedFolder = "damaged";
 
 // A zone of 0 (an old type 2 header) stands for any zone.
 bool same_board(const FtnAddress& got, const FtnAddress& want, bool with_point) {
@@ -52,8 +55,9 @@ void cut_to_widths(PackedMessage* m) {
 
 class PacketImport {
  public:
-  PacketImport(NetRun& run, FarGate& gate, const std::string& path, const PacketHeader& header)
-      : run_(run), gate_(gate), path_(path), header_(header) {}
+  PacketImport(NetRun& run, FarGate& gate, LocalCallers& callers, const std::string& path,
+               const PacketHeader& header)
+      : run_(run), gate_(gate), callers_(callers), path_(path), header_(header) {}
 
   // Decides on one message, the bytes [begin, end) of the packet, within
   // the open transaction of its chunk; a chunk ends when it is full or
@@ -65,6 +69,7 @@ class PacketImport {
 
   // The messages that are not ZOBEK's, and whether any message is.
   const std::vector<ByteRange>& foreign() const { return foreign_; }
+  const std::vector<ByteRange>& damaged_messages() const { return damaged_; }
   bool any_own() const { return any_own_; }
 
  private:
@@ -77,13 +82,23 @@ class PacketImport {
   // packet's zone. False when INTL is damaged.
   bool netmail_route(const PackedMessage& m, const FtnText& text, FtnAddress* to,
                      FtnAddress* from) const;
-  void damaged(const std::string& why) {
+  // A message that cannot be taken is kept whole in damaged/ beside the
+  // packet, and its MSGID forgotten: were the run killed before the copy
+  // is made, the message is judged and kept again when the packet is read
+  // again.
+  bool damaged(const std::string& why) {
     ++run_.tally.damaged;
-    run_.log.event("net: a damaged message in " + path_ + " skipped: " + why);
+    damaged_.push_back(current_);
+    run_.log.event("net: a damaged message in " + path_ + " kept in " + kDamagedFolder +
+                   "/: " + why + " (MSGID " +
+                   (current_msgid_.empty() ? "none" : quoted(clean_far_text(current_msgid_, 80))) +
+                   ", subject " + quoted(current_subject_) + ")");
+    return current_msgid_.empty() || run_.state.drop_seen(current_msgid_) || run_.fail_state();
   }
 
   NetRun& run_;
   FarGate& gate_;
+  LocalCallers& callers_;
   const std::string& path_;
   PacketHeader header_;
   size_t in_chunk_ = 0;
@@ -91,11 +106,18 @@ class PacketImport {
   std::set<std::string> chunk_ids_;
   std::vector<PendingWrite> writes_;
   std::vector<ByteRange> foreign_;
+  std::vector<ByteRange> damaged_;
+  ByteRange current_;  // the message being taken, its MSGID (once recorded) and subject
+  std::string current_msgid_;
+  std::string current_subject_;
   bool any_own_ = false;
 };
 
 bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
   const FtnText text = parse_ftn_text(m.text);
+  current_ = {begin, end};
+  current_msgid_.clear();
+  current_subject_ = clean_far_text(m.subject, kPackedSubjectWidth);
   const bool echomail = !text.area.empty();
   const bool zobek = kludge_value(text, "ZOBEK").has_value();
   FtnAddress to, from;
@@ -132,8 +154,7 @@ bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
   ++in_chunk_;
   const std::optional<std::string> msgid = kludge_value(text, "MSGID");
   if (!msgid || msgid->empty()) {
-    damaged("no MSGID");
-    return true;
+    return damaged("no MSGID");
   }
   bool added = false;
   if (!run_.state.add_seen(*msgid, &added)) return run_.fail_state();
@@ -141,10 +162,10 @@ bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
     ++run_.tally.duplicates;
     return true;
   }
+  current_msgid_ = *msgid;
   if (!echomail) return take_netmail(m, text, *msgid, from);
   if (!note) {
-    damaged(why);
-    return true;
+    return damaged(why);
   }
   return take_ad(m, text, *msgid, *note);
 }
@@ -183,8 +204,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
   if (note->kind == NoteKind::kAsk) {
     const std::optional<FtnAddress> asker = serial_id_address(msgid);
     if (!asker) {
-      damaged("a request without its board's MSGID");
-      return true;
+      return damaged("a request without its board's MSGID");
     }
     if (*asker == run_.settings.address || gate_.shut_out(*asker)) return true;
     run_.log.event("net: " + asker->text() +
@@ -192,8 +212,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     return note_market_request(run_);
   }
   if (note->kind == NoteKind::kMessage) {
-    damaged("a message in the ads area");
-    return true;
+    return damaged("a message in the ads area");
   }
   const FtnAddress home = *serial_id_address(note->net_id);
   if (home == run_.settings.address) {
@@ -211,8 +230,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
   std::optional<AdRow> row;
   if (!run_.state.find_ad(note->net_id, &row)) return run_.fail_state();
   if (row && row->home) {
-    damaged("another board speaks for an ad of this board");
-    return true;
+    return damaged("another board speaks for an ad of this board");
   }
   // Packets may come in another order than they were sent: a message older
   // than the last one applied for the ad is no news.
@@ -322,14 +340,12 @@ bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
   std::string why;
   const std::optional<AdNote> note = read_note(text, m.subject, &why);
   if (!note || note->kind != NoteKind::kMessage) {
-    damaged(note ? "an ad sent as netmail" : why);
-    return true;
+    return damaged(note ? "an ad sent as netmail" : why);
   }
   std::string recipient = clean_far_text(m.to, kMsgRecipientWidth);
   const std::string sender_name = clean_far_text(m.from, kPackedNameWidth);
   if (recipient.empty() || sender_name.empty()) {
-    damaged("no recipient or sender");
-    return true;
+    return damaged("no recipient or sender");
   }
   // A name cut to the width of the packet finds the caller it was cut from,
   // when only one of the names that far boards know starts with it.
@@ -341,6 +357,21 @@ bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
   std::set<std::string> known(names.begin(), names.end());
   known.insert(sellers.begin(), sellers.end());
   if (known.count(recipient) == 0 && known.size() == 1) recipient = *known.begin();
+  bool here = known.count(recipient) > 0;
+  if (!here && !callers_.knows(recipient, &here)) return false;
+  if (!here) {
+    Bounce bounce;
+    bounce.to_name = sender_name;
+    bounce.address = from.text();
+    bounce.subject = clean_far_text(m.subject, kPackedSubjectWidth);
+    bounce.reply = msgid;
+    bounce.reason = "Your message to " + recipient + " about " + quoted(bounce.subject) +
+                    " was not delivered: " + kNoSuchCaller + ".";
+    ++run_.tally.bounced;
+    run_.log.event("net: netmail for " + recipient + " from " + sender_name + "@" + from.text() +
+                   " goes back to its sender: " + kNoSuchCaller);
+    return run_.state.add_bounce(bounce) || run_.fail_state();
+  }
   MessageRecord message;
   message.recipient = recipient;
   message.sender = far_name_text(sender_name, from, kMsgSenderWidth);
@@ -430,7 +461,8 @@ bool check_packet(File& file, std::string* why) {
 
 // Imports ZOBEK's messages of one packet and keeps the rest; *gone when the
 // packet was moved away (to bad/) instead.
-bool import_packet(NetRun& run, FarGate& gate, const IncomingFile& in, bool* gone) {
+bool import_packet(NetRun& run, FarGate& gate, LocalCallers& callers, const IncomingFile& in,
+                   bool* gone) {
   const NetSettings& s = run.settings;
   FileSystem& fs = run.dir.fs();
   *gone = false;
@@ -465,7 +497,7 @@ bool import_packet(NetRun& run, FarGate& gate, const IncomingFile& in, bool* gon
   }
   run.log.event("net: packet " + shown(in.name) + " read from " + header.origin.text());
   const std::string shown_path = in.folder + "/" + shown(in.name);
-  PacketImport import(run, gate, shown_path, header);
+  PacketImport import(run, gate, callers, shown_path, header);
   PackedMessage m;
   for (;;) {
     const int64_t begin = reader.position();
@@ -478,6 +510,18 @@ bool import_packet(NetRun& run, FarGate& gate, const IncomingFile& in, bool* gon
     }
   }
   if (!import.flush()) return false;
+  if (!import.damaged_messages().empty()) {
+    std::string kept_as;
+    const std::string folder = in.folder + "/" + kDamagedFolder;
+    if (!keep_packet(fs, *file, in.path(), folder, in.name, import.damaged_messages(), false,
+                     &kept_as, &failure)) {
+      return run.fail(failure);
+    }
+    const size_t n = import.damaged_messages().size();
+    run.log.event("net: " + std::to_string(n) +
+                  (n == 1 ? " damaged message" : " damaged messages") + " of " + shown(in.name) +
+                  " kept as " + folder + "/" + shown(kept_as));
+  }
   if (!import.foreign().empty()) {
     const size_t n = import.foreign().size();
     return keep_foreign(run, *file, in,
@@ -519,6 +563,7 @@ bool import_all(NetRun& run) {
   if (!incoming_mail(fs, s, &files, &failure)) return run.fail(failure);
   FarGate gate(run);
   if (!gate.load()) return false;
+  LocalCallers callers(run);
   for (const IncomingFile& in : files) {
     if (fs.entry_kind_of(in.path()) != FileKind::kRegular) {
       // Listed, but gone already (taken by a run killed before its list
@@ -528,7 +573,7 @@ bool import_all(NetRun& run) {
     }
     bool gone = false;
     if (is_bundle_name(in.name)) continue;
-    if (!import_packet(run, gate, in, &gone)) return false;
+    if (!import_packet(run, gate, callers, in, &gone)) return false;
     if (!incoming_done(fs, in, gone, &failure)) {
       return run.fail(in.folder + "/" + shown(in.name) + ": read, but " + failure.text());
     }

@@ -32,9 +32,9 @@ std::string summary(const NetTally& t) {
          " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
          count_of(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
          " seen before, " + std::to_string(t.damaged) + " damaged, " + std::to_string(t.refused) +
-         " refused, " + std::to_string(t.ignored) + " ignored, " +
-         count_of(t.bad_packets, "bad packet", "bad packets") + ", " + std::to_string(t.not_ads) +
-         " no ads" + ")" +
+         " refused, " + std::to_string(t.ignored) + " ignored, " + std::to_string(t.bounced) +
+         " bounced, " + count_of(t.bad_packets, "bad packet", "bad packets") + ", " +
+         std::to_string(t.not_ads) + " no ads" + ")" +
          (t.foreign > 0 ? "; kept for the tosser " + count_of(t.foreign, "message", "messages") +
                               " that are not ZOBEK's"
                         : "");
@@ -43,7 +43,7 @@ std::string summary(const NetTally& t) {
 bool anything(const NetTally& t) {
   return t.exported + t.replaced + t.withdrawn + t.netmail_sent + t.imported + t.far_replaced +
              t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets + t.foreign +
-             t.not_ads + t.refused + t.ignored >
+             t.not_ads + t.refused + t.ignored + t.bounced >
          0;
 }
 

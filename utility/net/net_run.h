@@ -38,6 +38,7 @@ struct NetTally {
   int refused = 0;  // about an ad, from another board than its home
   int ignored = 0;  // from a node shut out here
   int resent = 0;   // live ads of this board sent again, unchanged
+  int bounced = 0;  // netmail for no one here, sent back
   int foreign = 0;  // messages that are not ZOBEK's, kept for the tosser
   int not_ads = 0;  // messages of the area that are no ads (a person posting there)
 };

@@ -40,6 +40,8 @@ CREATE TABLE IF NOT EXISTS marks(id INTEGER PRIMARY KEY, record_no INTEGER NOT N
 CREATE TABLE IF NOT EXISTS packets(name TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS names(name BLOB PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ignored(address TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS bounces(id INTEGER PRIMARY KEY, to_name BLOB NOT NULL,
+  address TEXT NOT NULL, subject BLOB NOT NULL, reply BLOB NOT NULL, reason BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS threads(local BLOB NOT NULL, far BLOB NOT NULL, msgid BLOB NOT NULL,
   PRIMARY KEY(local, far)) WITHOUT ROWID;
 )";
@@ -261,6 +263,30 @@ bool NetState::add_seen(std::string_view msgid, bool* added) {
   if (!impl_->run("INSERT OR IGNORE INTO seen(msgid) VALUES(?)", {Blob{msgid}})) return false;
   *added = sqlite3_changes(impl_->db_) > 0;
   return true;
+}
+
+bool NetState::drop_seen(std::string_view msgid) {
+  return impl_->run("DELETE FROM seen WHERE msgid = ?", {Blob{msgid}});
+}
+
+bool NetState::add_bounce(const Bounce& b) {
+  return impl_->run(
+      "INSERT INTO bounces(to_name, address, subject, reply, reason) VALUES(?, ?, ?, ?, ?)",
+      {Blob{b.to_name}, std::string_view(b.address), Blob{b.subject}, Blob{b.reply},
+       Blob{b.reason}});
+}
+
+bool NetState::bounces(std::vector<Bounce>* out) {
+  out->clear();
+  return impl_->run("SELECT id, to_name, address, subject, reply, reason FROM bounces ORDER BY id",
+                    {}, [&](const Row& r) {
+                      out->push_back(Bounce{r.number(0), r.bytes(1), r.bytes(2), r.bytes(3),
+                                            r.bytes(4), r.bytes(5)});
+                    });
+}
+
+bool NetState::drop_bounce(int64_t id) {
+  return impl_->run("DELETE FROM bounces WHERE id = ?", {id});
 }
 
 bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {

@@ -67,6 +67,16 @@ struct SentMark {
   uint64_t digest = 0;
 };
 
+// A netmail to send back to its sender: it found no one here.
+struct Bounce {
+  int64_t id = 0;
+  std::string to_name;  // the sender of the mail that bounced
+  std::string address;  // his board
+  std::string subject;  // of the mail that bounced
+  std::string reply;    // its MSGID
+  std::string reason;   // what the bounce says, one line
+};
+
 class NetState {
  public:
   enum class Open { kOpened, kBusy, kFailed };
@@ -90,6 +100,13 @@ class NetState {
 
   // Records a message id; *added false when it was seen before.
   bool add_seen(std::string_view msgid, bool* added);
+  // Forgets one: a damaged message is judged again when it comes again.
+  bool drop_seen(std::string_view msgid);
+
+  // Netmail that goes back to its sender at the next export.
+  bool add_bounce(const Bounce& bounce);
+  bool bounces(std::vector<Bounce>* out);
+  bool drop_bounce(int64_t id);
 
   bool find_ad(std::string_view net_id, std::optional<AdRow>* row);
   // The ads in the category's file, in record order.
