@@ -64,6 +64,7 @@ void listed_mail(const std::string& list, const std::string& text,
     f.list = list;
     f.list_line = line;
     f.after = after;
+    f.bad_root = f.folder;
     if (is_packet_name(f.name) || is_bundle_name(f.name)) files->push_back(f);
   }
 }
@@ -94,7 +95,7 @@ bool incoming_mail(FileSystem& fs, const NetSettings& settings, std::vector<Inco
     for (const std::string& name : names) {
       if (!is_packet_name(name) && !is_bundle_name(name)) continue;
       if (fs.entry_kind_of(settings.inbound + "/" + name) != FileKind::kRegular) continue;
-      files->push_back(IncomingFile{settings.inbound, name, "", "", '^'});
+      files->push_back(IncomingFile{settings.inbound, name, "", "", '^', settings.inbound});
     }
     return true;
   }
@@ -103,7 +104,7 @@ bool incoming_mail(FileSystem& fs, const NetSettings& settings, std::vector<Inco
   for (const char* flavour : kPacketFlavours) {
     const std::string name = node.base + "." + flavour;
     if (fs.entry_kind_of(node.folder + "/" + name) == FileKind::kRegular) {
-      files->push_back(IncomingFile{node.folder, name, "", "", '^'});
+      files->push_back(IncomingFile{node.folder, name, "", "", '^', node.folder});
     }
   }
   for (const char* flavour : kListFlavours) {

@@ -23,6 +23,9 @@ struct IncomingFile {
   std::string list;       // the file list that names it; empty in the inbound
   std::string list_line;  // its line there, as it stands
   char after = '^';       // what the list asks once it is sent: '^' erase, '#' empty, ' ' keep
+  // Where bad/ is for it: its own folder, or for a packet of a bundle the
+  // bundle's.
+  std::string bad_root;
 
   std::string path() const { return folder + "/" + name; }
 };

@@ -111,8 +111,8 @@ bool keep_packet(FileSystem& fs, File& source, const std::string& source_path,
 }
 
 bool move_to_bad(FileSystem& fs, const std::string& folder, const std::string& name,
-                 std::string* moved_to, FileFailure* failure) {
-  const std::string bad = folder + "/" + kBadFolder;
+                 const std::string& bad_root, std::string* moved_to, FileFailure* failure) {
+  const std::string bad = bad_root + "/" + kBadFolder;
   std::string target = bad + "/" + name;
   for (int n = 1; fs.entry_kind_of(target) != FileKind::kMissing && n < 1000; ++n) {
     target = bad + "/" + name + "." + std::to_string(n);

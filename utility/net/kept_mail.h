@@ -30,9 +30,9 @@ bool keep_packet(FileSystem& fs, File& source, const std::string& source_path,
                  const std::vector<ByteRange>& ranges, bool whole, std::string* kept_as,
                  FileFailure* failure);
 
-// Moves the file at folder/name into folder/bad/, under a name not taken
+// Moves the file at folder/name into bad_root/bad/, under a name not taken
 // there yet; *moved_to is where it went.
 bool move_to_bad(FileSystem& fs, const std::string& folder, const std::string& name,
-                 std::string* moved_to, FileFailure* failure);
+                 const std::string& bad_root, std::string* moved_to, FileFailure* failure);
 
 }  // namespace zobek

@@ -15,6 +15,7 @@
 #include "utility/net/net_files.h"
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
+#include "utility/net/zip_bundle.h"
 #include "utility/net/zobek_note.h"
 
 namespace zobek {
@@ -23,6 +24,8 @@ namespace {
 constexpr size_t kChunk = 2000;
 // Beside the packet a damaged message came in: where it is kept whole.
 constexpr const char* kDamagedFolder = "damaged";
+// The folder of the door directory that a bundle is unpacked into.
+constexpr const char* kBundleFolder = "NETBUNDLE.TMP";
 
 // A zone of 0 (an old type 2 header) stands for any zone.
 bool same_board(const FtnAddress& got, const FtnAddress& want, bool with_point) {
@@ -411,7 +414,7 @@ bool set_aside(NetRun& run, const IncomingFile& in, const std::string& why, bool
   ++run.tally.bad_packets;
   std::string target;
   FileFailure failure;
-  *gone = move_to_bad(run.dir.fs(), in.folder, in.name, &target, &failure);
+  *gone = move_to_bad(run.dir.fs(), in.folder, in.name, in.bad_root, &target, &failure);
   const std::string where = in.folder + "/" + shown(in.name);
   run.platform.diagnostic(
       "zobekutl --net: " + where + ": " + why +
@@ -512,7 +515,9 @@ bool import_packet(NetRun& run, FarGate& gate, LocalCallers& callers, const Inco
   if (!import.flush()) return false;
   if (!import.damaged_messages().empty()) {
     std::string kept_as;
-    const std::string folder = in.folder + "/" + kDamagedFolder;
+    // Beside bad/: for a packet of a bundle, in the bundle's folder.
+    const std::string folder =
+        (in.bad_root.empty() ? in.folder : in.bad_root) + "/" + kDamagedFolder;
     if (!keep_packet(fs, *file, in.path(), folder, in.name, import.damaged_messages(), false,
                      &kept_as, &failure)) {
       return run.fail(failure);
@@ -529,6 +534,53 @@ bool import_packet(NetRun& run, FarGate& gate, LocalCallers& callers, const Inco
                         !import.any_own(),
                         std::to_string(n) + (n == 1 ? " message" : " messages") +
                             " of other areas or for other addresses");
+  }
+  return true;
+}
+
+// Unpacks an ARCmail bundle into a folder of the door directory and reads
+// each packet in it as one of the inbound; the bundle goes only once every
+// packet in it was taken or kept. One that cannot be read goes to bad/.
+bool import_bundle(NetRun& run, FarGate& gate, LocalCallers& callers, const IncomingFile& in,
+                   bool* gone) {
+  FileSystem& fs = run.dir.fs();
+  const std::string unpacked = run.dir.path_of(kBundleFolder);
+  FileFailure failure;
+  std::vector<std::string> left;
+  if (fs.is_folder(unpacked)) {
+    // What a killed run unpacked: the bundle is still there to unpack again.
+    if (!list_folder(fs, unpacked, &left, &failure)) return run.fail(failure);
+    for (const std::string& name : left) {
+      if (!remove_file(fs, unpacked + "/" + name, &failure)) return run.fail(failure);
+    }
+  } else if (!fs.make_folder(unpacked)) {
+    return run.fail(FileFailure{unpacked, FileStep::kCreate, fs.last_error()});
+  }
+  std::vector<std::string> names;
+  BundleEntrySink sink;
+  sink.make = [&](const std::string& name, std::string* path) -> std::unique_ptr<File> {
+    *path = unpacked + "/" + name;
+    std::unique_ptr<File> file = fs.create_truncated(*path);
+    if (file == nullptr) {
+      fail(&failure, *path, FileStep::kCreate, fs.last_error());
+    } else if (std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+    return file;
+  };
+  std::string why;
+  if (!read_zip_bundle(fs, in.path(), sink, &why, &failure)) {
+    if (failure.failed()) return run.fail(failure);
+    return set_aside(run, in, "not a readable zip bundle (" + shown(why) + ")", gone);
+  }
+  run.log.event("net: bundle " + shown(in.name) + " unpacked: " + std::to_string(names.size()) +
+                (names.size() == 1 ? " file" : " files"));
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    IncomingFile packet{unpacked, name, "", "", '^', in.folder};
+    bool moved = false;
+    if (!import_packet(run, gate, callers, packet, &moved)) return false;
+    if (!moved && !remove_file(fs, packet.path(), &failure)) return run.fail(failure);
   }
   return true;
 }
@@ -572,8 +624,10 @@ bool import_all(NetRun& run) {
       continue;
     }
     bool gone = false;
-    if (is_bundle_name(in.name)) continue;
-    if (!import_packet(run, gate, callers, in, &gone)) return false;
+    if (!(is_bundle_name(in.name) ? import_bundle(run, gate, callers, in, &gone)
+                                  : import_packet(run, gate, callers, in, &gone))) {
+      return false;
+    }
     if (!incoming_done(fs, in, gone, &failure)) {
       return run.fail(in.folder + "/" + shown(in.name) + ": read, but " + failure.text());
     }

@@ -34,8 +34,9 @@ bool BusyFlag::make() {
   std::unique_ptr<File> file = create_new(fs_, temp, &failure_);
   if (file == nullptr) return false;
   const std::string mark = kBusyMark + std::to_string(fs_.process_id()) + "\n";
-  if (!write_bytes(*file, temp, 0, mark, &failure_) ||
-      !(file->close() || fail(&failure_, temp, FileStep::kClose, file->last_error()))) {
+  // Synced before it is linked: a power cut never leaves the name with
+  // none of its text.
+  if (!write_bytes(*file, temp, 0, mark, &failure_) || !sync_and_close(*file, temp, &failure_)) {
     file.reset();
     fs_.unlink(temp);
     return false;

@@ -130,6 +130,13 @@ bool PacketSink::finish() {
       return run_.fail(failure);
     }
   }
+  // Its name reaches the disk before the database says it is there.
+  if (!fs.sync_dir(folder_)) {
+    const FileFailure failure{folder_, FileStep::kSync, fs.last_error()};
+    drop();
+    if (run_.settings.zip_bundles) fs.unlink(temp_file_of(folder_, name));
+    return run_.fail(failure);
+  }
   run_.at("packet written");
   if (!run_.state.add_packet(name) || !run_.state.commit()) {
     const std::string error = run_.state.error();
