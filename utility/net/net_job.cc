@@ -16,6 +16,8 @@ namespace zobek {
 namespace {
 
 constexpr const char* kWho = "zobekutl --net: ";
+// Locked by each run for its whole length; never written or removed.
+constexpr const char* kNetLockFile = "ZOBEKNET.LCK";
 
 // A seed for the numbers of a new database that a database made again later
 // (after a loss) does not repeat: the seconds of the clock.
@@ -71,8 +73,11 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       return kUtilityBadUsage;
   }
   CategoryNames categories;
-  if (!read_category_names(dir, &categories)) {
-    platform.diagnostic(std::string(kWho) + kCategoryFile + ": cannot be read");
+  FileFailure failure;
+  if (!read_category_names(dir, &categories, &failure)) {
+    platform.diagnostic(kWho + (failure.failed()
+                                    ? failure.text()
+                                    : std::string(kCategoryFile) + ": cannot be read"));
     return kUtilityFileError;
   }
   if (!settings.unmatched_category.empty() &&
@@ -85,6 +90,28 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (hold.result != ReaderHoldResult::kHeld) {
     platform.diagnostic(kWho + hold.message);
     return hold.exit_status();
+  }
+  // One run at a time: a second finds the first one's lock and waits for
+  // the next turn, so a database found in use is another program's.
+  const std::unique_ptr<File> run_lock = dir.fs().open_or_create(dir.path_of(kNetLockFile));
+  if (run_lock == nullptr) {
+    platform.diagnostic(
+        kWho +
+        FileFailure{dir.path_of(kNetLockFile), FileStep::kOpen, dir.fs().last_error()}.text());
+    return kUtilityFileError;
+  }
+  switch (run_lock->lock(0, 1, LockMode::kExclusive, false)) {
+    case LockResult::kTaken:
+      break;
+    case LockResult::kBusy:
+      platform.diagnostic(std::string(kWho) + "another run of zobekutl --net is at work in " +
+                          dir.root() + ": this one waits for the next turn");
+      return kUtilityBusy;
+    case LockResult::kFailed:
+      platform.diagnostic(
+          kWho +
+          FileFailure{dir.path_of(kNetLockFile), FileStep::kLock, run_lock->last_error()}.text());
+      return kUtilityFileError;
   }
   const WallTime now = platform.clock().wall_time();
   std::unique_ptr<NetState> state;

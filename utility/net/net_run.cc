@@ -28,10 +28,10 @@ void note_stale_flag(NetRun& run, const BusyFlag& flag, const std::string& path)
   run.log.event("net: " + line);
 }
 
-bool read_category_names(const DoorDir& dir, CategoryNames* names) {
+bool read_category_names(const DoorDir& dir, CategoryNames* names, FileFailure* failure) {
   names->fill("");
   CategoryList categories;
-  if (read_category_file(dir, &categories) != UtilityError::kNone) return false;
+  if (read_category_file(dir, &categories, failure) != UtilityError::kNone) return false;
   for (int n = 1; n <= kCategoryCount; ++n) {
     (*names)[static_cast<size_t>(n)] = categories[static_cast<size_t>(n)].name;
   }

@@ -77,7 +77,8 @@ class BusyFlag;
 void note_stale_flag(NetRun& run, const BusyFlag& flag, const std::string& path);
 
 // Reads the category names (as the door shows them) from CATEGORY.DAT.
-bool read_category_names(const DoorDir& dir, CategoryNames* names);
+// *failure (when given) says why not.
+bool read_category_names(const DoorDir& dir, CategoryNames* names, FileFailure* failure = nullptr);
 
 // The category of that name, ignoring letter case; 0 when none.
 int category_of_name(const CategoryNames& names, std::string_view name);

@@ -211,8 +211,10 @@ SettingsResult read_net_settings(const DoorDir& dir, NetSettings* settings, std:
     return SettingsResult::kMissing;
   }
   std::string text;
-  if (!dir.read_all(kNetSettingsFile, &text)) {
-    *error = std::string(kNetSettingsFile) + " cannot be read";
+  FileFailure failure;
+  if (!dir.read_all(kNetSettingsFile, &text, &failure)) {
+    *error = failure.failed() ? failure.text()
+                              : std::string(kNetSettingsFile) + ": read: reason unknown";
     return SettingsResult::kBad;
   }
   return parse_net_settings(text, board_name_of(dir), settings, error) ? SettingsResult::kRead

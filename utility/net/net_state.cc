@@ -191,7 +191,9 @@ NetState::Open NetState::open(const std::string& path, uint32_t first_serial,
                   " PRAGMA cache_size=-2048;") ||
       !impl->exec("BEGIN EXCLUSIVE")) {
     const bool busy = impl->busy();
-    *error = busy ? path + " is in use by another run of zobekutl --net" : impl->error_;
+    // Another run of ours is kept out before this (ZOBEKNET.LCK): the
+    // holder is another program, a sqlite3 shell perhaps.
+    *error = busy ? path + " is in use by another program (" + impl->error_ + ")" : impl->error_;
     return busy ? Open::kBusy : Open::kFailed;
   }
   bool ok = impl->exec(kMeta);
