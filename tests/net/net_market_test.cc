@@ -56,7 +56,7 @@ TEST(NetMarketTest, ANewBoardAsksAndEveryRequestIsAnsweredOnceADay) {
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_TRUE(take_packets(b).empty()) << "a board asks once";
 
-  // A far board asks twice the same day: one resend, at the next run.
+  // Two far boards ask in one run: one resend, at the next run.
   b.drop("00000001.pkt", packet_of({ask_from("2:250/3 1"), ask_from("2:250/4 1")}));
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_TRUE(b.log.has("net: 2:250/3 asks for every live ad"));
@@ -64,11 +64,14 @@ TEST(NetMarketTest, ANewBoardAsksAndEveryRequestIsAnsweredOnceADay) {
   std::vector<std::vector<Sent>> packets = take_packets(b);
   EXPECT_EQ(kinds_of(packets), (std::vector<std::string>{"REPLACE Bike", "REPLACE Lamp"}));
   EXPECT_TRUE(b.log.has("net: 2 live ads of this board sent again"));
-  b.drop("00000002.pkt", packet_of({ask_from("2:250/5 1")}));
+  b.drop("00000002.pkt", packet_of({ask_from("2:250/3 2")}));
   ASSERT_EQ(b.net(), kUtilityDone);
   ASSERT_EQ(b.net(), kUtilityDone);
-  EXPECT_TRUE(take_packets(b).empty()) << "sent again once a day at most";
+  EXPECT_TRUE(take_packets(b).empty()) << "one board answered once a day at most";
+  EXPECT_TRUE(b.log.has("net: 2:250/3 asks for every live ad: it was answered today already"));
   b.platform.clock.start.date = CivilDate{2026, 12, 22};
+  b.drop("00000003.pkt", packet_of({ask_from("2:250/3 3")}));
+  ASSERT_EQ(b.net(), kUtilityDone);
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_EQ(kinds_of(take_packets(b)), (std::vector<std::string>{"REPLACE Bike", "REPLACE Lamp"}));
 
@@ -86,7 +89,7 @@ TEST(NetMarketTest, ANewBoardAsksAndEveryRequestIsAnsweredOnceADay) {
   file[kAdDeletedOffset] = 1;
   b.home.door.write(ad_file_name(3), file);
   b.write_settings({"ignore_nodes = 2:250/9"});
-  b.drop("00000003.pkt", packet_of({ask_from("2:250/9 1")}));
+  b.drop("00000004.pkt", packet_of({ask_from("2:250/9 1")}));
   b.platform.clock.start.date = CivilDate{2026, 12, 23};
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_EQ(kinds_of(take_packets(b)), (std::vector<std::string>{"WITHDRAW"}));

@@ -5,32 +5,32 @@
 namespace zobek {
 
 bool read_market_requests(NetRun& run, MarketRequests* requests) {
-  int64_t ask = 0, resend = 0, due = 0, resent_day = 0;
-  if (!run.state.meta_value("ask", &ask) || !run.state.meta_value("resend", &resend) ||
-      !run.state.meta_value("resend_due", &due) ||
-      !run.state.meta_value("resent_day", &resent_day)) {
+  int64_t ask = 0, resend = 0;
+  if (!run.state.meta_value("ask", &ask) || !run.state.meta_value("resend", &resend)) {
     return run.fail_state();
   }
-  requests->today = days_from_civil(run.now.date.year, run.now.date.month, run.now.date.day);
   requests->ask = ask != 0;
-  // A far board's request waits for the next day when this board's ads went
-  // out again today already.
-  requests->resend = resend != 0 || (due != 0 && resent_day != requests->today);
+  requests->resend = resend != 0;
   return true;
 }
 
 bool settle_market_requests(NetRun& run, const MarketRequests& requests) {
   bool ok = true;
   if (requests.ask) ok = run.state.set_meta_value("ask", 0);
-  if (ok && requests.resend) {
-    ok = run.state.set_meta_value("resend", 0) && run.state.set_meta_value("resend_due", 0) &&
-         run.state.set_meta_value("resent_day", requests.today);
-  }
+  if (ok && requests.resend) ok = run.state.set_meta_value("resend", 0);
   return ok || run.fail_state();
 }
 
-bool note_market_request(NetRun& run) {
-  return run.state.set_meta_value("resend_due", 1) || run.fail_state();
+bool note_market_request(NetRun& run, const FtnAddress& asker, bool* answered) {
+  // The day each board's last request was answered, by its address.
+  const std::string key = "asked " + asker.text();
+  const int64_t today = days_from_civil(run.now.date.year, run.now.date.month, run.now.date.day);
+  int64_t day = 0;
+  if (!run.state.meta_value(key, &day)) return run.fail_state();
+  *answered = day != today;
+  if (!*answered) return true;
+  return (run.state.set_meta_value(key, today) && run.state.set_meta_value("resend", 1)) ||
+         run.fail_state();
 }
 
 }  // namespace zobek

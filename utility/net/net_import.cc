@@ -210,9 +210,12 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
       return damaged("a request without its board's MSGID");
     }
     if (*asker == run_.settings.address || gate_.shut_out(*asker)) return true;
-    run_.log.event("net: " + asker->text() +
-                   " asks for every live ad: this board's go out again at its next run");
-    return note_market_request(run_);
+    bool answered = false;
+    if (!note_market_request(run_, *asker, &answered)) return false;
+    run_.log.event(
+        "net: " + asker->text() + " asks for every live ad: " +
+        (answered ? "this board's go out again at its next run" : "it was answered today already"));
+    return true;
   }
   if (note->kind == NoteKind::kMessage) {
     return damaged("a message in the ads area");
