@@ -320,6 +320,10 @@ def seeds_net():
           b"Price:    $100\rPhone:    555-9876\r\rStill for sale?\r\r\r\r\r\r")
     write("net_note", "withdraw", b"Oak table\0\x01ZOBEK: WITHDRAW 2:250/0 0000abcd\r"
           b"This ad has been withdrawn by its seller.\r")
+    write("net_note", "ask", b"Every live ad, please\0AREA:ZOBEK_ADS\r\x01MSGID: 2:250/0 0000abce\r"
+          b"\x01TZUTC: -0500\r\x01ZOBEK: ASK\r"
+          b"This board asks every board of the area to send its live ads again.\r"
+          b"--- ZOBEK\r * Origin: Demo BBS (2:250/0)\r")
     write("net_note", "own-ad-with-odd-lines",
           b"\x00Oak\ttable  \nFURNITURE\n$100\nX1\n\nSEEN-BY: 1/1\n---\n * Origin: x\n\x01PATH\n\n\n")
 
