@@ -27,4 +27,5 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 for n in 1000 100000 1000000; do "$report" web "$n"; done
 "$report" net-export 10000
 "$report" net-import 10000
+"$report" net-align 10000
 "$report" flood 20

@@ -32,6 +32,11 @@
 //                            inbound, against `cat` of the packet plus the
 //                            3 N rows it stores (ads, message ids seen,
 //                            writes), inserted alone
+//   speed_report net-align N  `zobekutl --net` on a board of N exported ads
+//                            after a compaction dropped every other one: each
+//                            ad found again, N / 2 withdrawals sent, against
+//                            `cat` of the ad file plus N / 2 rows inserted
+//                            alone
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -40,6 +45,7 @@
 // the largest ad file is 470 MB.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -329,7 +335,8 @@ int names_io_case(int64_t messages, int64_t recipients) {
       if (got < 0) return false;
       if (got == 0) break;
       for (int64_t i = 0; i < got && n + i < recipients; ++i) {
-        if (!names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
+        if (!names.add(
+                entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
           return false;
         }
       }
@@ -342,9 +349,9 @@ int names_io_case(int64_t messages, int64_t recipients) {
                recipients * static_cast<int64_t>(kNameRecordSize);
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
-  return run_pairs("names rebuild's reading and writing alone, " + std::to_string(recipients) +
-                       " recipients",
-                   messages, "cat", p);
+  return run_pairs(
+      "names rebuild's reading and writing alone, " + std::to_string(recipients) + " recipients",
+      messages, "cat", p);
 }
 
 int flood_case(int64_t megabytes) {
@@ -448,11 +455,14 @@ int web_case(int64_t ads) {
 
 // A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
 // ZOBEKNET.CFG and the mailer's folders.
-void lay_out_board(const ScratchDir& scratch, const std::string& address,
-                   const std::string& uplink) {
+// far_ads: the board takes every far ad (no day limit, no limit per home),
+// as an import of a whole far board's ads of any date needs.
+void lay_out_board(const ScratchDir& scratch, const std::string& address, const std::string& uplink,
+                   bool far_ads = false) {
   std::string categories;
   for (int n = 1; n <= kCategoryCount; ++n) {
-    categories += two_digits(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+    categories +=
+        two_digits(n) + (far_ads ? " 0" : " 30") + ",@X0ECATEGORY " + std::to_string(n) + "\r\n";
   }
   scratch.write("CATEGORY.DAT", categories);
   scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
@@ -460,7 +470,8 @@ void lay_out_board(const ScratchDir& scratch, const std::string& address,
   bench::make_folders(scratch.file("in"));
   scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
                                     "\npassword = BENCH\noutbound = " + scratch.file("out") +
-                                    "\ninbound = " + scratch.file("in") + "\n");
+                                    "\ninbound = " + scratch.file("in") + "\n" +
+                                    (far_ads ? "max_far_ads = 9999999\n" : ""));
 }
 
 // The yardstick's database part: the rows the job stores for n ads, inserted
@@ -479,6 +490,8 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
   row.category = 1;
   row.seller = "CALLER 1";
   row.date = "20261201";
+  row.record.assign(kAdRecordSize, 'r');  // the record as last seen, kept with the row
+  row.first_msgid = "2:250/1 6b2a496e";
   for (int64_t i = 0; i < n; ++i) {
     row.net_id = "2:250/1 " + std::to_string(i);
     row.record_no = i;
@@ -512,7 +525,7 @@ void clear_state(const ScratchDir& scratch) {
   for (const std::string& file : bench::list_folder(scratch.file("out"))) bench::remove_file(file);
 }
 
-// The packet of the board's one export, as the mailer would take it.
+// A packet of the board's export, as the mailer would take it.
 std::string only_packet(const ScratchDir& scratch) {
   for (const std::string& file : bench::list_folder(scratch.file("out"))) {
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) return file;
@@ -527,46 +540,96 @@ int net_export_case(int64_t records) {
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
-  const std::string packet = scratch.file("PACKET.pkt");
-  bench::copy_file(only_packet(scratch), packet);
+  // The packets of the export (as many as max_packet_kb makes), kept.
+  std::string cat = "cat";
+  int kept = 0;
+  for (const std::string& file : bench::list_folder(scratch.file("out"))) {
+    if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".pkt") != 0) continue;
+    const std::string copy = scratch.file("PACKET" + std::to_string(kept++) + ".pkt");
+    bench::copy_file(file, copy);
+    cat += " " + copy;
+  }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] { clear_state(scratch); };
   p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
   p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, false);
   };
   return run_pairs("net export, new ads", records, "cat + inserts", p);
 }
 
 int net_import_case(int64_t records) {
-  // The packet: one export of a board of that many ads.
+  // The packets: one export of a board of that many ads.
   ScratchDir source;
   lay_out_board(source, "2:250/1", "2:250/2");
   std::mt19937 random(5);
   write_records(source.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   if (net_run_once(source) != 0) return 1;
   ScratchDir scratch;
-  lay_out_board(scratch, "2:250/2", "2:250/1");
-  const std::string packet = scratch.file("PACKET.pkt");
-  bench::copy_file(only_packet(source), packet);
+  lay_out_board(scratch, "2:250/2", "2:250/1", true);
+  std::vector<std::string> packets;
+  for (const std::string& file : bench::list_folder(source.file("out"))) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) packets.push_back(file);
+  }
+  if (packets.empty()) return 1;
+  std::string cat = "cat";
+  for (size_t i = 0; i < packets.size(); ++i) {
+    const std::string kept = scratch.file("PACKET" + std::to_string(i) + ".pkt");
+    bench::copy_file(packets[i], kept);
+    packets[i] = kept;
+    cat += " " + kept;
+  }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] {
     clear_state(scratch);
     bench::remove_file(scratch.file("AD01.dat"));
-    bench::copy_file(packet, scratch.file("in/00000001.pkt"));
+    for (const std::string& packet : packets) {
+      bench::copy_file(packet, scratch.file("in/" + packet.substr(packet.rfind('/') + 1)));
+    }
   };
   p.job = [&] {
     return net_run_once(scratch) == 0 && bench::file_size(scratch.file("AD01.dat")) ==
                                              records * static_cast<int64_t>(kAdRecordSize);
   };
   p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, true);
+    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, true);
   };
   return run_pairs("net import, far ads", records, "cat + inserts", p);
+}
+
+int net_align_case(int64_t records) {
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/1", "2:250/2");
+  std::mt19937 random(6);
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
+  clear_state(scratch);
+  if (net_run_once(scratch) != 0) return 1;
+  bench::copy_file(scratch.file("ZOBEKNET.DB"), scratch.file("BASE.DB"));
+  // What the nightly compaction leaves when every other ad was deleted.
+  std::string full;
+  {
+    std::ifstream in(scratch.file("AD01.dat"), std::ios::binary);
+    full.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string kept;
+  for (int64_t i = 0; i < records; i += 2) {
+    kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+  }
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] {
+    clear_state(scratch);
+    bench::copy_file(scratch.file("BASE.DB"), scratch.file("ZOBEKNET.DB"));
+    scratch.write("AD01.dat", kept);
+  };
+  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.yardstick = [&] {
+    return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records / 2, false);
+  };
+  return run_pairs("net run after a compaction", records, "cat + inserts", p);
 }
 
 }  // namespace
@@ -592,9 +655,10 @@ int main(int argc, char** argv) {
   if (what == "flood" && n > 0) return zobek::flood_case(n);
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  if (what == "net-align" && n > 0) return zobek::net_align_case(n);
   zobek::bench::print_error(
       "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | net-export N | net-import N | flood MB\n");
+      "web N | net-export N | net-import N | net-align N | flood MB\n");
   return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 #include "shared/records.h"
 #include "shared/text_field.h"
@@ -35,7 +36,12 @@ class Alignment {
       : known_(known),
         records_(records),
         count_(static_cast<int64_t>(records.size() / kAdRecordSize)) {
-    for (int64_t n = 0; n < count_; ++n) digests_.push_back(ad_digest(at(n)));
+    for (int64_t n = 0; n < count_; ++n) places_[ad_digest(at(n))].push_back(n);
+    for (const KnownAd& k : known_) {
+      seen_digests_.push_back(k.record.size() == kAdRecordSize
+                                  ? ad_digest(reinterpret_cast<const uint8_t*>(k.record.data()))
+                                  : k.digest);
+    }
   }
 
   std::vector<int64_t> run() {
@@ -44,12 +50,11 @@ class Alignment {
     int64_t next = 0;
     for (size_t i = 0; i < known_.size(); ++i) {
       const int64_t last = std::min(known_[i].record_no, count_ - 1);
-      for (int64_t n = next; n <= last; ++n) {
-        if (same_ad(i, n)) {
-          found[i] = n;
-          next = n + 1;
-          break;
-        }
+      const int64_t n =
+          std::min(first_of(known_[i].digest, next), first_of(seen_digests_[i], next));
+      if (n <= last) {
+        found[i] = n;
+        next = n + 1;
       }
     }
     // The ads between two anchors, in the records between them.
@@ -79,10 +84,13 @@ class Alignment {
                ? reinterpret_cast<const uint8_t*>(known_[i].record.data())
                : nullptr;
   }
-  bool same_ad(size_t i, int64_t n) const {
-    const uint64_t d = digests_[static_cast<size_t>(n)];
-    const uint8_t* seen = last_seen(i);
-    return d == known_[i].digest || (seen != nullptr && d == ad_digest(seen));
+  // The first record at or after `from` whose digest is d; past the end
+  // when there is none.
+  int64_t first_of(uint64_t d, int64_t from) const {
+    const auto it = places_.find(d);
+    if (it == places_.end()) return count_;
+    const auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
+    return at == it->second.end() ? count_ : *at;
   }
   // The seller and the date, which no edit changes.
   bool same_key(size_t i, int64_t n) const {
@@ -156,7 +164,10 @@ class Alignment {
   const std::vector<KnownAd>& known_;
   const std::string& records_;
   const int64_t count_;
-  std::vector<uint64_t> digests_;
+  // The records of each digest, in order, and the digest of each known ad
+  // as last seen.
+  std::unordered_map<uint64_t, std::vector<int64_t>> places_;
+  std::vector<uint64_t> seen_digests_;
 };
 
 }  // namespace
