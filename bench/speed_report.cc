@@ -45,7 +45,6 @@
 // the largest ad file is 470 MB.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -608,11 +607,7 @@ int net_align_case(int64_t records) {
   if (net_run_once(scratch) != 0) return 1;
   bench::copy_file(scratch.file("ZOBEKNET.DB"), scratch.file("BASE.DB"));
   // What the nightly compaction leaves when every other ad was deleted.
-  std::string full;
-  {
-    std::ifstream in(scratch.file("AD01.dat"), std::ios::binary);
-    full.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const std::string full = bench::read_file(scratch.file("AD01.dat"));
   std::string kept;
   for (int64_t i = 0; i < records; i += 2) {
     kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
