@@ -84,6 +84,18 @@ struct NetBoard {
 inline const FtnAddress kHub{2, 250, 1, 0};
 inline const FtnAddress kBoard{2, 250, 2, 0};
 
+// An ad of this board as the door stores it, placed on 2026-12-20 (the
+// day before the fake clock's), its description naming its title.
+inline std::string same_day_ad(const std::string& title, const std::string& seller = "JOHN DOE") {
+  AdRecord ad;
+  ad.seller = seller;
+  ad.date = "20261220";
+  ad.title = title;
+  ad.price = "10";
+  ad.description[0] = "About " + title;
+  return stored(ad);
+}
+
 // A packet from the hub to the board holding the messages.
 inline std::string packet_of(const std::vector<PackedMessage>& messages,
                              const std::string& password = "ZOBEK1", FtnAddress from = kHub,

@@ -154,15 +154,9 @@ class NetHubTest : public ::testing::Test {
   }
 
   void place(Board& b, const std::string& seller, const std::string& title) {
-    AdRecord ad;
-    ad.seller = seller;
-    ad.date = "20261220";
-    ad.title = title;
-    ad.price = "10";
-    ad.description[0] = "About " + title;
     const std::string name = ad_file_name(3);
     const std::string old = b.home.door.exists(name) ? b.home.door.read(name) : "";
-    b.home.door.write(name, old + stored(ad));
+    b.home.door.write(name, old + same_day_ad(title, seller));
   }
 
   TempDir root;

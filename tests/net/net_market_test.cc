@@ -16,16 +16,6 @@
 namespace zobek::test {
 namespace {
 
-std::string home_ad(const std::string& title, const std::string& seller = "JOHN DOE") {
-  AdRecord ad;
-  ad.seller = seller;
-  ad.date = "20261220";
-  ad.title = title;
-  ad.price = "10";
-  ad.description[0] = "About " + title;
-  return stored(ad);
-}
-
 std::vector<std::string> kinds_of(const std::vector<std::vector<Sent>>& packets) {
   std::vector<std::string> out;
   for (const auto& packet : packets) {
@@ -50,7 +40,7 @@ PackedMessage ask_from(const std::string& msgid) {
 
 TEST(NetMarketTest, ANewBoardAsksAndEveryRequestIsAnsweredOnceADay) {
   NetBoard b(true);
-  b.home.door.write(ad_file_name(3), home_ad("Bike") + home_ad("Lamp"));
+  b.home.door.write(ad_file_name(3), same_day_ad("Bike") + same_day_ad("Lamp"));
   ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
   EXPECT_EQ(kinds_of(take_packets(b)), (std::vector<std::string>{"ASK", "AD Bike", "AD Lamp"}));
   ASSERT_EQ(b.net(), kUtilityDone);
@@ -152,7 +142,7 @@ TEST(NetMarketTest, AForgottenNodeLosesItsAdsHereAndIsHeardNoMore) {
 TEST(NetMarketTest, RepliesThreadToTheAdAndToTheNetmailTheyAnswer) {
   NetBoard b;
   b.platform.clock.start.utc_offset_minutes = -300;
-  b.home.door.write(ad_file_name(3), home_ad("Bike"));
+  b.home.door.write(ad_file_name(3), same_day_ad("Bike"));
   ASSERT_EQ(b.net(), kUtilityDone);
   std::vector<std::vector<Sent>> packets = take_packets(b);
   ASSERT_EQ(packets.size(), 1u);
@@ -161,7 +151,7 @@ TEST(NetMarketTest, RepliesThreadToTheAdAndToTheNetmailTheyAnswer) {
   EXPECT_EQ(kludge_value(packets[0][0].text, "TZUTC"), "-0500");
 
   // Edited, then deleted: both answer the ad's first message.
-  AdRecord ad = ads_in(home_ad("Bike"))[0];
+  AdRecord ad = ads_in(same_day_ad("Bike"))[0];
   ad.price = "8";
   b.home.door.write(ad_file_name(3), stored(ad));
   ASSERT_EQ(b.net(), kUtilityDone);
@@ -202,9 +192,9 @@ TEST(NetMarketTest, RepliesThreadToTheAdAndToTheNetmailTheyAnswer) {
 
 TEST(NetMarketTest, AnAdGoneForItsAgeSaysSo) {
   NetBoard b;
-  AdRecord old = ads_in(home_ad("Old bike"))[0];
+  AdRecord old = ads_in(same_day_ad("Old bike"))[0];
   old.date = "20261101";
-  b.home.door.write(ad_file_name(3), stored(old) + home_ad("Lamp"));
+  b.home.door.write(ad_file_name(3), stored(old) + same_day_ad("Lamp"));
   ASSERT_EQ(b.net(), kUtilityDone);
   take_packets(b);
   // The nightly run dropped the old one; the lamp was deleted and dropped.

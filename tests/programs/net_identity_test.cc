@@ -21,17 +21,6 @@
 namespace zobek::test {
 namespace {
 
-// The ads of JOHN DOE, all placed the same day, by title.
-std::string ad_of_title(const std::string& title, const std::string& seller = "JOHN DOE") {
-  AdRecord ad;
-  ad.seller = seller;
-  ad.date = "20261220";
-  ad.title = title;
-  ad.price = "10";
-  ad.description[0] = "About " + title + ", as new";
-  return stored(ad);
-}
-
 // What a caller and the sysop do to category 3 between two runs, as words:
 // "place T", "edit T>U" (the title), "price T" (the price of T changed),
 // "delete T", "compact" (the real nightly run).
@@ -50,7 +39,7 @@ void act(NetBoard& b, const std::string& action) {
   const std::string verb = action.substr(0, blank);
   const std::string rest = blank == std::string::npos ? "" : action.substr(blank + 1);
   if (verb == "place") {
-    file += ad_of_title(rest);
+    file += same_day_ad(rest);
   } else if (verb == "edit") {
     const std::string from = rest.substr(0, rest.find('>')), to = rest.substr(rest.find('>') + 1);
     const size_t at = find(from);
@@ -167,8 +156,8 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
 // seller and day as an edited neighbour: each ad goes to the record most
 // like it, never to its neighbour's.
 TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
-  const std::string one = ad_of_title("Bike one"), two = ad_of_title("Bike two"),
-                    three = ad_of_title("Bike three");
+  const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
+                    three = same_day_ad("Bike three");
   const auto known = [](const std::string& record, int64_t at) {
     const AdRecord ad = ads_in(record)[0];
     KnownAd k;
@@ -193,7 +182,7 @@ TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
       {"the second dropped, the third edited", one + three_edited, {0, -1, 1}},
       {"the first two dropped, the third edited", three_edited, {-1, -1, 0}},
       {"the third edited in place", one + two + three_edited, {0, 1, 2}},
-      {"all dropped, a new ad of the day appended", ad_of_title("Bike four"), {-1, -1, -1}},
+      {"all dropped, a new ad of the day appended", same_day_ad("Bike four"), {-1, -1, -1}},
   };
   const std::vector<KnownAd> ads = {known(one, 0), known(two, 1), known(three, 2)};
   for (const Case& c : cases) {

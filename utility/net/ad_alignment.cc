@@ -13,16 +13,10 @@ namespace {
 
 // The fields by which an edited ad is told from another of its seller and
 // day: everything but the seller, the date and the deleted mark.
-constexpr std::pair<size_t, size_t> kFields[] = {
+constexpr std::pair<size_t, size_t> kSingleFields[] = {
     {kAdPhoneOffset, kAdPhoneWidth},
     {kAdExtraOffset, kAdExtraWidth},
     {kAdTitleOffset, kAdTitleWidth},
-    {kAdDescriptionOffset + 0 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
-    {kAdDescriptionOffset + 1 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
-    {kAdDescriptionOffset + 2 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
-    {kAdDescriptionOffset + 3 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
-    {kAdDescriptionOffset + 4 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
-    {kAdDescriptionOffset + 5 * (kAdDescriptionWidth + 1), kAdDescriptionWidth},
     {kAdPriceOffset, kAdPriceWidth},
 };
 
@@ -107,11 +101,14 @@ class Alignment {
     if (seen == nullptr) return 1;
     const uint8_t* r = at(n);
     int score = 0;
-    for (const auto& [offset, width] : kFields) {
+    const auto compare = [&](size_t offset, size_t width) {
       const std::string_view a = text_field_view(seen + offset, width);
       const std::string_view b = text_field_view(r + offset, width);
-      if (a.empty() && b.empty()) continue;
-      score += a == b ? 1 : -1;
+      if (!a.empty() || !b.empty()) score += a == b ? 1 : -1;
+    };
+    for (const auto& [offset, width] : kSingleFields) compare(offset, width);
+    for (size_t line = 0; line < kAdDescriptionLines; ++line) {
+      compare(ad_line_offset(line), kAdDescriptionWidth);
     }
     return score > 0 ? score : -1;
   }
