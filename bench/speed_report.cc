@@ -24,12 +24,14 @@
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
-//   speed_report net-export N  `zobekutl --net` on a board with N new ads:
-//                            one packet of N messages to the outbound, against
-//                            `cat` of that packet plus the N rows of the
-//                            state it stores, inserted alone
-//   speed_report net-import N  `zobekutl --net` on a packet of N far ads in the
-//                            inbound, against `cat` of the packet plus the
+//   speed_report net-export N  `zobekutl --net` as cron runs it (the default
+//                            log ZOBEK.LOG and the run's summary) on a board
+//                            with N new ads: packets of 512 KB holding N
+//                            messages to the outbound, against `cat` of
+//                            those packets plus the N rows of the state it
+//                            stores, inserted alone
+//   speed_report net-import N  the same on the packets of N far ads in the
+//                            inbound, against `cat` of the packets plus the
 //                            3 N rows it stores (ads, message ids seen,
 //                            writes), inserted alone
 //   speed_report net-align N  `zobekutl --net` on a board of N exported ads
@@ -71,6 +73,8 @@
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
 #include "utility/net/net_job.h"
+#include "utility/run_job.h"
+#include "shared/file_event_log.h"
 #include "utility/net/net_state.h"
 #include "utility/web/web_export.h"
 
@@ -511,10 +515,10 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
 
 int net_run_once(const ScratchDir& scratch) {
   QuietPlatform platform;
-  NullEventLog log;
+  FileEventLog log(platform, posix_file_system(), scratch.file("ZOBEK.LOG"), "zobekutl");
   UtilityOptions options;
   options.job = UtilityJob::kNet;
-  return run_net(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
+  return run_job(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
 }
 
 void clear_state(const ScratchDir& scratch) {
@@ -522,14 +526,17 @@ void clear_state(const ScratchDir& scratch) {
     bench::remove_file(scratch.file(name));
   }
   for (const std::string& file : bench::list_folder(scratch.file("out"))) bench::remove_file(file);
+  bench::remove_file(scratch.file("ZOBEK.LOG"));
 }
 
-// A packet of the board's export, as the mailer would take it.
-std::string only_packet(const ScratchDir& scratch) {
+// The packets of the board's one export, as the mailer would take them.
+std::vector<std::string> packets_of(const ScratchDir& scratch) {
+  std::vector<std::string> packets;
   for (const std::string& file : bench::list_folder(scratch.file("out"))) {
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) return file;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) packets.push_back(file);
   }
-  return "";
+  std::sort(packets.begin(), packets.end());
+  return packets;
 }
 
 int net_export_case(int64_t records) {
@@ -539,19 +546,17 @@ int net_export_case(int64_t records) {
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
-  // The packets of the export (as many as max_packet_kb makes), kept.
+  bench::make_folders(scratch.file("sent"));
   std::string cat = "cat";
-  int kept = 0;
-  for (const std::string& file : bench::list_folder(scratch.file("out"))) {
-    if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".pkt") != 0) continue;
-    const std::string copy = scratch.file("PACKET" + std::to_string(kept++) + ".pkt");
-    bench::copy_file(file, copy);
-    cat += " " + copy;
+  for (const std::string& file : packets_of(scratch)) {
+    const std::string kept = scratch.file("sent/" + file.substr(file.rfind('/') + 1));
+    bench::copy_file(file, kept);
+    cat += " " + kept;
   }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] { clear_state(scratch); };
-  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
   p.yardstick = [&] {
     return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, false);
   };
@@ -567,25 +572,21 @@ int net_import_case(int64_t records) {
   if (net_run_once(source) != 0) return 1;
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/2", "2:250/1", true);
+  bench::make_folders(scratch.file("sent"));
   std::vector<std::string> packets;
-  for (const std::string& file : bench::list_folder(source.file("out"))) {
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) packets.push_back(file);
-  }
-  if (packets.empty()) return 1;
   std::string cat = "cat";
-  for (size_t i = 0; i < packets.size(); ++i) {
-    const std::string kept = scratch.file("PACKET" + std::to_string(i) + ".pkt");
-    bench::copy_file(packets[i], kept);
-    packets[i] = kept;
-    cat += " " + kept;
+  for (const std::string& file : packets_of(source)) {
+    packets.push_back(file.substr(file.rfind('/') + 1));
+    bench::copy_file(file, scratch.file("sent/" + packets.back()));
+    cat += " " + scratch.file("sent/" + packets.back());
   }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] {
     clear_state(scratch);
     bench::remove_file(scratch.file("AD01.dat"));
-    for (const std::string& packet : packets) {
-      bench::copy_file(packet, scratch.file("in/" + packet.substr(packet.rfind('/') + 1)));
+    for (const std::string& name : packets) {
+      bench::copy_file(scratch.file("sent/" + name), scratch.file("in/" + name));
     }
   };
   p.job = [&] {
@@ -619,7 +620,7 @@ int net_align_case(int64_t records) {
     bench::copy_file(scratch.file("BASE.DB"), scratch.file("ZOBEKNET.DB"));
     scratch.write("AD01.dat", kept);
   };
-  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
   p.yardstick = [&] {
     return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
            sqlite_inserts(scratch.file("YARD.DB"), records / 2, false);

@@ -12,7 +12,16 @@ FileEventLog::FileEventLog(Platform& platform, FileSystem& fs, std::string path,
 void FileEventLog::event(std::string_view text) {
   const std::string line = log_line(platform_.clock().wall_time(), program_, caller_, text);
   std::string reason;
-  if (fs_.append(path_, line, &reason) || failed_) return;
+  if (file_ != nullptr && !file_->still_at(path_)) file_.reset();  // rotated
+  if (file_ == nullptr) file_ = fs_.open_append(path_, &reason);
+  bool written = false;
+  if (file_ != nullptr) {
+    written = file_->append(line, &reason);
+    if (!written) file_.reset();
+  } else if (reason.empty()) {
+    written = fs_.append(path_, line, &reason);  // a file system that keeps no file open
+  }
+  if (written || failed_) return;
   failed_ = true;
   platform_.diagnostic(printable_text(program_) + ": the log " + printable_text(path_) +
                        " cannot be written (" + printable_text(reason) +

@@ -1,10 +1,11 @@
 // The sysop's log as a file: each event becomes one line (log_line.h)
 // appended to the file in one write with O_APPEND (FileSystem::append), so
 // the doors of every node and the utility can write it at once and no line
-// is ever mixed with another. The file is opened for each event and closed
-// again: logrotate may rename it at any moment ("create" mode, the default)
-// and the next event starts the new file, and nothing of it stays open
-// between events.
+// is ever mixed with another. The file stays open from one event to the
+// next (a run of a million ads writes a million lines); before each event
+// the log looks whether its path still names the open file, and when
+// logrotate has renamed it away ("create" mode, the default) the event
+// starts the new file.
 //
 // A log that cannot be written never stops the work: the first failure is
 // told once, on the platform's diagnostics (standard error, the BBS's log
@@ -12,6 +13,7 @@
 // again once the sysop mends it, but nothing more is said.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,7 @@ class FileEventLog : public EventLog {
   std::string program_;
   std::string caller_;
   bool failed_ = false;
+  std::unique_ptr<AppendFile> file_;  // null: not open (or the file system keeps none)
 };
 
 }  // namespace zobek

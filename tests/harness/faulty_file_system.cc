@@ -409,7 +409,18 @@ bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string&
 
 bool FaultyFileSystem::sync_file_system(const std::string& path) {
   if (should_fail(FsCall::kSync, "file system of " + path, &error_)) return false;
-  return base_.sync_file_system(path);
+  const bool ok = base_.sync_file_system(path);
+  keep(ok, &error_);
+  // Every file and every name of the crash folder is on the disk now.
+  if (ok && !crash_.dir.empty()) {
+    for (const auto& [name, node] : crash_.entries) {
+      if (node >= 0 && static_cast<size_t>(node) < crash_.durable.size()) {
+        crash_.durable[static_cast<size_t>(node)] = file_bytes(crash_.dir + "/" + name);
+      }
+    }
+    crash_.durable_entries = crash_.entries;
+  }
+  return ok;
 }
 
 std::string FaultyFileSystem::real_path(const std::string& path) {

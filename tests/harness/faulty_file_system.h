@@ -103,7 +103,8 @@ class FaultyFileSystem : public FileSystem {
   IoError last_error() const override { return error_; }
   int64_t process_id() override { return base_.process_id(); }
   bool process_running(int64_t id) override { return base_.process_running(id); }
-  // A failed is_folder answers false; sync_file_system counts as kSync.
+  // A failed is_folder answers false; sync_file_system counts as kSync and
+  // in crash mode makes every file and name of the folder durable.
   bool is_folder(const std::string& path) override;
   bool make_folder(const std::string& path) override;
   bool share_folder(const std::string& path, bool shared) override;

@@ -77,6 +77,7 @@ std::map<std::string, int> sent_titles(const NetBoard& b, std::vector<std::strin
     if (line.empty()) continue;
     EXPECT_EQ(line[0], '^');
     const std::string path = line.substr(1);
+    if (path.size() > 11 && path.substr(path.size() - 11) == "/readme.txt") continue;
     if (files != nullptr) files->push_back(path);
     for (const std::string& bytes : packets_of(path)) {
       TempDir tmp;
@@ -183,33 +184,44 @@ TEST(NetOutboundTest, ABusyFlagInTheWayIsTakenOnlyWhenItIsOursOrAnOldEmptyOne) {
 // no flag is left to hold the export back.
 TEST(NetOutboundTest, APowerCutAtAnyStepLeavesTheNextRunToSendEveryAdOnce) {
   for (const char* packer : {"none", "zip"}) {
-    SCOPED_TRACE(std::string("packer = ") + packer);
-    int64_t total = 0;
-    {
-      NetBoard b;
-      b.write_settings({std::string("packer = ") + packer, "max_packet_kb = 16"});
-      place_ads(b, 60);
-      FaultyFileSystem counting(posix_file_system());
-      ASSERT_EQ(b.net_on(DoorDir(b.home.door.path(), &counting)), kUtilityDone);
-      total = counting.calls(FsCall::kAny);
-    }
-    for (int64_t n = 1; n <= total + 1; ++n) {
-      NetBoard b;
-      b.write_settings({std::string("packer = ") + packer, "max_packet_kb = 16"});
-      place_ads(b, 60);
-      FaultyFileSystem faulty(posix_file_system());
-      faulty.crash_at(b.mail.file("out"), n);
-      b.net_on(DoorDir(b.home.door.path(), &faulty));
-      faulty.lose_unsynced();
-      SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(total));
-      ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
-      std::vector<std::string> files;
-      const std::map<std::string, int> titles = sent_titles(b, &files);
-      ASSERT_EQ(titles.size(), 60u);
-      for (const auto& [title, times] : titles) EXPECT_EQ(times, 1) << title;
-      EXPECT_FALSE(b.mail.exists("out/00fa0001.bsy"));
-      for (const std::string& f : files) {
-        EXPECT_EQ(f.substr(f.size() - 4) == ".pkt", std::string(packer) == "none") << f;
+    for (const bool listed : {false, true}) {
+      SCOPED_TRACE(std::string("packer = ") + packer +
+                   (listed ? ", the list there already" : ", a new list"));
+      const auto lay_out = [&](NetBoard& b) {
+        b.write_settings({std::string("packer = ") + packer, "max_packet_kb = 16"});
+        place_ads(b, 60);
+        // The mailer may have a file to send already: the list is not new.
+        b.mail.write("out/readme.txt", "hello");
+        if (listed) b.mail.write("out/00fa0001.flo", "^" + b.mail.file("out/readme.txt") + "\r\n");
+      };
+      int64_t total = 0;
+      {
+        NetBoard b;
+        lay_out(b);
+        FaultyFileSystem counting(posix_file_system());
+        ASSERT_EQ(b.net_on(DoorDir(b.home.door.path(), &counting)), kUtilityDone);
+        total = counting.calls(FsCall::kAny);
+      }
+      for (int64_t n = 1; n <= total + 1; ++n) {
+        NetBoard b;
+        lay_out(b);
+        FaultyFileSystem faulty(posix_file_system());
+        faulty.crash_at(b.mail.file("out"), n);
+        b.net_on(DoorDir(b.home.door.path(), &faulty));
+        faulty.lose_unsynced();
+        SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(total));
+        ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+        std::vector<std::string> files;
+        const std::map<std::string, int> titles = sent_titles(b, &files);
+        ASSERT_EQ(titles.size(), 60u);
+        for (const auto& [title, times] : titles) EXPECT_EQ(times, 1) << title;
+        EXPECT_FALSE(b.mail.exists("out/00fa0001.bsy"));
+        if (listed) {
+          EXPECT_EQ(b.mail.read("out/00fa0001.flo").find("^" + b.mail.file("out/readme.txt")), 0u);
+        }
+        for (const std::string& f : files) {
+          EXPECT_EQ(f.substr(f.size() - 4) == ".pkt", std::string(packer) == "none") << f;
+        }
       }
     }
   }

@@ -334,14 +334,22 @@ bool PacketBuilder::netmail() {
 bool finish_packets(NetRun& run) {
   std::vector<std::string> names;
   if (!run.state.packets(&names)) return run.fail_state();
+  if (names.empty()) return true;
+  std::vector<std::string> files;
+  // A name without an extension is a packet of an older version.
   for (const std::string& name : names) {
-    // A name without an extension is a packet of an older version.
-    const std::string file = name.find('.') == std::string::npos ? name + ".pkt" : name;
-    if (!hand_over(run, file)) return false;
-    if (!run.state.begin() || !run.state.drop_packet(name) || !run.state.commit()) {
+    files.push_back(name.find('.') == std::string::npos ? name + ".pkt" : name);
+  }
+  if (!hand_over(run, files)) return false;
+  if (!run.state.begin()) return run.fail_state();
+  for (const std::string& name : names) {
+    if (!run.state.drop_packet(name)) {
       run.state.rollback();
       return run.fail_state();
     }
+  }
+  if (!run.state.commit()) return run.fail_state();
+  for (const std::string& file : files) {
     run.log.event("net: packet " + file + " of an interrupted run handed over");
   }
   return true;

@@ -76,14 +76,24 @@ bool ensure_folder(FileSystem& fs, const std::string& path) {
   return fs.is_folder(path) || (fs.make_folder(path) && fs.share_folder(path, true));
 }
 
-bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& temp,
-                    const std::string& file, FileFailure* failure) {
-  if (fs.kind_of(temp) == FileKind::kRegular && !rename_durably(fs, temp, file, failure)) {
-    return false;
+bool rename_all(FileSystem& fs, const std::string& folder, const std::vector<HandedFile>& files,
+                FileFailure* failure) {
+  bool renamed = false;
+  for (const HandedFile& f : files) {
+    if (fs.kind_of(f.temp) != FileKind::kRegular) continue;
+    if (!fs.rename(f.temp, f.file)) {
+      return fail(failure, f.temp + " -> " + f.file, FileStep::kRename, fs.last_error());
+    }
+    renamed = true;
   }
-  // Sent already and deleted by the mailer: listing it again would only
-  // make the mailer complain of a missing file.
-  if (fs.kind_of(file) == FileKind::kMissing) return true;
+  // The new names reach the disk with their folder; a crash before that
+  // only leaves the temp names, which the next run renames again.
+  return !renamed || fs.sync_dir(folder) || fail(failure, folder, FileStep::kSync, fs.last_error());
+}
+
+bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::vector<HandedFile>& files,
+                    FileFailure* failure) {
+  if (!rename_all(fs, node.folder, files, failure)) return false;
   const std::string path = node.file_list();
   const std::unique_ptr<File> list = fs.open_or_create(path);
   if (list == nullptr) return fail(failure, path, FileStep::kOpen, fs.last_error());
@@ -93,12 +103,20 @@ bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string&
   if (list->read_at(0, reinterpret_cast<uint8_t*>(text.data()), text.size()) != size) {
     return fail(failure, path, FileStep::kRead, list->last_error());
   }
-  const std::string line = "^" + file;
-  if (text.find(line + "\r\n") != std::string::npos ||
-      text.find(line + "\n") != std::string::npos) {
-    return list->close() || fail(failure, path, FileStep::kClose, list->last_error());
+  std::string add;
+  for (const HandedFile& f : files) {
+    // Sent already and deleted by the mailer: listing it again would only
+    // make the mailer complain of a missing file.
+    if (fs.kind_of(f.file) == FileKind::kMissing) continue;
+    const std::string line = "^" + f.file;
+    if (text.find(line + "\r\n") != std::string::npos ||
+        text.find(line + "\n") != std::string::npos) {
+      continue;
+    }
+    add += line + "\r\n";
   }
-  std::string add = line + "\r\n";
+  if (add.empty())
+    return list->close() || fail(failure, path, FileStep::kClose, list->last_error());
   // A list cut short by a crash gets its line ended first.
   if (!text.empty() && text.back() != '\n') add = "\r\n" + add;
   if (!write_bytes(*list, path, size, add, failure)) return false;

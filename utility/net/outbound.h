@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "shared/file_failure.h"
@@ -66,11 +67,24 @@ class BusyFlag {
 // else stands there or it cannot be made.
 bool ensure_folder(FileSystem& fs, const std::string& path);
 
-// Puts a packet or bundle in the mailer's hands: its temp file renamed to
-// its name (when the temp file is still there) and a "^" line for it in the
-// node's .flo (unless one is there already), the .flo made durable. Safe to
-// repeat after a crash at any point.
-bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& temp,
-                    const std::string& file, FileFailure* failure);
+// A packet or bundle for the mailer: the temp file it was written under and
+// its name.
+struct HandedFile {
+  std::string temp;
+  std::string file;
+};
+
+// Renames each temp file that is still there to its name, then syncs the
+// folder once.
+bool rename_all(FileSystem& fs, const std::string& folder, const std::vector<HandedFile>& files,
+                FileFailure* failure);
+
+// Puts packets and bundles in the mailer's hands: each temp file renamed to
+// its name (when the temp file is still there), the folder synced once, and
+// a "^" line for each in the node's .flo (unless one is there already), the
+// .flo written once and made durable. Safe to repeat after a crash at any
+// point.
+bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::vector<HandedFile>& files,
+                    FileFailure* failure);
 
 }  // namespace zobek

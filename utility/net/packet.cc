@@ -162,9 +162,9 @@ bool PacketWriter::add_packed(std::string_view packed) {
   return buffer_.size() < kWriteChunk || flush();
 }
 
-bool PacketWriter::finish() {
+bool PacketWriter::finish(bool sync) {
   append16(&buffer_, 0);
-  return flush() && file_.sync();
+  return flush() && (!sync || file_.sync());
 }
 
 bool PacketReader::fill(size_t want) {

@@ -71,9 +71,9 @@ class PacketWriter {
   bool add(const PackedMessage& m);
   // Adds a message already in its packed form (append_packed_message).
   bool add_packed(std::string_view packed);
-  // Writes the end of the packet and syncs the file; false on any failure
-  // since the start.
-  bool finish();
+  // Writes the end of the packet and syncs the file (unless the caller
+  // makes it durable some other way); false on any failure since the start.
+  bool finish(bool sync = true);
   int64_t bytes_written() const { return offset_ + static_cast<int64_t>(buffer_.size()); }
 
  private:

@@ -24,23 +24,21 @@ std::string temp_file_of(const std::string& folder, const std::string& file_name
   return folder + "/" + stem_of(file_name) + (bundle ? ".zip.tmp" : ".tmp");
 }
 
-bool hand_over(NetRun& run, const std::string& file_name) {
+bool hand_over(NetRun& run, const std::vector<std::string>& file_names) {
   FileSystem& fs = run.dir.fs();
   const NetSettings& s = run.settings;
   const std::string folder = export_folder(s);
-  const std::string temp = temp_file_of(folder, file_name);
-  const std::string file = folder + "/" + file_name;
-  FileFailure failure;
-  if (s.via_tosser()) {
-    // The tosser takes every packet of its inbound: the new name is all it
-    // needs.
-    if (fs.kind_of(temp) == FileKind::kRegular && !rename_durably(fs, temp, file, &failure)) {
-      return run.fail(failure);
-    }
-    return true;
+  std::vector<HandedFile> files;
+  for (const std::string& name : file_names) {
+    files.push_back(HandedFile{temp_file_of(folder, name), folder + "/" + name});
   }
-  return hand_to_mailer(fs, outbound_node(s.outbound, s.uplink), temp, file, &failure) ||
-         run.fail(failure);
+  FileFailure failure;
+  // The tosser takes every packet of its inbound: the new names are all it
+  // needs.
+  const bool ok = s.via_tosser()
+                      ? rename_all(fs, folder, files, &failure)
+                      : hand_to_mailer(fs, outbound_node(s.outbound, s.uplink), files, &failure);
+  return ok || run.fail(failure);
 }
 
 PacketSink::PacketSink(NetRun& run)
@@ -49,11 +47,20 @@ PacketSink::PacketSink(NetRun& run)
 PacketSink::~PacketSink() { drop(); }
 
 bool PacketSink::drop() {
-  if (file_ == nullptr) return true;
-  run_.state.rollback();
+  FileSystem& fs = run_.dir.fs();
+  if (open_batch_) run_.state.rollback();
+  open_batch_ = false;
   writer_.reset();
-  file_.reset();
-  run_.dir.fs().unlink(folder_ + "/" + stem_ + ".tmp");
+  if (file_ != nullptr) {
+    file_.reset();
+    fs.unlink(folder_ + "/" + stem_ + ".tmp");
+  }
+  for (const Sealed& p : batch_) {
+    fs.unlink(temp_file_of(folder_, p.name));
+    fs.unlink(folder_ + "/" + p.name.substr(0, 8) + ".tmp");
+  }
+  batch_.clear();
+  batch_bytes_ = 0;
   count_ = 0;
   lines_.clear();
   return true;
@@ -63,13 +70,16 @@ bool PacketSink::open() {
   if (file_ != nullptr) return true;
   FileFailure failure;
   if (!namer_.next(run_.dir.fs(), folder_, &stem_, &failure)) return run_.fail(failure);
-  if (!run_.state.begin()) return run_.fail_state();
+  if (!open_batch_) {
+    if (!run_.state.begin()) return run_.fail_state();
+    open_batch_ = true;
+  }
   // Made afresh, never through a link that stands at the name: the name is
   // one nothing in the folder starts with.
   const std::string temp = folder_ + "/" + stem_ + ".tmp";
   file_ = create_new(run_.dir.fs(), temp, &failure);
   if (file_ == nullptr) {
-    run_.state.rollback();
+    drop();
     return run_.fail(failure);
   }
   PacketHeader header;
@@ -87,35 +97,33 @@ bool PacketSink::add(const PackedMessage& m, std::string line) {
   const int64_t limit = run_.settings.max_packet_kb * 1024;
   if (count_ > 0 &&
       writer_->bytes_written() + static_cast<int64_t>(packed_.size() + kPacketEndSize) > limit) {
-    if (!finish() || !open()) return false;
+    if (!seal()) return false;
+    if (batch_bytes_ >= kBatchBytes && !commit_batch()) return false;
   }
   if (!open()) return false;
-  const std::string temp = folder_ + "/" + stem_ + ".tmp";
   if (!writer_->add_packed(packed_)) {
-    return run_.fail(FileFailure{temp, FileStep::kWrite, file_->last_error()});
+    const FileFailure failure{folder_ + "/" + stem_ + ".tmp", FileStep::kWrite,
+                              file_->last_error()};
+    drop();
+    return run_.fail(failure);
   }
   ++count_;
   lines_.push_back(std::move(line));
   return true;
 }
 
-bool PacketSink::finish() {
-  if (file_ == nullptr) return true;
-  if (count_ == 0) return drop();
+bool PacketSink::seal() {
   FileSystem& fs = run_.dir.fs();
   const std::string temp = folder_ + "/" + stem_ + ".tmp";
   const int64_t bytes = writer_->bytes_written() + static_cast<int64_t>(kPacketEndSize);
-  if (!writer_->finish()) {
+  // Its bytes are made durable with the batch's (one sync for them all).
+  if (!writer_->finish(false) || !file_->close()) {
     const FileFailure failure{temp, FileStep::kWrite, file_->last_error()};
     drop();
     return run_.fail(failure);
   }
   writer_.reset();
-  if (!file_->close()) {
-    const FileFailure failure{temp, FileStep::kClose, file_->last_error()};
-    drop();
-    return run_.fail(failure);
-  }
+  file_.reset();
   std::string name = stem_ + ".pkt";
   if (run_.settings.zip_bundles) {
     name = stem_ + bundle_extension(run_.now);
@@ -126,40 +134,75 @@ bool PacketSink::finish() {
         !write_zip_bundle(fs, temp, stem_ + ".pkt", *bundle, bundle_temp, &failure)) {
       bundle.reset();
       fs.unlink(bundle_temp);
+      fs.unlink(temp);
       drop();
       return run_.fail(failure);
     }
+    fs.unlink(temp);  // the packet lives on in its bundle
   }
-  // Its name reaches the disk before the database says it is there.
-  if (!fs.sync_dir(folder_)) {
+  batch_.push_back(Sealed{name, count_, bytes});
+  batch_bytes_ += bytes;
+  count_ = 0;
+  return true;
+}
+
+bool PacketSink::commit_batch() {
+  if (batch_.empty()) {
+    if (open_batch_) run_.state.rollback();
+    open_batch_ = false;
+    return true;
+  }
+  FileSystem& fs = run_.dir.fs();
+  // The packets' bytes and names reach the disk before the database says
+  // they are there.
+  if (!fs.sync_file_system(folder_)) {
     const FileFailure failure{folder_, FileStep::kSync, fs.last_error()};
     drop();
-    if (run_.settings.zip_bundles) fs.unlink(temp_file_of(folder_, name));
     return run_.fail(failure);
   }
   run_.at("packet written");
-  if (!run_.state.add_packet(name) || !run_.state.commit()) {
+  bool ok = true;
+  for (const Sealed& p : batch_) ok = ok && run_.state.add_packet(p.name);
+  if (!ok || !run_.state.commit()) {
     const std::string error = run_.state.error();
     drop();
-    if (run_.settings.zip_bundles) fs.unlink(temp_file_of(folder_, name));
     return run_.fail(error);
   }
-  file_.reset();
+  open_batch_ = false;
   // Committed: the messages are sent as far as this board knows.
   for (const std::string& line : lines_) run_.log.event(line);
   lines_.clear();
-  const int count = count_;
-  count_ = 0;
-  if (run_.settings.zip_bundles) fs.unlink(temp);  // the packet lives on in its bundle
-  if (!hand_over(run_, name)) return false;
-  if (!run_.state.begin() || !run_.state.drop_packet(name) || !run_.state.commit()) {
+  std::vector<Sealed> batch = std::move(batch_);
+  batch_.clear();
+  batch_bytes_ = 0;
+  std::vector<std::string> names;
+  for (const Sealed& p : batch) names.push_back(p.name);
+  if (!hand_over(run_, names)) return false;
+  if (!run_.state.begin()) return run_.fail_state();
+  for (const Sealed& p : batch) ok = ok && run_.state.drop_packet(p.name);
+  if (!ok || !run_.state.commit()) {
     run_.state.rollback();
     return run_.fail_state();
   }
-  run_.log.event("net: packet " + name + " written for " + run_.settings.uplink.text() + ": " +
-                 std::to_string(count) + (count == 1 ? " message, " : " messages, ") +
-                 std::to_string(bytes) + " bytes");
+  for (const Sealed& p : batch) {
+    run_.log.event("net: packet " + p.name + " written for " + run_.settings.uplink.text() + ": " +
+                   std::to_string(p.messages) + (p.messages == 1 ? " message, " : " messages, ") +
+                   std::to_string(p.bytes) + " bytes");
+  }
   return true;
+}
+
+bool PacketSink::finish() {
+  if (file_ != nullptr) {
+    if (count_ == 0) {
+      writer_.reset();
+      file_.reset();
+      run_.dir.fs().unlink(folder_ + "/" + stem_ + ".tmp");
+    } else if (!seal()) {
+      return false;
+    }
+  }
+  return commit_batch();
 }
 
 }  // namespace zobek

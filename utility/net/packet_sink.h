@@ -1,11 +1,14 @@
-// Where one export's messages go: packets of at most max_packet_kb, each
-// with the database's changes for its messages in a transaction of its
-// own. A packet is written under a temp name the mailer and the tosser
-// ignore, synced (and packed into an ARCmail bundle with packer = zip),
-// recorded in the database in that transaction, committed, and only then
-// handed over: to the mailer's outbound with a line in the uplink's .flo,
-// or into the tosser's inbound. The log lines of its messages are written
-// once it is committed, so a run that fails never logs an ad as sent.
+// Where one export's messages go: packets of at most max_packet_kb, in
+// batches of about kBatchBytes, each batch with the database's changes for
+// its messages in a transaction of its own. A packet is written under a
+// temp name the mailer and the tosser ignore (and packed into an ARCmail
+// bundle with packer = zip); a batch's packets are made durable with their
+// names in one sync of the file system, recorded in the database in the
+// batch's transaction, committed, and only then handed over together: to
+// the mailer's outbound with their lines in the uplink's .flo, or into the
+// tosser's inbound. The log lines of its messages are written once the
+// batch is committed, so a run that fails never logs an ad as sent; the
+// batch bounds what is held for them.
 #pragma once
 
 #include <memory>
@@ -36,10 +39,15 @@ class PacketSink {
   // packet is finished first and a new one opened. `line` goes to the log
   // once the message's packet is committed.
   bool add(const PackedMessage& m, std::string line);
-  // Finishes the open packet.
+  // Finishes the open packet and commits and hands over the batch.
   bool finish();
 
+  static constexpr int64_t kBatchBytes = 8 * 1024 * 1024;
+
  private:
+  // Ends the open packet and adds it to the batch.
+  bool seal();
+  bool commit_batch();
   bool drop();
   NetRun& run_;
   PacketNamer namer_;
@@ -47,8 +55,16 @@ class PacketSink {
   std::string stem_;
   std::unique_ptr<File> file_;
   std::unique_ptr<PacketWriter> writer_;
-  int count_ = 0;
-  std::vector<std::string> lines_;
+  int count_ = 0;  // messages in the open packet
+  bool open_batch_ = false;
+  struct Sealed {
+    std::string name;  // "6b3a2e8f.pkt", "6b3a2e8f.su0"
+    int messages = 0;
+    int64_t bytes = 0;
+  };
+  std::vector<Sealed> batch_;
+  int64_t batch_bytes_ = 0;
+  std::vector<std::string> lines_;  // of the batch's messages
   std::string packed_;
 };
 
@@ -58,8 +74,8 @@ std::string export_folder(const NetSettings& settings);
 // The temp file a packet or bundle of that name is written under.
 std::string temp_file_of(const std::string& folder, const std::string& file_name);
 
-// Hands a packet or bundle that is committed over to the mailer or the
+// Hands packets and bundles that are committed over to the mailer or the
 // tosser (safe to repeat after a crash).
-bool hand_over(NetRun& run, const std::string& file_name);
+bool hand_over(NetRun& run, const std::vector<std::string>& file_names);
 
 }  // namespace zobek
