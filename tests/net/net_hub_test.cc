@@ -261,3 +261,43 @@ TEST_F(NetHubTest, ForgeriesAreRefusedEverywhereAndALateBoardGetsTheWholeMarket)
 
 }  // namespace
 }  // namespace zobek::test
+
+namespace zobek::test {
+namespace {
+
+TEST_F(NetHubTest, ASysopLimitsForgetsAndIgnoresNodesOverTheHub) {
+  Board& a = *boards[0];
+  Board& b = *boards[1];
+  for (const char* title : {"Bike", "Lamp", "Desk"}) place(a, "JOHN DOE", title);
+  b.home.door.write_lines("ZOBEKNET.CFG", {"address = 2:250/3", "uplink = 2:250/1",
+                                           "password = Zobek1", "outbound = " + b.mailer.outbound(),
+                                           "inbound = " + b.mailer.inbound(), "max_far_ads = 2"});
+  cycle({&a, &b});
+  EXPECT_EQ(b.live_titles(3),
+            (std::vector<std::string>{"Bike by JOHN DOE@2:250/2", "Lamp by JOHN DOE@2:250/2"}));
+  EXPECT_TRUE(b.log.has("net: far ads of 2:250/2 refused: it has 2 live ads here already"));
+
+  // B's sysop forgets A: its ads go, and its edits are heard no more.
+  UtilityOptions options;
+  options.job = UtilityJob::kNet;
+  options.forget_node = "2:250/2";
+  ASSERT_EQ(run_net(b.utility, b.home.door.dir(), options, b.log, nullptr), kUtilityDone);
+  EXPECT_TRUE(b.live_titles(3).empty());
+  place(a, "JOHN DOE", "Chair");
+  cycle({&a, &b});
+  EXPECT_TRUE(b.live_titles(3).empty());
+  EXPECT_TRUE(b.log.has("net: messages from 2:250/2 ignored: the node is shut out here"));
+
+  // A's sysop shuts B out in ZOBEKNET.CFG: B's ad does not arrive.
+  a.home.door.write_lines("ZOBEKNET.CFG",
+                          {"address = 2:250/2", "uplink = 2:250/1", "password = Zobek1",
+                           "outbound = " + a.mailer.outbound(), "inbound = " + a.mailer.inbound(),
+                           "ignore_nodes = 2:250/3"});
+  place(b, "ANN LEE", "Sofa");
+  cycle({&a, &b});
+  EXPECT_EQ(a.live_titles(3).size(), 4u) << "A's own four, nothing of B";
+  EXPECT_TRUE(a.log.has("net: messages from 2:250/3 ignored"));
+}
+
+}  // namespace
+}  // namespace zobek::test
