@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/records.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/record_bytes.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
@@ -37,6 +38,49 @@ TEST(NetNothingLostTest, ADamagedMessageIsKeptWholeAndJudgedAgainWhenItComesAgai
   EXPECT_EQ(b.mail.read("in/damaged/0000abcd.pkt"), packet_of({bad}));
   EXPECT_FALSE(b.mail.exists("in/damaged/0000abcd.pkt.1"));
   EXPECT_EQ(b.ads(3).size(), 1u);
+}
+
+// A power cut at each file call while a packet with a damaged message is
+// read, in the inbound (the packet's removal) and in damaged/ (the copy),
+// then the next run: the damaged message is kept once, whole, and the good
+// ad is imported once.
+TEST(NetNothingLostTest, APowerCutWhileADamagedMessageIsKeptLosesNothing) {
+  AdNote broken = ad_note("2:250/1 00000002", "Broken lamp");
+  broken.date = "2026";
+  const PackedMessage bad = far_ad("2:250/1 2", broken);
+  const std::string packet =
+      packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike")), bad});
+  for (const char* folder : {"in", "in/damaged"}) {
+    const auto lay_out = [&](NetBoard& b) {
+      b.drop("0000abcd.pkt", packet);
+      b.mail.make_folder("in/damaged");
+    };
+    int64_t total = 0;
+    {
+      NetBoard b;
+      lay_out(b);
+      FaultyFileSystem counting(posix_file_system());
+      ASSERT_EQ(b.net_on(DoorDir(b.home.door.path(), &counting)), kUtilityDone);
+      total = counting.calls(FsCall::kAny);
+    }
+    for (int64_t n = 1; n <= total + 1; ++n) {
+      SCOPED_TRACE(std::string(folder) + ": power cut at call " + std::to_string(n) + " of " +
+                   std::to_string(total));
+      NetBoard b;
+      lay_out(b);
+      FaultyFileSystem faulty(posix_file_system());
+      faulty.crash_at(b.mail.file(folder), n);
+      b.net_on(DoorDir(b.home.door.path(), &faulty));
+      faulty.lose_unsynced();
+      ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+      EXPECT_EQ(b.mail.read("in/damaged/0000abcd.pkt"), packet_of({bad}));
+      std::vector<std::string> kept;
+      posix_file_system().list_dir(b.mail.file("in/damaged"), &kept);
+      EXPECT_EQ(kept, std::vector<std::string>{"0000abcd.pkt"}) << "kept once";
+      EXPECT_FALSE(b.mail.exists("in/0000abcd.pkt"));
+      EXPECT_EQ(b.ads(3).size(), 1u);
+    }
+  }
 }
 
 TEST(NetNothingLostTest, OverLongNamesAndSubjectsAreCutNotRefused) {

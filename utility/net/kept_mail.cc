@@ -51,19 +51,22 @@ bool same_bytes(FileSystem& fs, const std::string& a, const std::string& b) {
 }
 
 // A name of the same form as `name` ("0000abcd.pkt": eight characters and
-// the same extension, which tossers ask for) that nothing holds in folder.
+// the same extension, which tossers ask for) that nothing holds in folder;
+// empty when the folder cannot be looked at (every look fails, as on a
+// failing disk): the search stops rather than runs for ever.
 std::string free_name(FileSystem& fs, const std::string& folder, const std::string& name) {
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? ".pkt" : name.substr(dot);
   uint32_t seed = 2166136261u;
   for (char c : name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
-  for (uint32_t n = 1;; ++n) {
+  for (uint32_t n = 1; n <= 100000; ++n) {
     const std::string candidate = hex_digits(seed + n, 8) + extension;
     if (fs.entry_kind_of(folder + "/" + candidate) == FileKind::kMissing &&
         fs.entry_kind_of(folder + "/" + candidate + ".tmp") == FileKind::kMissing) {
       return candidate;
     }
   }
+  return "";
 }
 
 }  // namespace
@@ -105,6 +108,11 @@ bool keep_packet(FileSystem& fs, File& source, const std::string& source_path,
       return remove_file(fs, temp, failure);
     }
     target = free_name(fs, folder, name);
+    if (target.empty()) {
+      const IoError error = fs.last_error();
+      fs.unlink(temp);
+      return fail(failure, folder, FileStep::kLook, error);
+    }
   }
   *kept_as = target;
   return rename_durably(fs, temp, folder + "/" + target, failure);
