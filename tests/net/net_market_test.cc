@@ -73,18 +73,21 @@ TEST(NetMarketTest, ANewBoardAsksAndEveryRequestIsAnsweredOnceADay) {
   EXPECT_EQ(kinds_of(take_packets(b)),
             (std::vector<std::string>{"ASK", "REPLACE Bike", "REPLACE Lamp"}));
 
-  // A deleted ad is not sent again; a request from a node shut out is not
-  // heard.
+  // A deleted ad is not sent again; a request from a node shut out, or one
+  // whose Origin line names another board than its MSGID, is not heard.
   std::string file = b.home.door.read(ad_file_name(3));
   file[kAdDeletedOffset] = 1;
   b.home.door.write(ad_file_name(3), file);
   b.write_settings({"ignore_nodes = 2:250/9"});
-  b.drop("00000004.pkt", packet_of({ask_from("2:250/9 1")}));
+  PackedMessage in_anothers_name = ask_from("2:250/6 1");
+  in_anothers_name.text += " * Origin: Elsewhere (2:250/7)\r";
+  b.drop("00000004.pkt", packet_of({ask_from("2:250/9 1"), in_anothers_name}));
   b.platform.clock.start.date = CivilDate{2026, 12, 23};
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_EQ(kinds_of(take_packets(b)), (std::vector<std::string>{"WITHDRAW"}));
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_TRUE(take_packets(b).empty());
+  EXPECT_TRUE(b.log.has("net: a request from 2:250/7 in the name of 2:250/6 refused"));
 }
 
 TEST(NetMarketTest, AResentAdIsTakenWithoutASecondCopy) {

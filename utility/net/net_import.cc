@@ -209,6 +209,15 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     if (!asker) {
       return damaged("a request without its board's MSGID");
     }
+    // A board asks for itself: its Origin line, where there is one, says
+    // the same board as its MSGID.
+    std::string speaker;
+    if (!speaks_from_home(msgid, text, *asker, &speaker)) {
+      ++run_.tally.refused;
+      run_.log.event("net: a request from " + speaker + " in the name of " + asker->text() +
+                     " refused");
+      return true;
+    }
     if (*asker == run_.settings.address || gate_.shut_out(*asker)) return true;
     bool answered = false;
     if (!note_market_request(run_, *asker, &answered)) return false;
