@@ -323,7 +323,10 @@ bool PacketImport::flush() {
     run_.state.rollback();
     return run_.fail_state();
   }
-  return (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
+  const bool ok =
+      (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
+  run_.log.flush();
+  return ok;
 }
 
 // Moves a packet that cannot be imported to bad/ beside it; *gone when
