@@ -516,6 +516,7 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
 int net_run_once(const ScratchDir& scratch) {
   QuietPlatform platform;
   FileEventLog log(platform, posix_file_system(), scratch.file("ZOBEK.LOG"), "zobekutl");
+  log.set_buffer_bytes(kUtilityLogBuffer);  // as zobekutl's main sets it
   UtilityOptions options;
   options.job = UtilityJob::kNet;
   return run_job(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);

@@ -11,6 +11,15 @@ FileEventLog::FileEventLog(Platform& platform, FileSystem& fs, std::string path,
 
 void FileEventLog::event(std::string_view text) {
   const std::string line = log_line(platform_.clock().wall_time(), program_, caller_, text);
+  if (!buffer_.empty() && buffer_.size() + line.size() > buffer_bytes_) flush();
+  buffer_ += line;
+  if (buffer_.size() >= buffer_bytes_) flush();
+}
+
+void FileEventLog::flush() {
+  if (buffer_.empty()) return;
+  const std::string line = std::move(buffer_);
+  buffer_.clear();
   std::string reason;
   if (file_ != nullptr && !file_->still_at(path_)) file_.reset();  // rotated
   if (file_ == nullptr) file_ = fs_.open_append(path_, &reason);

@@ -23,13 +23,28 @@
 
 namespace zobek {
 
+// What the utility's log gathers before it writes: well within what one
+// append keeps whole among other writers.
+inline constexpr size_t kUtilityLogBuffer = 4096;
+
 class FileEventLog : public EventLog {
  public:
   // path: the log file; program: how lines name the writer ("zobek",
   // "zobekutl"). The platform gives the time and takes the one note.
   FileEventLog(Platform& platform, FileSystem& fs, std::string path, std::string program);
 
+  ~FileEventLog() override { flush(); }
+  FileEventLog(FileEventLog&&) = default;
+
   void event(std::string_view text) override;
+  void flush() override;
+
+  // Lets the log gather up to `bytes` of whole lines and write them in one
+  // append (still whole and unmixed among other writers' lines), for a job
+  // that logs a line for each of a million ads: flush(), a full buffer and
+  // the log's end write them out. 0 (the default, a door's): each line is
+  // written at once.
+  void set_buffer_bytes(size_t bytes) { buffer_bytes_ = bytes; }
 
   // What lines name the writer from now on ("zobek/3" once the node is
   // known).
@@ -49,6 +64,8 @@ class FileEventLog : public EventLog {
   std::string caller_;
   bool failed_ = false;
   std::unique_ptr<AppendFile> file_;  // null: not open (or the file system keeps none)
+  size_t buffer_bytes_ = 0;
+  std::string buffer_;  // whole lines not yet written
 };
 
 }  // namespace zobek

@@ -96,6 +96,23 @@ inline std::string same_day_ad(const std::string& title, const std::string& sell
   return stored(ad);
 }
 
+// The paths a mailer's file list (.flo) names, without their "^" or "#".
+inline std::vector<std::string> listed_paths(const std::string& list) {
+  std::vector<std::string> paths;
+  size_t at = 0;
+  while (at < list.size()) {
+    size_t end = list.find('\n', at);
+    if (end == std::string::npos) end = list.size();
+    std::string line = list.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '^' || line[0] == '#') line = line.substr(1);
+    paths.push_back(line);
+  }
+  return paths;
+}
+
 // A packet from the hub to the board holding the messages.
 inline std::string packet_of(const std::vector<PackedMessage>& messages,
                              const std::string& password = "ZOBEK1", FtnAddress from = kHub,

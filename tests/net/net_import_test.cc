@@ -10,6 +10,7 @@
 #include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
+#include "utility/net/zip_bundle.h"
 
 namespace zobek::test {
 namespace {
@@ -264,6 +265,70 @@ TEST(NetImportTest, MailThatIsNotZobeksIsKeptWholeForTheTosserAndNeverDeleted) {
   posix_file_system().list_dir(b.mail.file("in/foreign"), &names);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(b.mail.read("in/foreign/2.pkt"), packet_of({echo}));
+}
+
+// A zip bundle holding the packet, as a hub sends it.
+std::string bundle_of(const std::string& packet) {
+  TempDir tmp;
+  tmp.write("6b3a2e8f.pkt", packet);
+  auto out = posix_file_system().create_truncated(tmp.file("b.su0"));
+  FileFailure failure;
+  EXPECT_TRUE(write_zip_bundle(posix_file_system(), tmp.file("6b3a2e8f.pkt"), "6b3a2e8f.pkt", *out,
+                               tmp.file("b.su0"), &failure))
+      << failure.text();
+  out.reset();
+  return tmp.read("b.su0");
+}
+
+TEST(NetImportTest, BundlesAreUnpackedReadAndRemovedOnlyOnceAllOfThemIsIn) {
+  const PackedMessage ad = far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike"));
+  const PackedMessage echo = other_echo("2:250/9 e1");
+  struct Case {
+    const char* name;  // every day and digit or letter of ARCmail
+    std::string bytes;
+    int status;
+    size_t ads;
+    bool bad;      // set aside in bad/
+    bool foreign;  // something kept for the tosser
+  };
+  const Case cases[] = {
+      {"0000fa00.su0", bundle_of(packet_of({ad})), kUtilityDone, 1, false, false},
+      {"0000FA00.MO9", bundle_of(packet_of({ad})), kUtilityDone, 1, false, false},
+      {"0000fa00.fra", bundle_of(packet_of({ad, echo})), kUtilityNotice, 1, false, true},
+      {"0000fa00.we1", "PK\x03\x04 cut short", kUtilityDone, 0, true, false},
+      {"0000fa00.th2", bundle_of("not a packet"), kUtilityDone, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetBoard b;
+    b.drop(c.name, c.bytes);
+    EXPECT_EQ(b.net(), c.status) << ::testing::PrintToString(b.platform.diagnostics);
+    EXPECT_EQ(b.ads(3).size(), c.ads);
+    EXPECT_FALSE(b.mail.exists(std::string("in/") + c.name));
+    EXPECT_EQ(
+        b.mail.exists(std::string("in/bad/") + c.name) || b.mail.exists("in/bad/6b3a2e8f.pkt"),
+        c.bad);
+    EXPECT_EQ(b.mail.is_folder("in/foreign"), c.foreign);
+    if (c.bad) {
+      ASSERT_FALSE(b.platform.diagnostics.empty());
+      EXPECT_NE(b.platform.diagnostics[0].find(c.name[11] == '1' ? "not a readable zip bundle"
+                                                                 : "not a packet"),
+                std::string::npos)
+          << b.platform.diagnostics[0];
+    }
+  }
+  // A step that fails inside leaves the bundle for the next run, which
+  // imports it once.
+  NetBoard b;
+  b.drop("0000fa00.sa0", bundle_of(packet_of({ad})));
+  FaultyFileSystem faulty(posix_file_system());
+  faulty.fail_call_on(ad_file_name(3), FsCall::kWrite, 1, Fault::kNoSpace);
+  EXPECT_EQ(b.net_on(DoorDir(b.home.door.path(), &faulty)), kUtilityFileError);
+  EXPECT_TRUE(b.mail.exists("in/0000fa00.sa0"));
+  EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  EXPECT_EQ(b.ads(3).size(), 1u);
+  EXPECT_FALSE(b.mail.exists("in/0000fa00.sa0"));
+  EXPECT_FALSE(b.home.door.exists("NETBUNDLE.TMP/6b3a2e8f.pkt"));
 }
 
 TEST(NetImportTest, UnknownCategoriesGoWhereTheSysopSaysOrAreSkipped) {

@@ -67,16 +67,8 @@ std::vector<std::string> packets_of(const std::string& path) {
 std::map<std::string, int> sent_titles(const NetBoard& b, std::vector<std::string>* files) {
   std::map<std::string, int> titles;
   const std::string list = b.mail.read("out/00fa0001.flo");
-  size_t at = 0;
-  while (at < list.size()) {
-    size_t end = list.find('\n', at);
-    if (end == std::string::npos) end = list.size();
-    std::string line = list.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    EXPECT_EQ(line[0], '^');
-    const std::string path = line.substr(1);
+  EXPECT_EQ(list.find("\n#"), std::string::npos) << "every file is sent, then deleted";
+  for (const std::string& path : listed_paths(list)) {
     if (path.size() > 11 && path.substr(path.size() - 11) == "/readme.txt") continue;
     if (files != nullptr) files->push_back(path);
     for (const std::string& bytes : packets_of(path)) {

@@ -19,6 +19,7 @@
 #include "tests/harness/door_fixture.h"
 #include "tests/harness/real_time.h"
 #include "tests/harness/record_bytes.h"
+#include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 #include "utility/net/net_job.h"
 
@@ -58,18 +59,9 @@ int deliver(const TempDir& root, const std::string& outbound, const std::string&
             const std::string& into) {
   int n = 0;
   for (const char* ext : {".flo", ".clo", ".dlo", ".hlo"}) {
-    const std::string list = read_path(outbound + "/" + base + ext);
-    size_t at = 0;
-    while (at < list.size()) {
-      size_t end = list.find('\n', at);
-      if (end == std::string::npos) end = list.size();
-      std::string line = list.substr(at, end - at);
-      at = end + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      if (line[0] == '^' || line[0] == '#') line = line.substr(1);
-      const std::string name = line.substr(line.rfind('/') + 1);
-      root.write(into.substr(root.path().size() + 1) + "/" + name, read_path(line));
+    for (const std::string& path : listed_paths(read_path(outbound + "/" + base + ext))) {
+      const std::string name = path.substr(path.rfind('/') + 1);
+      root.write(into.substr(root.path().size() + 1) + "/" + name, read_path(path));
       ++n;
     }
     std::remove((outbound + "/" + base + ext).c_str());

@@ -27,6 +27,7 @@ class RunSummary : public EventLog {
   RunSummary(EventLog& log, Clock& clock) : log_(log), clock_(clock) {}
 
   void event(std::string_view text) override;
+  void flush() override { log_.flush(); }
 
   // The first events, each a whole line as the log has it, then how many
   // more there were, then the last ones.

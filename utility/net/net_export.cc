@@ -452,18 +452,14 @@ bool export_all(NetRun& run) {
     if (s.uplink.point != 0 && !ensure_shared_folder(fs, node.folder, &failure)) {
       return run.fail(failure);
     }
-    busy = std::make_unique<BusyFlag>(fs, node.busy_flag());
-    switch (busy->take()) {
-      case BusyFlag::Result::kTaken:
-        note_stale_flag(run, *busy, node.busy_flag());
+    switch (take_busy_flag(run, node.busy_flag(), "export",
+                           "the mailer is busy with " + s.uplink.text(), &busy)) {
+      case FlagTaken::kTaken:
         break;
-      case BusyFlag::Result::kBusy:
-        run.mailer_busy = true;
-        run.log.event("net: export waits: " + node.busy_flag() + " says the mailer is busy with " +
-                      s.uplink.text());
+      case FlagTaken::kWaits:
         return true;
-      case BusyFlag::Result::kFailed:
-        return run.fail(busy->failure());
+      case FlagTaken::kFailed:
+        return false;
     }
   }
   if (!finish_packets(run) || !finish_marks(run)) return false;

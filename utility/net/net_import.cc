@@ -417,7 +417,10 @@ bool PacketImport::flush() {
     run_.state.rollback();
     return run_.fail_state();
   }
-  return (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
+  const bool ok =
+      (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
+  run_.log.flush();
+  return ok;
 }
 
 // Moves a packet that cannot be imported to bad/ beside it; *gone when
@@ -608,17 +611,13 @@ bool import_all(NetRun& run) {
   if (s.via_tosser()) {
     const OutboundNode node = outbound_node(s.tosser_outbound, s.address);
     if (fs.is_folder(node.folder)) {
-      busy = std::make_unique<BusyFlag>(fs, node.busy_flag());
-      switch (busy->take()) {
-        case BusyFlag::Result::kTaken:
-          note_stale_flag(run, *busy, node.busy_flag());
+      switch (take_busy_flag(run, node.busy_flag(), "import", "the tosser is busy", &busy)) {
+        case FlagTaken::kTaken:
           break;
-        case BusyFlag::Result::kBusy:
-          run.mailer_busy = true;
-          run.log.event("net: import waits: " + node.busy_flag() + " says the tosser is busy");
+        case FlagTaken::kWaits:
           return true;
-        case BusyFlag::Result::kFailed:
-          return run.fail(busy->failure());
+        case FlagTaken::kFailed:
+          return false;
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -72,9 +73,14 @@ struct NetRun {
 };
 
 class BusyFlag;
-// Tells the sysop (log and standard error) that a stale busy flag was
-// taken, when one was; the run then ends with status 5.
-void note_stale_flag(NetRun& run, const BusyFlag& flag, const std::string& path);
+enum class FlagTaken { kTaken, kWaits, kFailed };
+// Takes the busy flag at path into *flag. A stale one taken is told to the
+// sysop (log and standard error; the run then ends with status 5); a flag
+// another holds sets mailer_busy and logs that `what` waits ("export",
+// "import") for `who` ("the mailer is busy with 2:250/1"); kFailed has
+// recorded the failure.
+FlagTaken take_busy_flag(NetRun& run, const std::string& path, const std::string& what,
+                         const std::string& who, std::unique_ptr<BusyFlag>* flag);
 
 // Reads the category names (as the door shows them) from CATEGORY.DAT.
 // *failure (when given) says why not.

@@ -172,6 +172,7 @@ bool PacketSink::commit_batch() {
   // Committed: the messages are sent as far as this board knows.
   for (const std::string& line : lines_) run_.log.event(line);
   lines_.clear();
+  run_.log.flush();
   std::vector<Sealed> batch = std::move(batch_);
   batch_.clear();
   batch_bytes_ = 0;
@@ -189,6 +190,7 @@ bool PacketSink::commit_batch() {
                    std::to_string(p.messages) + (p.messages == 1 ? " message, " : " messages, ") +
                    std::to_string(p.bytes) + " bytes");
   }
+  run_.log.flush();
   return true;
 }
 
