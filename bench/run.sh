@@ -27,5 +27,5 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 for n in 1000 100000 1000000; do "$report" web "$n"; done
 for n in 10000 100000 1000000; do "$report" net-export "$n"; done
 for n in 10000 100000 1000000; do "$report" net-import "$n"; done
-"$report" net-align 10000
+for n in 10000 100000; do "$report" net-align "$n"; done
 "$report" flood 20

@@ -60,6 +60,7 @@
 #include "platform/platform.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_event_log.h"
 #include "shared/record_file.h"
 #include "shared/records.h"
 #include "shared/text.h"
@@ -73,9 +74,8 @@
 #include "utility/compact/rebuild_names.h"
 #include "utility/compact/utility_console.h"
 #include "utility/net/net_job.h"
-#include "utility/run_job.h"
-#include "shared/file_event_log.h"
 #include "utility/net/net_state.h"
+#include "utility/run_job.h"
 #include "utility/web/web_export.h"
 
 namespace zobek {
@@ -609,17 +609,22 @@ int net_align_case(int64_t records) {
   if (net_run_once(scratch) != 0) return 1;
   bench::copy_file(scratch.file("ZOBEKNET.DB"), scratch.file("BASE.DB"));
   // What the nightly compaction leaves when every other ad was deleted.
-  const std::string full = bench::read_file(scratch.file("AD01.dat"));
-  std::string kept;
-  for (int64_t i = 0; i < records; i += 2) {
-    kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+  // Written to a file of its own, so that the bench holds no copy while the
+  // run's peak memory is taken.
+  {
+    const std::string full = bench::read_file(scratch.file("AD01.dat"));
+    std::string kept;
+    for (int64_t i = 0; i < records; i += 2) {
+      kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+    }
+    scratch.write("KEPT.dat", kept);
   }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] {
     clear_state(scratch);
     bench::copy_file(scratch.file("BASE.DB"), scratch.file("ZOBEKNET.DB"));
-    scratch.write("AD01.dat", kept);
+    bench::copy_file(scratch.file("KEPT.dat"), scratch.file("AD01.dat"));
   };
   p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
   p.yardstick = [&] {

@@ -158,13 +158,13 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
 TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
   const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
                     three = same_day_ad("Bike three");
+  // Every one of them JOHN DOE's of 2026-12-20, as same_day_ad makes them.
   const auto known = [](const std::string& record, int64_t at) {
-    const AdRecord ad = ads_in(record)[0];
     KnownAd k;
     k.record_no = at;
     k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
-    k.seller = ad.seller;
-    k.date = ad.date;
+    k.seller = "JOHN DOE";
+    k.date = "20261220";
     k.record = record;
     return k;
   };

@@ -35,24 +35,33 @@ bool align_category(NetRun& run, int category) {
     known.push_back(KnownAd{row.record_no, row.digest, row.seller, row.date, row.record});
   }
   const std::vector<int64_t> now = align_known_ads(known, records);
-  std::vector<const AdRow*> changed;
+  // Most rows stand where they stood, or only moved down; an ad edited
+  // here keeps its record as now seen.
+  std::vector<size_t> moved, seen_anew;
   for (size_t i = 0; i < rows.size(); ++i) {
-    AdRow& row = rows[i];
-    std::string seen =
-        now[i] < 0 ? row.record
-                   : records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
-    if (now[i] == row.record_no && seen == row.record) continue;
-    row.record_no = now[i];
-    row.record = std::move(seen);
-    changed.push_back(&row);
-  }
-  if (changed.empty()) return true;
-  if (!run.state.begin()) return run.fail_state();
-  for (const AdRow* row : changed) {
-    if (!run.state.update_ad(*row)) {
-      run.state.rollback();
-      return run.fail_state();
+    const AdRow& row = rows[i];
+    const bool same_record =
+        now[i] < 0 || records.compare(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize,
+                                      row.record) == 0;
+    if (!same_record) {
+      seen_anew.push_back(i);
+    } else if (now[i] != row.record_no) {
+      moved.push_back(i);
     }
+  }
+  if (moved.empty() && seen_anew.empty()) return true;
+  if (!run.state.begin()) return run.fail_state();
+  bool ok = true;
+  for (size_t i : moved) ok = ok && run.state.move_ad(rows[i].net_id, now[i]);
+  for (size_t i : seen_anew) {
+    AdRow& row = rows[i];
+    row.record_no = now[i];
+    row.record = records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
+    ok = ok && run.state.update_ad(row);
+  }
+  if (!ok) {
+    run.state.rollback();
+    return run.fail_state();
   }
   return run.state.commit() || run.fail_state();
 }

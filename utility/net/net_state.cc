@@ -325,6 +325,10 @@ bool NetState::update_ad(const AdRow& a) {
        std::string_view(a.net_id)});
 }
 
+bool NetState::move_ad(std::string_view net_id, int64_t record_no) {
+  return impl_->run("UPDATE ads SET record_no = ? WHERE net_id = ?", {record_no, net_id});
+}
+
 bool NetState::far_ads_of(std::string_view home, std::vector<AdRow>* rows) {
   rows->clear();
   return impl_->run(

@@ -116,6 +116,8 @@ class NetState {
   bool put_ad(const AdRow& row);  // inserts or replaces by net_id
   // Stores the row's record number, digest, withdrawn mark and record.
   bool update_ad(const AdRow& row);
+  // Stores only where the ad stands now.
+  bool move_ad(std::string_view net_id, int64_t record_no);
   // The far ads whose network id has that home address, in file order.
   bool far_ads_of(std::string_view home, std::vector<AdRow>* rows);
   // Distinct sellers of home ads whose name starts with prefix.
