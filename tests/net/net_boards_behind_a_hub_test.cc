@@ -99,7 +99,7 @@ struct Board {
   RecordingLog log;
 };
 
-class NetHubTest : public ::testing::Test {
+class NetBoardsBehindAHubTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (binkd_program().empty() || crashmail_program().empty()) {
@@ -165,7 +165,7 @@ class NetHubTest : public ::testing::Test {
   std::vector<std::unique_ptr<Board>> boards;
 };
 
-TEST_F(NetHubTest, ForgeriesAreRefusedEverywhereAndALateBoardGetsTheWholeMarket) {
+TEST_F(NetBoardsBehindAHubTest, ForgeriesAreRefusedEverywhereAndALateBoardGetsTheWholeMarket) {
   Board& a = *boards[0];
   Board& b = *boards[1];
   Board& c = *boards[2];
@@ -265,7 +265,7 @@ TEST_F(NetHubTest, ForgeriesAreRefusedEverywhereAndALateBoardGetsTheWholeMarket)
 namespace zobek::test {
 namespace {
 
-TEST_F(NetHubTest, ASysopLimitsForgetsAndIgnoresNodesOverTheHub) {
+TEST_F(NetBoardsBehindAHubTest, ASysopLimitsForgetsAndIgnoresNodesOverTheHub) {
   Board& a = *boards[0];
   Board& b = *boards[1];
   for (const char* title : {"Bike", "Lamp", "Desk"}) place(a, "JOHN DOE", title);
