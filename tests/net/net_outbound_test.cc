@@ -13,6 +13,7 @@
 #include "tests/harness/record_bytes.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
+#include "utility/net/net_state.h"
 #include "utility/net/zip_bundle.h"
 
 namespace zobek::test {
@@ -169,6 +170,29 @@ TEST(NetOutboundTest, ABusyFlagInTheWayIsTakenOnlyWhenItIsOursOrAnOldEmptyOne) {
     EXPECT_EQ(b.log.has("an empty or unreadable busy flag older than 10 minutes taken"),
               c.status == kUtilityNotice);
   }
+}
+
+TEST(NetOutboundTest, AnOlderVersionsPacketIsHandedOverAndOtherTempFilesAreLeftAlone) {
+  NetBoard b;
+  // An older version recorded a packet and was killed before handing it
+  // over: its temp name was the bare stem with ".tmp".
+  {
+    std::unique_ptr<NetState> state;
+    std::string error;
+    ASSERT_EQ(NetState::open(b.home.door.file("ZOBEKNET.DB"), 1, &state, &error),
+              NetState::Open::kOpened)
+        << error;
+    ASSERT_TRUE(state->begin() && state->add_packet("0000abcd") && state->commit());
+  }
+  const std::string packet = packet_of({}, "ZOBEK1", kBoard, kHub);
+  b.mail.write("out/0000abcd.tmp", packet);
+  // Another program's temp file of the same form is none of ours.
+  b.mail.write("out/12345678.tmp", "someone else's");
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  EXPECT_EQ(b.mail.read("out/0000abcd.pkt"), packet);
+  EXPECT_NE(b.mail.read("out/00fa0001.flo").find("^" + b.mail.file("out/0000abcd.pkt")),
+            std::string::npos);
+  EXPECT_EQ(b.mail.read("out/12345678.tmp"), "someone else's");
 }
 
 // A power cut at each file call of an export (the flag, the packet, the

@@ -31,12 +31,11 @@ constexpr const char* kWithdrawnSubject = "Ad withdrawn";
 constexpr const char* kDeletedHere = "its seller or a janitor of its board";
 constexpr const char* kExpiredHere = "its board, for its age";
 
-// "6b3a2e8f.tmp" (a packet) or "6b3a2e8f.zip.tmp" (a bundle).
+// The temp file of a packet or bundle: eight hex digits and kPacketTempEnd
+// or kBundleTempEnd.
 bool is_temp_name(const std::string& name) {
-  if (!(name.size() == 12 && name.compare(8, 4, ".tmp") == 0) &&
-      !(name.size() == 16 && name.compare(8, 8, ".zip.tmp") == 0)) {
-    return false;
-  }
+  const std::string end = name.size() > 8 ? name.substr(8) : "";
+  if (end != kPacketTempEnd && end != kBundleTempEnd) return false;
   for (size_t i = 0; i < 8; ++i) {
     if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
   }
@@ -335,12 +334,17 @@ bool finish_packets(NetRun& run) {
   std::vector<std::string> names;
   if (!run.state.packets(&names)) return run.fail_state();
   if (names.empty()) return true;
-  std::vector<std::string> files;
-  // A name without an extension is a packet of an older version.
+  // A name without an extension is a packet of an older version, written
+  // under "name.tmp".
+  std::vector<std::string> files, older;
   for (const std::string& name : names) {
-    files.push_back(name.find('.') == std::string::npos ? name + ".pkt" : name);
+    (name.find('.') == std::string::npos ? older : files)
+        .push_back(name.find('.') == std::string::npos ? name + ".pkt" : name);
   }
-  if (!hand_over(run, files)) return false;
+  if ((!files.empty() && !hand_over(run, files)) ||
+      (!older.empty() && !hand_over(run, older, true))) {
+    return false;
+  }
   if (!run.state.begin()) return run.fail_state();
   for (const std::string& name : names) {
     if (!run.state.drop_packet(name)) {
@@ -349,6 +353,7 @@ bool finish_packets(NetRun& run) {
     }
   }
   if (!run.state.commit()) return run.fail_state();
+  files.insert(files.end(), older.begin(), older.end());
   for (const std::string& file : files) {
     run.log.event("net: packet " + file + " of an interrupted run handed over");
   }

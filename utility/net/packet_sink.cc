@@ -21,16 +21,18 @@ std::string export_folder(const NetSettings& s) {
 std::string temp_file_of(const std::string& folder, const std::string& file_name) {
   const bool bundle = file_name.find('.') != std::string::npos &&
                       file_name.compare(file_name.find('.'), std::string::npos, ".pkt") != 0;
-  return folder + "/" + stem_of(file_name) + (bundle ? ".zip.tmp" : ".tmp");
+  return folder + "/" + stem_of(file_name) + (bundle ? kBundleTempEnd : kPacketTempEnd);
 }
 
-bool hand_over(NetRun& run, const std::vector<std::string>& file_names) {
+bool hand_over(NetRun& run, const std::vector<std::string>& file_names, bool older_temps) {
   FileSystem& fs = run.dir.fs();
   const NetSettings& s = run.settings;
   const std::string folder = export_folder(s);
   std::vector<HandedFile> files;
   for (const std::string& name : file_names) {
-    files.push_back(HandedFile{temp_file_of(folder, name), folder + "/" + name});
+    const std::string temp =
+        older_temps ? folder + "/" + stem_of(name) + ".tmp" : temp_file_of(folder, name);
+    files.push_back(HandedFile{temp, folder + "/" + name});
   }
   FileFailure failure;
   // The tosser takes every packet of its inbound: the new names are all it
@@ -53,11 +55,11 @@ bool PacketSink::drop() {
   writer_.reset();
   if (file_ != nullptr) {
     file_.reset();
-    fs.unlink(folder_ + "/" + stem_ + ".tmp");
+    fs.unlink(folder_ + "/" + stem_ + kPacketTempEnd);
   }
   for (const Sealed& p : batch_) {
     fs.unlink(temp_file_of(folder_, p.name));
-    fs.unlink(folder_ + "/" + p.name.substr(0, 8) + ".tmp");
+    fs.unlink(folder_ + "/" + p.name.substr(0, 8) + kPacketTempEnd);
   }
   batch_.clear();
   batch_bytes_ = 0;
@@ -76,7 +78,7 @@ bool PacketSink::open() {
   }
   // Made afresh, never through a link that stands at the name: the name is
   // one nothing in the folder starts with.
-  const std::string temp = folder_ + "/" + stem_ + ".tmp";
+  const std::string temp = folder_ + "/" + stem_ + kPacketTempEnd;
   file_ = create_new(run_.dir.fs(), temp, &failure);
   if (file_ == nullptr) {
     drop();
@@ -102,7 +104,7 @@ bool PacketSink::add(const PackedMessage& m, std::string line) {
   }
   if (!open()) return false;
   if (!writer_->add_packed(packed_)) {
-    const FileFailure failure{folder_ + "/" + stem_ + ".tmp", FileStep::kWrite,
+    const FileFailure failure{folder_ + "/" + stem_ + kPacketTempEnd, FileStep::kWrite,
                               file_->last_error()};
     drop();
     return run_.fail(failure);
@@ -114,7 +116,7 @@ bool PacketSink::add(const PackedMessage& m, std::string line) {
 
 bool PacketSink::seal() {
   FileSystem& fs = run_.dir.fs();
-  const std::string temp = folder_ + "/" + stem_ + ".tmp";
+  const std::string temp = folder_ + "/" + stem_ + kPacketTempEnd;
   const int64_t bytes = writer_->bytes_written() + static_cast<int64_t>(kPacketEndSize);
   // Its bytes are made durable with the batch's (one sync for them all).
   if (!writer_->finish(false) || !file_->close()) {
@@ -199,7 +201,7 @@ bool PacketSink::finish() {
     if (count_ == 0) {
       writer_.reset();
       file_.reset();
-      run_.dir.fs().unlink(folder_ + "/" + stem_ + ".tmp");
+      run_.dir.fs().unlink(folder_ + "/" + stem_ + kPacketTempEnd);
     } else if (!seal()) {
       return false;
     }

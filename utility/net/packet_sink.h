@@ -71,11 +71,17 @@ class PacketSink {
 // The folder packets for the uplink are written in.
 std::string export_folder(const NetSettings& settings);
 
-// The temp file a packet or bundle of that name is written under.
+// The temp files packets and bundles are written under, "6b3a2e8f.zobek.tmp"
+// and "6b3a2e8f.zobek-zip.tmp": names no mailer or tosser takes, and that
+// no other program's file in a shared folder has, so that a run may remove
+// the ones a killed run left.
+inline constexpr const char* kPacketTempEnd = ".zobek.tmp";
+inline constexpr const char* kBundleTempEnd = ".zobek-zip.tmp";
 std::string temp_file_of(const std::string& folder, const std::string& file_name);
 
 // Hands packets and bundles that are committed over to the mailer or the
-// tosser (safe to repeat after a crash).
-bool hand_over(NetRun& run, const std::vector<std::string>& file_names);
+// tosser (safe to repeat after a crash). older_temps: packets of an older
+// version, whose temp file was "6b3a2e8f.tmp".
+bool hand_over(NetRun& run, const std::vector<std::string>& file_names, bool older_temps = false);
 
 }  // namespace zobek
