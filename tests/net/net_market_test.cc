@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/records.h"
+#include "tests/harness/child_processes.h"
 #include "tests/harness/record_bytes.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
@@ -140,6 +141,33 @@ TEST(NetMarketTest, AForgottenNodeLosesItsAdsHereAndIsHeardNoMore) {
   EXPECT_EQ(b.net_with(options), kUtilityBadUsage);
   EXPECT_NE(b.platform.diagnostics.back().find("--forget: \"2:250\" is not an address"),
             std::string::npos);
+}
+
+TEST(NetMarketTest, AForgetKilledAfterItsDeletionsIsFinishedByTheNextRun) {
+  NetBoard b;
+  b.drop("00000001.pkt",
+         packet_of({far_ad("2:250/9 1", ad_note("2:250/9 00000001", "Rogue one")),
+                    far_ad("2:250/9 2", ad_note("2:250/9 00000002", "Rogue two"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  // Killed once the ads are marked deleted, before the database knows it.
+  const NetHooks kill{[](std::string_view at) {
+    if (at == "records written") end_child_now(9);
+  }};
+  UtilityOptions options;
+  options.job = UtilityJob::kNet;
+  options.forget_node = "2:250/9";
+  EXPECT_EQ(wait_child(start_child(
+                [&] { return run_net(b.platform, b.home.door.dir(), options, b.log, &kill); })),
+            9);
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  for (const AdRecord& ad : b.ads(3)) EXPECT_EQ(ad.deleted, 1) << ad.title;
+  b.drop("00000002.pkt",
+         packet_of({far_ad("2:250/9 3", ad_note("2:250/9 00000001", "Rogue one again", "CATEGORY 3",
+                                                NoteKind::kReplace))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_EQ(b.ads(3).size(), 2u);
+  for (const AdRecord& ad : b.ads(3)) EXPECT_EQ(ad.deleted, 1) << "the node stays forgotten";
+  EXPECT_TRUE(b.log.has("net: messages from 2:250/9 ignored"));
 }
 
 TEST(NetMarketTest, RepliesThreadToTheAdAndToTheNetmailTheyAnswer) {
