@@ -219,6 +219,23 @@ TEST(NetMarketTest, RepliesThreadToTheAdAndToTheNetmailTheyAnswer) {
   ASSERT_EQ(packets[0].size(), 1u);
   EXPECT_EQ(kludge_value(packets[0][0].text, "REPLY"), "2:250/5 77aa");
   EXPECT_EQ(kludge_value(packets[0][0].text, "TZUTC"), "-0500");
+
+  // A caller here writes to a far seller about his ad: the message answers
+  // the ad's message.
+  b.drop("00000002.pkt", packet_of({far_ad("2:250/1 5ea1", ad_note("2:250/1 00000007", "Sofa")),
+                                    far_ad("2:250/1 5ea2", ad_note("2:250/1 00000008", "Rug"))}));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  MessageRecord buyer;
+  buyer.recipient = "ANN LEE@2:250/1";
+  buyer.sender = "MARY ROE";
+  buyer.date = "20261221";
+  buyer.title = "Rug";
+  b.home.door.write(kMessageFile, b.home.door.read(kMessageFile) + stored(buyer));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 1u);
+  EXPECT_EQ(kludge_value(packets[0][0].text, "REPLY"), "2:250/1 5ea2");
 }
 
 TEST(NetMarketTest, AnAdGoneForItsAgeSaysSo) {

@@ -93,6 +93,20 @@ class PacketBuilder {
     return k;
   }
 
+  // The first message id of the far ad of the message's seller and title,
+  // which a buyer's first message answers; *msgid left as it is when none.
+  bool ad_answered(const MessageRecord& message, std::string* msgid) {
+    std::vector<AdRow> rows;
+    if (!run_.state.far_ads_of_seller(message.recipient, &rows)) return false;
+    for (const AdRow& row : rows) {
+      if (row.record.size() == kAdRecordSize &&
+          decode_ad(reinterpret_cast<const uint8_t*>(row.record.data())).title == message.title) {
+        *msgid = row.first_msgid;
+      }
+    }
+    return true;
+  }
+
   NetRun& run_;
   PacketSink& sink_;
   const std::string date_time_;
@@ -307,8 +321,11 @@ bool PacketBuilder::netmail() {
         if (s.address.point != 0) kludges.push_back("FMPT " + std::to_string(s.address.point));
         if (far->address.point != 0)
           kludges.push_back("TOPT " + std::to_string(far->address.point));
+        // An answer replies to the netmail it answers; a first message to
+        // a far seller, to the ad of that title that brought him here.
         std::string answered;
-        if (!run_.state.thread(message.sender, message.recipient, &answered)) {
+        if (!run_.state.thread(message.sender, message.recipient, &answered) ||
+            (answered.empty() && !ad_answered(message, &answered))) {
           ok = run_.fail_state();
           return;
         }

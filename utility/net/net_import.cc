@@ -336,6 +336,7 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     placed.net_id = note->net_id;
     placed.category = category;
     placed.record_no = -1;
+    placed.first_msgid = msgid;  // what a buyer's message here answers
     ++run_.tally.imported;
     run_.log.event("net: ad imported " + note->net_id + " " + quoted(ad.title) + " into " +
                    run_.categories[static_cast<size_t>(category)]);

@@ -329,6 +329,12 @@ bool NetState::move_ad(std::string_view net_id, int64_t record_no) {
   return impl_->run("UPDATE ads SET record_no = ? WHERE net_id = ?", {record_no, net_id});
 }
 
+bool NetState::far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows) {
+  rows->clear();
+  return impl_->run(ZOBEK_AD_COLUMNS "WHERE home = 0 AND seller = ? AND withdrawn = 0",
+                    {Blob{seller}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
+}
+
 bool NetState::far_ads_of(std::string_view home, std::vector<AdRow>* rows) {
   rows->clear();
   return impl_->run(

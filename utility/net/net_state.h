@@ -118,6 +118,8 @@ class NetState {
   bool update_ad(const AdRow& row);
   // Stores only where the ad stands now.
   bool move_ad(std::string_view net_id, int64_t record_no);
+  // The far ads of a seller ("NAME@address", as the ad files hold it).
+  bool far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows);
   // The far ads whose network id has that home address, in file order.
   bool far_ads_of(std::string_view home, std::vector<AdRow>* rows);
   // Distinct sellers of home ads whose name starts with prefix.
