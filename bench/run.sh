@@ -28,4 +28,6 @@ for n in 1000 100000 1000000; do "$report" web "$n"; done
 for n in 10000 100000 1000000; do "$report" net-export "$n"; done
 for n in 10000 100000 1000000; do "$report" net-import "$n"; done
 for n in 10000 100000; do "$report" net-align "$n"; done
+"$report" net-export 100000 floor
+"$report" net-import 100000 floor
 "$report" flood 20

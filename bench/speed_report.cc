@@ -39,6 +39,12 @@
 //                            ad found again, N / 2 withdrawals sent, against
 //                            `cat` of the ad file plus N / 2 rows inserted
 //                            alone
+//   speed_report net-export N floor, net-import N floor  the floor of those
+//                            jobs against the same yardstick: the same
+//                            files read, the same packets (export) or ad
+//                            file (import) written and made durable as the
+//                            job makes them, the same rows inserted; no
+//                            message built, parsed or checked
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -513,6 +519,45 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
   return state->commit();
 }
 
+// The floor of a net run's own writes: the files' bytes read (from the
+// page cache) and written afresh into folder under temp names, made durable
+// as the export makes its packets (one sync of the file system per ~8 MB
+// batch, then the renames and one sync of the folder); no message built or
+// parsed, no row looked up.
+bool durable_copies(const std::vector<std::string>& files, const std::string& folder) {
+  FileSystem& fs = posix_file_system();
+  std::vector<std::pair<std::string, std::string>> batch;
+  int64_t batch_bytes = 0;
+  std::vector<uint8_t> bytes;
+  auto end_batch = [&] {
+    if (batch.empty()) return true;
+    if (!fs.sync_file_system(folder)) return false;
+    for (const auto& [temp, name] : batch) {
+      if (!fs.rename(temp, name)) return false;
+    }
+    batch.clear();
+    batch_bytes = 0;
+    return fs.sync_dir(folder);
+  };
+  for (const std::string& file : files) {
+    std::unique_ptr<File> in = fs.open_existing(file, FileSystem::Access::kRead);
+    if (in == nullptr) return false;
+    bytes.resize(static_cast<size_t>(in->size()));
+    if (in->read_at(0, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
+      return false;
+    }
+    const std::string name = folder + "/" + file.substr(file.rfind('/') + 1);
+    std::unique_ptr<File> out = fs.create_exclusive(name + ".tmp");
+    if (out == nullptr || !out->write_at(0, bytes.data(), bytes.size())) return false;
+    out->start_sync(0, static_cast<int64_t>(bytes.size()));
+    if (!out->close()) return false;
+    batch.emplace_back(name + ".tmp", name);
+    batch_bytes += static_cast<int64_t>(bytes.size());
+    if (batch_bytes >= 8 * 1024 * 1024 && !end_batch()) return false;
+  }
+  return end_batch();
+}
+
 int net_run_once(const ScratchDir& scratch) {
   QuietPlatform platform;
   FileEventLog log(platform, posix_file_system(), scratch.file("ZOBEK.LOG"), "zobekutl");
@@ -540,7 +585,7 @@ std::vector<std::string> packets_of(const ScratchDir& scratch) {
   return packets;
 }
 
-int net_export_case(int64_t records) {
+int net_export_case(int64_t records, bool floor) {
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/1", "2:250/2");
   std::mt19937 random(4);
@@ -561,11 +606,21 @@ int net_export_case(int64_t records) {
   p.yardstick = [&] {
     return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, false);
   };
-  return run_pairs("net export, new ads", records, "cat + inserts", p);
+  if (!floor) return run_pairs("net export, new ads", records, "cat + inserts", p);
+  // The export's floor: the ad file read, the same packets written durably,
+  // the same rows inserted.
+  std::vector<std::string> sent = bench::list_folder(scratch.file("sent"));
+  std::sort(sent.begin(), sent.end());
+  p.job = [&] {
+    return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
+           durable_copies(sent, scratch.file("out")) &&
+           sqlite_inserts(scratch.file("FLOOR.DB"), records, false);
+  };
+  return run_pairs("net export floor: reads, packets, rows", records, "cat + inserts", p);
 }
 
-int net_import_case(int64_t records) {
-  // The packets: one export of a board of that many ads.
+int net_import_case(int64_t records, bool floor) {
+  // The packet: one export of a board of that many ads.
   ScratchDir source;
   lay_out_board(source, "2:250/1", "2:250/2");
   std::mt19937 random(5);
@@ -597,7 +652,23 @@ int net_import_case(int64_t records) {
   p.yardstick = [&] {
     return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, true);
   };
-  return run_pairs("net import, far ads", records, "cat + inserts", p);
+  if (!floor) return run_pairs("net import, far ads", records, "cat + inserts", p);
+  // The import's floor: the packets read, the ad file it ends with written
+  // durably, the same rows inserted.
+  p.before_each();
+  if (!p.job()) return 1;
+  bench::make_folders(scratch.file("made"));
+  bench::copy_file(scratch.file("AD01.dat"), scratch.file("made/AD01.dat"));
+  p.before_each = [&] {
+    clear_state(scratch);
+    bench::remove_file(scratch.file("AD01.dat"));
+  };
+  p.job = [&] {
+    return shell(cat + " > /dev/null") &&
+           durable_copies({scratch.file("made/AD01.dat")}, scratch.path()) &&
+           sqlite_inserts(scratch.file("FLOOR.DB"), records, true);
+  };
+  return run_pairs("net import floor: reads, ad file, rows", records, "cat + inserts", p);
 }
 
 int net_align_case(int64_t records) {
@@ -655,12 +726,13 @@ int main(int argc, char** argv) {
     return zobek::names_io_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
-  if (what == "net-export" && n > 0) return zobek::net_export_case(n);
-  if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  const bool floor = argc > 3 && std::string(argv[3]) == "floor";
+  if (what == "net-export" && n > 0) return zobek::net_export_case(n, floor);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n, floor);
   if (what == "net-align" && n > 0) return zobek::net_align_case(n);
   zobek::bench::print_error(
       "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | net-export N | net-import N | net-align N | flood MB\n");
+      "web N | net-export N [floor] | net-import N [floor] | net-align N | flood MB\n");
   return 2;
 }

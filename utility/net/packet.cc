@@ -164,7 +164,12 @@ bool PacketWriter::add_packed(std::string_view packed) {
 
 bool PacketWriter::finish(bool sync) {
   append16(&buffer_, 0);
-  return flush() && (!sync || file_.sync());
+  if (!flush()) return false;
+  if (sync) return file_.sync();
+  // Made durable later with other files: its writing to the disk starts
+  // now, overlapping the work on the next packet.
+  file_.start_sync(0, offset_);
+  return true;
 }
 
 bool PacketReader::fill(size_t want) {
