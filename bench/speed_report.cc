@@ -542,17 +542,21 @@ bool durable_copies(const std::vector<std::string>& files, const std::string& fo
   for (const std::string& file : files) {
     std::unique_ptr<File> in = fs.open_existing(file, FileSystem::Access::kRead);
     if (in == nullptr) return false;
-    bytes.resize(static_cast<size_t>(in->size()));
-    if (in->read_at(0, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
-      return false;
-    }
     const std::string name = folder + "/" + file.substr(file.rfind('/') + 1);
     std::unique_ptr<File> out = fs.create_exclusive(name + ".tmp");
-    if (out == nullptr || !out->write_at(0, bytes.data(), bytes.size())) return false;
-    out->start_sync(0, static_cast<int64_t>(bytes.size()));
+    if (out == nullptr) return false;
+    const int64_t size = in->size();
+    for (int64_t at = 0; at < size; at += static_cast<int64_t>(bytes.size())) {
+      bytes.resize(static_cast<size_t>(std::min<int64_t>(size - at, 1 << 20)));
+      if (in->read_at(at, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()) ||
+          !out->write_at(at, bytes.data(), bytes.size())) {
+        return false;
+      }
+    }
+    out->start_sync(0, size);
     if (!out->close()) return false;
     batch.emplace_back(name + ".tmp", name);
-    batch_bytes += static_cast<int64_t>(bytes.size());
+    batch_bytes += size;
     if (batch_bytes >= 8 * 1024 * 1024 && !end_batch()) return false;
   }
   return end_batch();
