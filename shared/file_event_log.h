@@ -66,6 +66,9 @@ class FileEventLog : public EventLog {
   std::unique_ptr<AppendFile> file_;  // null: not open (or the file system keeps none)
   size_t buffer_bytes_ = 0;
   std::string buffer_;  // whole lines not yet written
+
+  // Writes the first `bytes` of the buffer (whole lines) and drops them.
+  void write_out(size_t bytes);
 };
 
 }  // namespace zobek

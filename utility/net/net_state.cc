@@ -119,6 +119,8 @@ class NetState::Impl {
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    // The values outlive every step of the statement, and the bindings are
+    // cleared before its next use, so SQLite may read them in place.
     int i = 1;
     for (const Value& v : values) {
       int rc = SQLITE_OK;
@@ -126,10 +128,10 @@ class NetState::Impl {
         rc = sqlite3_bind_int64(s, i, *n);
       } else if (const Blob* b = std::get_if<Blob>(&v)) {
         rc = sqlite3_bind_blob(s, i, b->bytes.data(), static_cast<int>(b->bytes.size()),
-                               SQLITE_TRANSIENT);
+                               SQLITE_STATIC);
       } else {
         const std::string_view t = std::get<std::string_view>(v);
-        rc = sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
       }
       if (rc != SQLITE_OK) return fail(sql);
       ++i;
