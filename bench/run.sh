@@ -28,6 +28,9 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 "$report" names 1000000 500000
 "$report" names-io 1000000 500000
 for n in 1000 100000 1000000; do "$report" web "$n"; done
-"$report" net-export 10000
-"$report" net-import 10000
+for n in 10000 100000 1000000; do "$report" net-export "$n"; done
+for n in 10000 100000 1000000; do "$report" net-import "$n"; done
+for n in 10000 100000; do "$report" net-align "$n"; done
+"$report" net-export 100000 floor
+"$report" net-import 100000 floor
 "$report" flood 20

@@ -30,12 +30,14 @@
 //   speed_report web N       the web export of N live ads in 20 categories,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
-//   speed_report net-export N  `zobekutl --net` on a board with N new ads:
-//                            one packet of N messages to the outbound, against
-//                            `cat` of that packet plus the N rows of the
-//                            state it stores, inserted alone
-//   speed_report net-import N  `zobekutl --net` on a packet of N far ads in the
-//                            inbound, against `cat` of the packet plus the
+//   speed_report net-export N  `zobekutl --net` as cron runs it (the default
+//                            log ZOBEK.LOG and the run's summary) on a board
+//                            with N new ads: packets of 512 KB holding N
+//                            messages to the outbound, against `cat` of
+//                            those packets plus the N rows of the state it
+//                            stores, inserted alone
+//   speed_report net-import N  the same on the packets of N far ads in the
+//                            inbound, against `cat` of the packets plus the
 //                            3 N rows it stores (ads, message ids seen,
 //                            writes), inserted alone
 //   speed_report notice N    the counts of the log-on notice for a caller
@@ -45,6 +47,17 @@
 //                            against
 //                            one keyword search over all 20 categories of
 //                            the same board
+//   speed_report net-align N  `zobekutl --net` on a board of N exported ads
+//                            after a compaction dropped every other one: each
+//                            ad found again, N / 2 withdrawals sent, against
+//                            `cat` of the ad file plus N / 2 rows inserted
+//                            alone
+//   speed_report net-export N floor, net-import N floor  the floor of those
+//                            jobs against the same yardstick: the same
+//                            files read, the same packets (export) or ad
+//                            file (import) written and made durable as the
+//                            job makes them, the same rows inserted; no
+//                            message built, parsed or checked
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -69,6 +82,7 @@
 #include "shared/caller_file.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_event_log.h"
 #include "shared/record_file.h"
 #include "shared/records.h"
 #include "shared/text.h"
@@ -83,6 +97,7 @@
 #include "utility/compact/utility_console.h"
 #include "utility/net/net_job.h"
 #include "utility/net/net_state.h"
+#include "utility/run_job.h"
 #include "utility/web/web_export.h"
 
 namespace zobek {
@@ -587,11 +602,14 @@ int web_case(int64_t ads) {
 
 // A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
 // ZOBEKNET.CFG and the mailer's folders.
-void lay_out_board(const ScratchDir& scratch, const std::string& address,
-                   const std::string& uplink) {
+// far_ads: the board takes every far ad (no day limit, no limit per home),
+// as an import of a whole far board's ads of any date needs.
+void lay_out_board(const ScratchDir& scratch, const std::string& address, const std::string& uplink,
+                   bool far_ads = false) {
   std::string categories;
   for (int n = 1; n <= kCategoryCount; ++n) {
-    categories += two_digits(n) + " 30,@X0ECATEGORY " + std::to_string(n) + "\r\n";
+    categories +=
+        two_digits(n) + (far_ads ? " 0" : " 30") + ",@X0ECATEGORY " + std::to_string(n) + "\r\n";
   }
   scratch.write("CATEGORY.DAT", categories);
   scratch.write("ZOBEK.CNF", "ZOBEK\r\nBENCH BOARD\r\n\r\n30\r\n");
@@ -599,7 +617,8 @@ void lay_out_board(const ScratchDir& scratch, const std::string& address,
   bench::make_folders(scratch.file("in"));
   scratch.write("ZOBEKNET.CFG", "address = " + address + "\nuplink = " + uplink +
                                     "\npassword = BENCH\noutbound = " + scratch.file("out") +
-                                    "\ninbound = " + scratch.file("in") + "\n");
+                                    "\ninbound = " + scratch.file("in") + "\n" +
+                                    (far_ads ? "max_far_ads = 9999999\n" : ""));
 }
 
 // The yardstick's database part: the rows the job stores for n ads, inserted
@@ -618,6 +637,8 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
   row.category = 1;
   row.seller = "CALLER 1";
   row.date = "20261201";
+  row.record.assign(kAdRecordSize, 'r');  // the record as last seen, kept with the row
+  row.first_msgid = "2:250/1 6b2a496e";
   for (int64_t i = 0; i < n; ++i) {
     row.net_id = "2:250/1 " + std::to_string(i);
     row.record_no = i;
@@ -636,12 +657,56 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
   return state->commit();
 }
 
+// The floor of a net run's own writes: the files' bytes read (from the
+// page cache) and written afresh into folder under temp names, made durable
+// as the export makes its packets (one sync of the file system per ~8 MB
+// batch, then the renames and one sync of the folder); no message built or
+// parsed, no row looked up.
+bool durable_copies(const std::vector<std::string>& files, const std::string& folder) {
+  FileSystem& fs = posix_file_system();
+  std::vector<std::pair<std::string, std::string>> batch;
+  int64_t batch_bytes = 0;
+  std::vector<uint8_t> bytes;
+  auto end_batch = [&] {
+    if (batch.empty()) return true;
+    if (!fs.sync_file_system(folder)) return false;
+    for (const auto& [temp, name] : batch) {
+      if (!fs.rename(temp, name)) return false;
+    }
+    batch.clear();
+    batch_bytes = 0;
+    return fs.sync_dir(folder);
+  };
+  for (const std::string& file : files) {
+    std::unique_ptr<File> in = fs.open_existing(file, FileSystem::Access::kRead);
+    if (in == nullptr) return false;
+    const std::string name = folder + "/" + file.substr(file.rfind('/') + 1);
+    std::unique_ptr<File> out = fs.create_exclusive(name + ".tmp");
+    if (out == nullptr) return false;
+    const int64_t size = in->size();
+    for (int64_t at = 0; at < size; at += static_cast<int64_t>(bytes.size())) {
+      bytes.resize(static_cast<size_t>(std::min<int64_t>(size - at, 1 << 20)));
+      if (in->read_at(at, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()) ||
+          !out->write_at(at, bytes.data(), bytes.size())) {
+        return false;
+      }
+    }
+    out->start_sync(0, size);
+    if (!out->close()) return false;
+    batch.emplace_back(name + ".tmp", name);
+    batch_bytes += size;
+    if (batch_bytes >= 8 * 1024 * 1024 && !end_batch()) return false;
+  }
+  return end_batch();
+}
+
 int net_run_once(const ScratchDir& scratch) {
   QuietPlatform platform;
-  NullEventLog log;
+  FileEventLog log(platform, posix_file_system(), scratch.file("ZOBEK.LOG"), "zobekutl");
+  log.set_buffer_bytes(kUtilityLogBuffer);  // as zobekutl's main sets it
   UtilityOptions options;
   options.job = UtilityJob::kNet;
-  return run_net(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
+  return run_job(platform, DoorDir(scratch.path(), &posix_file_system()), options, log);
 }
 
 void clear_state(const ScratchDir& scratch) {
@@ -649,37 +714,54 @@ void clear_state(const ScratchDir& scratch) {
     bench::remove_file(scratch.file(name));
   }
   for (const std::string& file : bench::list_folder(scratch.file("out"))) bench::remove_file(file);
+  bench::remove_file(scratch.file("ZOBEK.LOG"));
 }
 
-// The packet of the board's one export, as the mailer would take it.
-std::string only_packet(const ScratchDir& scratch) {
+// The packets of the board's one export, as the mailer would take them.
+std::vector<std::string> packets_of(const ScratchDir& scratch) {
+  std::vector<std::string> packets;
   for (const std::string& file : bench::list_folder(scratch.file("out"))) {
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) return file;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pkt") == 0) packets.push_back(file);
   }
-  return "";
+  std::sort(packets.begin(), packets.end());
+  return packets;
 }
 
-int net_export_case(int64_t records) {
+int net_export_case(int64_t records, bool floor) {
   ScratchDir scratch;
   lay_out_board(scratch, "2:250/1", "2:250/2");
   std::mt19937 random(4);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
-  const std::string packet = scratch.file("PACKET.pkt");
-  bench::copy_file(only_packet(scratch), packet);
+  bench::make_folders(scratch.file("sent"));
+  std::string cat = "cat";
+  for (const std::string& file : packets_of(scratch)) {
+    const std::string kept = scratch.file("sent/" + file.substr(file.rfind('/') + 1));
+    bench::copy_file(file, kept);
+    cat += " " + kept;
+  }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] { clear_state(scratch); };
-  p.job = [&] { return net_run_once(scratch) == 0 && !only_packet(scratch).empty(); };
+  p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
   p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, false);
+    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, false);
   };
-  return run_pairs("net export, new ads", records, "cat + inserts", p);
+  if (!floor) return run_pairs("net export, new ads", records, "cat + inserts", p);
+  // The export's floor: the ad file read, the same packets written durably,
+  // the same rows inserted.
+  std::vector<std::string> sent = bench::list_folder(scratch.file("sent"));
+  std::sort(sent.begin(), sent.end());
+  p.job = [&] {
+    return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
+           durable_copies(sent, scratch.file("out")) &&
+           sqlite_inserts(scratch.file("FLOOR.DB"), records, false);
+  };
+  return run_pairs("net export floor: reads, packets, rows", records, "cat + inserts", p);
 }
 
-int net_import_case(int64_t records) {
+int net_import_case(int64_t records, bool floor) {
   // The packet: one export of a board of that many ads.
   ScratchDir source;
   lay_out_board(source, "2:250/1", "2:250/2");
@@ -687,25 +769,82 @@ int net_import_case(int64_t records) {
   write_records(source.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   if (net_run_once(source) != 0) return 1;
   ScratchDir scratch;
-  lay_out_board(scratch, "2:250/2", "2:250/1");
-  const std::string packet = scratch.file("PACKET.pkt");
-  bench::copy_file(only_packet(source), packet);
+  lay_out_board(scratch, "2:250/2", "2:250/1", true);
+  bench::make_folders(scratch.file("sent"));
+  std::vector<std::string> packets;
+  std::string cat = "cat";
+  for (const std::string& file : packets_of(source)) {
+    packets.push_back(file.substr(file.rfind('/') + 1));
+    bench::copy_file(file, scratch.file("sent/" + packets.back()));
+    cat += " " + scratch.file("sent/" + packets.back());
+  }
   Pairing p;
   p.runs = 7;
   p.before_each = [&] {
     clear_state(scratch);
     bench::remove_file(scratch.file("AD01.dat"));
-    bench::copy_file(packet, scratch.file("in/00000001.pkt"));
+    for (const std::string& name : packets) {
+      bench::copy_file(scratch.file("sent/" + name), scratch.file("in/" + name));
+    }
   };
   p.job = [&] {
     return net_run_once(scratch) == 0 && bench::file_size(scratch.file("AD01.dat")) ==
                                              records * static_cast<int64_t>(kAdRecordSize);
   };
   p.yardstick = [&] {
-    return shell("cat " + packet + " > /dev/null") &&
-           sqlite_inserts(scratch.file("YARD.DB"), records, true);
+    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, true);
   };
-  return run_pairs("net import, far ads", records, "cat + inserts", p);
+  if (!floor) return run_pairs("net import, far ads", records, "cat + inserts", p);
+  // The import's floor: the packets read, the ad file it ends with written
+  // durably, the same rows inserted.
+  p.before_each();
+  if (!p.job()) return 1;
+  bench::make_folders(scratch.file("made"));
+  bench::copy_file(scratch.file("AD01.dat"), scratch.file("made/AD01.dat"));
+  p.before_each = [&] {
+    clear_state(scratch);
+    bench::remove_file(scratch.file("AD01.dat"));
+  };
+  p.job = [&] {
+    return shell(cat + " > /dev/null") &&
+           durable_copies({scratch.file("made/AD01.dat")}, scratch.path()) &&
+           sqlite_inserts(scratch.file("FLOOR.DB"), records, true);
+  };
+  return run_pairs("net import floor: reads, ad file, rows", records, "cat + inserts", p);
+}
+
+int net_align_case(int64_t records) {
+  ScratchDir scratch;
+  lay_out_board(scratch, "2:250/1", "2:250/2");
+  std::mt19937 random(6);
+  write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
+  clear_state(scratch);
+  if (net_run_once(scratch) != 0) return 1;
+  bench::copy_file(scratch.file("ZOBEKNET.DB"), scratch.file("BASE.DB"));
+  // What the nightly compaction leaves when every other ad was deleted.
+  // Written to a file of its own, so that the bench holds no copy while the
+  // run's peak memory is taken.
+  {
+    const std::string full = bench::read_file(scratch.file("AD01.dat"));
+    std::string kept;
+    for (int64_t i = 0; i < records; i += 2) {
+      kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+    }
+    scratch.write("KEPT.dat", kept);
+  }
+  Pairing p;
+  p.runs = 7;
+  p.before_each = [&] {
+    clear_state(scratch);
+    bench::copy_file(scratch.file("BASE.DB"), scratch.file("ZOBEKNET.DB"));
+    bench::copy_file(scratch.file("KEPT.dat"), scratch.file("AD01.dat"));
+  };
+  p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
+  p.yardstick = [&] {
+    return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), records / 2, false);
+  };
+  return run_pairs("net run after a compaction", records, "cat + inserts", p);
 }
 
 }  // namespace
@@ -737,12 +876,14 @@ int main(int argc, char** argv) {
     return zobek::names_io_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
-  if (what == "net-export" && n > 0) return zobek::net_export_case(n);
-  if (what == "net-import" && n > 0) return zobek::net_import_case(n);
+  const bool floor = argc > 3 && std::string(argv[3]) == "floor";
+  if (what == "net-export" && n > 0) return zobek::net_export_case(n, floor);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n, floor);
+  if (what == "net-align" && n > 0) return zobek::net_align_case(n);
   zobek::bench::print_error(
       "usage: speed_report compact N [FILES] | search N [CATEGORIES] | search-newest N | "
       "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | notice N | net-export N | net-import N | flood MB\n");
+      "web N | notice N | net-export N [floor] | net-import N [floor] | net-align N | flood MB\n");
   return 2;
 }

@@ -6,7 +6,9 @@ their own and are never touched here. Run it after changing a seed:
 
     python3 fuzz/make_seeds.py
 """
+import io
 import pathlib
+import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parent
 SAMPLE = ROOT.parent / "sample"
@@ -350,11 +352,28 @@ def seeds_net():
     plain = bytearray(header)
     plain[44:46] = le(0)
     write("net_packet", "type-2-header", bytes(plain) + le(0))
+    # ARCmail bundles: zips of packets as hubs send them, and the odd ones.
+    def zipped(entries):
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in entries:
+                z.writestr(zipfile.ZipInfo(name, date_time=(2026, 12, 21, 9, 30, 0)), data)
+        return out.getvalue()
+    packet = bytes(header) + message + le(0)
+    write("net_bundle", "one-packet", zipped([("0000abcd.pkt", packet)]))
+    write("net_bundle", "two-packets", zipped([("00000001.pkt", packet), ("00000002.pkt", packet)]))
+    write("net_bundle", "with-folders",
+          zipped([("../evil.pkt", packet), ("dir/inner.pkt", packet), ("dir/", b"")]))
+    write("net_bundle", "not-a-zip", b"PK\x03\x04 but nothing more")
     write("net_note", "ad", b"Oak table\0" + text)
     write("net_note", "netmail", b"Re: Oak table\0\x01INTL 2:250/1 2:250/0\r\x01ZOBEK: MESSAGE 20261221\r"
           b"Price:    $100\rPhone:    555-9876\r\rStill for sale?\r\r\r\r\r\r")
     write("net_note", "withdraw", b"Oak table\0\x01ZOBEK: WITHDRAW 2:250/0 0000abcd\r"
           b"This ad has been withdrawn by its seller.\r")
+    write("net_note", "ask", b"Every live ad, please\0AREA:ZOBEK_ADS\r\x01MSGID: 2:250/0 0000abce\r"
+          b"\x01TZUTC: -0500\r\x01ZOBEK: ASK\r"
+          b"This board asks every board of the area to send its live ads again.\r"
+          b"--- ZOBEK\r * Origin: Demo BBS (2:250/0)\r")
     write("net_note", "own-ad-with-odd-lines",
           b"\x00Oak\ttable  \nFURNITURE\n$100\nX1\n\nSEEN-BY: 1/1\n---\n * Origin: x\n\x01PATH\n\n\n")
 

@@ -93,10 +93,11 @@ void check_read(std::string_view subject, std::string_view text) {
   check_field("phone", note->phone, kAdPhoneWidth);
   check_field("category", note->category, 80);
   for (const std::string& line : note->lines) check_field("line", line, kAdDescriptionWidth);
-  if (note->kind != NoteKind::kWithdraw) {
+  // A request for the market carries neither a date nor an ad.
+  if (note->kind != NoteKind::kWithdraw && note->kind != NoteKind::kAsk) {
     FUZZ_CHECK(valid_record_date(note->date), "date " + shown(note->date));
   }
-  if (note->kind != NoteKind::kMessage) {
+  if (note->kind != NoteKind::kMessage && note->kind != NoteKind::kAsk) {
     FUZZ_CHECK(serial_id_address(note->net_id).has_value(), "network id " + shown(note->net_id));
   }
   std::string again_why;

@@ -113,6 +113,20 @@ class File {
   virtual IoError last_error() const { return IoError(); }
 };
 
+// A file kept open for appending, as a log is: each append is one write at
+// the end of the file as it stands (O_APPEND), so what several processes
+// append lands whole, one line after another.
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  // False with *reason (the system's words) when not all was written.
+  virtual bool append(std::string_view bytes, std::string* reason) = 0;
+  // Whether path still names this file: false once it was renamed away (a
+  // log rotated) or removed, and the writer should open path afresh.
+  virtual bool still_at(const std::string& path) = 0;
+  virtual bool close(std::string* reason) = 0;
+};
+
 class FileSystem {
  public:
   enum class Access { kRead, kReadWrite };
@@ -147,6 +161,21 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Removes a regular writable file.
   virtual bool unlink(const std::string& path) = 0;
+  // Gives the regular file at from a second name, to, where nothing may
+  // stand: a file written whole under a temp name appears at once, already
+  // holding its bytes, and two who link to one name never both succeed.
+  // Durable once the folder is synced. By default it fails.
+  virtual bool link(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
+  // How many seconds ago the file at path was last changed; -1 when it
+  // cannot be told (then nothing may be taken for old). By default -1.
+  virtual int64_t seconds_since_change(const std::string& path) {
+    (void)path;
+    return -1;
+  }
   // Forces the folder's entries to the disk: the files created, renamed
   // into or removed from it before the call survive a crash once it has
   // returned true. No default: a file system that claimed durability it
@@ -236,6 +265,19 @@ class FileSystem {
   // By default it is built from the calls above, without that guarantee,
   // so a test's file system works unchanged; the real one overrides it.
   virtual bool append(const std::string& path, std::string_view bytes, std::string* reason) {
+    return append_by_calls(path, bytes, reason);
+  }
+  // The same file kept open for many appends (a log of many lines), with the
+  // same guarantee; nullptr with *reason when it cannot be opened. By
+  // default nullptr with no reason: the caller then appends line by line.
+  virtual std::unique_ptr<AppendFile> open_append(const std::string& path, std::string* reason) {
+    (void)path;
+    reason->clear();
+    return nullptr;
+  }
+
+ protected:
+  bool append_by_calls(const std::string& path, std::string_view bytes, std::string* reason) {
     std::unique_ptr<File> file = open_or_create(path);
     const int64_t end = file == nullptr ? -1 : file->size();
     const bool written =

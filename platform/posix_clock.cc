@@ -38,7 +38,9 @@ class PosixClock : public Clock {
   }
 
   WallTime wall_time() override {
-    time_t now = time(nullptr);
+    timespec exact{};
+    clock_gettime(CLOCK_REALTIME, &exact);
+    time_t now = exact.tv_sec;
     tm local{};
     localtime_r(&now, &local);
     WallTime t;
@@ -47,6 +49,7 @@ class PosixClock : public Clock {
     t.minute = local.tm_min;
     t.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
     t.utc_offset_minutes = static_cast<int>(local.tm_gmtoff / 60);
+    t.millisecond = static_cast<int>(exact.tv_nsec / 1000000);
     return t;
   }
 };

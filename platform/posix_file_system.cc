@@ -251,6 +251,51 @@ class PosixFile : public File {
   IoError error_;
 };
 
+// A file open for appending (O_APPEND) whose every append is one write.
+class PosixAppendFile : public AppendFile {
+ public:
+  explicit PosixAppendFile(int fd) : fd_(fd) {}
+  ~PosixAppendFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool append(std::string_view bytes, std::string* reason) override {
+    // One write, never continued: a second write could land behind another
+    // process's line.
+    ssize_t put;
+    do {
+      put = ::write(fd_, bytes.data(), bytes.size());
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) {
+      *reason = std::strerror(errno);
+      return false;
+    }
+    if (static_cast<size_t>(put) != bytes.size()) {
+      *reason = "only part of it was written (the disk may be full)";
+      return false;
+    }
+    return true;
+  }
+
+  bool still_at(const std::string& path) override {
+    struct stat here {
+    }, there{};
+    return ::fstat(fd_, &here) == 0 && ::stat(path.c_str(), &there) == 0 &&
+           here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+  }
+
+  bool close(std::string* reason) override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd < 0 || ::close(fd) == 0) return true;
+    *reason = std::strerror(errno);
+    return false;
+  }
+
+ private:
+  int fd_;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
   FileKind kind_of(const std::string& path) override { return look(path, false, &error_); }
@@ -334,6 +379,25 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
+  bool link(const std::string& from, const std::string& to) override {
+    if (look(from, false, &error_) != FileKind::kRegular) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      error_ = IoError(errno);
+      return false;
+    }
+    return true;
+  }
+
+  int64_t seconds_since_change(const std::string& path) override {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      error_ = IoError(errno);
+      return -1;
+    }
+    const time_t now = ::time(nullptr);
+    return now >= st.st_mtime ? static_cast<int64_t>(now - st.st_mtime) : 0;
+  }
+
   bool sync_dir(const std::string& dir) override { return sync_folder(dir, &error_); }
 
   IoError last_error() const override { return error_; }
@@ -411,17 +475,17 @@ class PosixFileSystem : public FileSystem {
     return result;
   }
 
-  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+  std::unique_ptr<AppendFile> open_append(const std::string& path, std::string* reason) override {
     // Nothing but a missing or regular writable file: a FIFO would block
     // the open, a device is no log.
     const FileKind kind = kind_of(path);
     if (kind == FileKind::kReadOnly) {
       *reason = "the file is read-only";
-      return false;
+      return nullptr;
     }
     if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
       *reason = "not a regular file";
-      return false;
+      return nullptr;
     }
     int fd;
     do {
@@ -430,35 +494,20 @@ class PosixFileSystem : public FileSystem {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       *reason = std::strerror(errno);
-      return false;
+      return nullptr;
     }
     IoError why;
     if (!descriptor_fits(fd, true, &why)) {
       ::close(fd);
       *reason = "not a regular writable file";
-      return false;
+      return nullptr;
     }
-    // One write, never continued: a second write could land behind another
-    // process's line.
-    ssize_t put;
-    do {
-      put = ::write(fd, bytes.data(), bytes.size());
-    } while (put < 0 && errno == EINTR);
-    const int write_errno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (put < 0) {
-      *reason = std::strerror(write_errno);
-      return false;
-    }
-    if (static_cast<size_t>(put) != bytes.size()) {
-      *reason = "only part of it was written (the disk may be full)";
-      return false;
-    }
-    if (!closed) {
-      *reason = std::strerror(errno);
-      return false;
-    }
-    return true;
+    return std::make_unique<PosixAppendFile>(fd);
+  }
+
+  bool append(const std::string& path, std::string_view bytes, std::string* reason) override {
+    std::unique_ptr<AppendFile> file = open_append(path, reason);
+    return file != nullptr && file->append(bytes, reason) && file->close(reason);
   }
 
  private:

@@ -17,6 +17,9 @@ struct WallTime {
   // Minutes east of UTC at that moment (60 for 21:04 in Paris in winter),
   // so that a log line can name the moment without ambiguity.
   int utc_offset_minutes = 0;
+  // Thousandths of the second, for names that two runs in one second must
+  // not share.
+  int millisecond = 0;
 };
 
 }  // namespace zobek

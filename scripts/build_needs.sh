@@ -11,6 +11,9 @@ add_build_needs() {
   [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
   [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
   [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+  # ARCmail bundles of the network exchange (zip, read and written through
+  # the library, never by a program).
+  [ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 }
 
 # Installs the packages named in `need`, if any (through sudo unless this

@@ -15,6 +15,11 @@ command -v python3 >/dev/null || need+=(python3)
 command -v chromium >/dev/null || need+=(chromium)
 # The real mailer of the network tests (two of them on loopback).
 [ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
+# The real tosser of the network tests, as a hub and as a board's own, with
+# the zip and unzip it packs and unpacks its bundles with.
+command -v crashmail >/dev/null || need+=(crashmail)
+command -v zip >/dev/null || need+=(zip)
+command -v unzip >/dev/null || need+=(unzip)
 # The Debian package is built and checked as a sysop gets it.
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 command -v file >/dev/null || need+=(file)

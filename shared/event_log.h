@@ -15,6 +15,9 @@ class EventLog {
   // Writes one event as one whole line. Never fails the caller: a log that
   // cannot be written says so once on standard error and the work goes on.
   virtual void event(std::string_view text) = 0;
+  // Writes out what a log that gathers lines holds: a job calls it once
+  // what the lines tell is committed, so that a kill loses none of them.
+  virtual void flush() {}
 };
 
 // A log that keeps nothing: for --log none, and for runs that need no log.

@@ -1,10 +1,11 @@
 // The sysop's log as a file: each event becomes one line (log_line.h)
 // appended to the file in one write with O_APPEND (FileSystem::append), so
 // the doors of every node and the utility can write it at once and no line
-// is ever mixed with another. The file is opened for each event and closed
-// again: logrotate may rename it at any moment ("create" mode, the default)
-// and the next event starts the new file, and nothing of it stays open
-// between events.
+// is ever mixed with another. The file stays open from one event to the
+// next (a run of a million ads writes a million lines); before each event
+// the log looks whether its path still names the open file, and when
+// logrotate has renamed it away ("create" mode, the default) the event
+// starts the new file.
 //
 // A log that cannot be written never stops the work: the first failure is
 // told once, on the platform's diagnostics (standard error, the BBS's log
@@ -12,6 +13,7 @@
 // again once the sysop mends it, but nothing more is said.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,28 @@
 
 namespace zobek {
 
+// What the utility's log gathers before it writes: well within what one
+// append keeps whole among other writers.
+inline constexpr size_t kUtilityLogBuffer = 4096;
+
 class FileEventLog : public EventLog {
  public:
   // path: the log file; program: how lines name the writer ("zobek",
   // "zobekutl"). The platform gives the time and takes the one note.
   FileEventLog(Platform& platform, FileSystem& fs, std::string path, std::string program);
 
+  ~FileEventLog() override { flush(); }
+  FileEventLog(FileEventLog&&) = default;
+
   void event(std::string_view text) override;
+  void flush() override;
+
+  // Lets the log gather up to `bytes` of whole lines and write them in one
+  // append (still whole and unmixed among other writers' lines), for a job
+  // that logs a line for each of a million ads: flush(), a full buffer and
+  // the log's end write them out. 0 (the default, a door's): each line is
+  // written at once.
+  void set_buffer_bytes(size_t bytes) { buffer_bytes_ = bytes; }
 
   // What lines name the writer from now on ("zobek/3" once the node is
   // known).
@@ -46,6 +63,12 @@ class FileEventLog : public EventLog {
   std::string program_;
   std::string caller_;
   bool failed_ = false;
+  std::unique_ptr<AppendFile> file_;  // null: not open (or the file system keeps none)
+  size_t buffer_bytes_ = 0;
+  std::string buffer_;  // whole lines not yet written
+
+  // Writes the first `bytes` of the buffer (whole lines) and drops them.
+  void write_out(size_t bytes);
 };
 
 }  // namespace zobek

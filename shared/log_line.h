@@ -28,4 +28,9 @@ std::string iso_8601(const WallTime& time);
 std::string log_line(const WallTime& time, std::string_view program, std::string_view caller,
                      std::string_view text);
 
+// The same line appended to `out`, with no text built on the way: for a
+// job that logs a line for each of a million ads into one gathering buffer.
+void append_log_line(std::string& out, const WallTime& time, std::string_view program,
+                     std::string_view caller, std::string_view text);
+
 }  // namespace zobek

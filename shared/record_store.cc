@@ -103,20 +103,25 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
 }
 
 bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,
-                    const uint8_t* bytes, size_t count, int64_t* first_record_no) {
+                    const uint8_t* bytes, size_t count, int64_t* first_record_no,
+                    FileFailure* failure) {
   if (record_size == 0) return false;
   if (count == 0) return true;
   FileHold hold;
-  if (!hold_for_write(dir, name, &hold)) return false;
+  if (!hold_for_write(dir, name, &hold, failure)) return false;
   bool created = false;
-  const std::unique_ptr<File> file = open_for_store(dir, dir.path_of(name), &created, nullptr);
+  const std::string path = dir.path_of(name);
+  const std::unique_ptr<File> file = open_for_store(dir, path, &created, failure);
   if (file == nullptr) return false;
   const int64_t size = file->size();
   const int64_t first = size < 0 ? -1 : size / static_cast<int64_t>(record_size);
   const int64_t offset = first * static_cast<int64_t>(record_size);
   // A new file's name must reach the disk as well as its records.
-  bool ok = size >= 0 && file->write_at(offset, bytes, count * record_size) && file->sync() &&
-            (!created || dir.sync_entries());
+  bool ok = (size >= 0 || fail(failure, path, FileStep::kSize, file->last_error())) &&
+            (file->write_at(offset, bytes, count * record_size) ||
+             fail(failure, path, FileStep::kWrite, file->last_error())) &&
+            (file->sync() || fail(failure, path, FileStep::kSync, file->last_error())) &&
+            (!created || dir.sync_entries(failure));
   if (!ok && size >= 0) {
     // Cut back over what was written: a torn tail the append went over
     // was no record, so nothing of value is lost.

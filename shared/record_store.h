@@ -42,8 +42,10 @@ bool store_record(const DoorDir& dir, std::string_view name, size_t record_size,
 // batch of ads or messages that arrived together. The same guarantee as
 // store_record: on failure the file is cut back to its old size (a file
 // created for them is erased). *first_record_no, when given, receives the
-// record number of the first of them.
+// record number of the first of them; *failure, when given, says which
+// step failed on which file, and why.
 bool append_records(const DoorDir& dir, std::string_view name, size_t record_size,
-                    const uint8_t* bytes, size_t count, int64_t* first_record_no = nullptr);
+                    const uint8_t* bytes, size_t count, int64_t* first_record_no = nullptr,
+                    FileFailure* failure = nullptr);
 
 }  // namespace zobek

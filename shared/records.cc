@@ -15,8 +15,7 @@ AdBytes encode_ad(const AdRecord& ad, bool pad) {
   encode_text_field(&b[kAdExtraOffset], kAdExtraWidth, ad.extra, pad);
   encode_text_field(&b[kAdTitleOffset], kAdTitleWidth, ad.title, pad);
   for (size_t i = 0; i < kAdDescriptionLines; ++i) {
-    encode_text_field(&b[kAdDescriptionOffset + i * (kAdDescriptionWidth + 1)], kAdDescriptionWidth,
-                      ad.description[i], pad);
+    encode_text_field(&b[ad_line_offset(i)], kAdDescriptionWidth, ad.description[i], pad);
   }
   encode_text_field(&b[kAdPriceOffset], kAdPriceWidth, ad.price, pad);
   b[kAdDeletedOffset] = ad.deleted;
@@ -31,8 +30,7 @@ AdRecord decode_ad(const uint8_t* bytes) {
   ad.extra = decode_text_field(bytes + kAdExtraOffset, kAdExtraWidth);
   ad.title = decode_text_field(bytes + kAdTitleOffset, kAdTitleWidth);
   for (size_t i = 0; i < kAdDescriptionLines; ++i) {
-    ad.description[i] = decode_text_field(
-        bytes + kAdDescriptionOffset + i * (kAdDescriptionWidth + 1), kAdDescriptionWidth);
+    ad.description[i] = decode_text_field(bytes + ad_line_offset(i), kAdDescriptionWidth);
   }
   ad.price = decode_text_field(bytes + kAdPriceOffset, kAdPriceWidth);
   ad.deleted = bytes[kAdDeletedOffset];

@@ -27,6 +27,10 @@ constexpr size_t kAdExtraOffset = 65, kAdExtraWidth = 5;
 constexpr size_t kAdTitleOffset = 71, kAdTitleWidth = 20;
 constexpr size_t kAdDescriptionOffset = 92, kAdDescriptionWidth = 60;  // line i at 31 + 61 i
 constexpr size_t kAdDescriptionLines = 6;
+// Where description line i (0 for line 1) stands in the record.
+constexpr size_t ad_line_offset(size_t i) {
+  return kAdDescriptionOffset + i * (kAdDescriptionWidth + 1);
+}
 constexpr size_t kAdPriceOffset = 458, kAdPriceWidth = 10;
 constexpr size_t kAdDeletedOffset = 469;
 

@@ -19,4 +19,8 @@ std::string printable_text(std::string_view text);
 // printable_text of CP437 text, as UTF-8.
 std::string sysop_text(std::string_view cp437);
 
+// The same two, appended to `out` (for a line built in one reused buffer).
+void append_printable_text(std::string& out, std::string_view text);
+void append_sysop_text(std::string& out, std::string_view cp437);
+
 }  // namespace zobek

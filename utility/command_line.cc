@@ -67,11 +67,14 @@ constexpr const char* kFooter =
     "     flag is down\n"
     "\n"
     "--net exports the ads and messages for other boards to the mailer's outbound\n"
-    "and imports what the mailer received, while callers use the door. Exit status:\n"
-    "0 both went through; 1 a compaction, another --net run or the mailer (the\n"
-    "uplink's .bsy flag) kept a step back, run again later; 2 ZOBEKNET.CFG missing\n"
-    "or bad (the key is named); 3 as above; 4 a step failed (the file and the\n"
-    "reason on standard error).\n";
+    "(or the board's tosser's inbound) and imports what the mailer received (or\n"
+    "the tosser left for it), while callers use the door. Exit status: 0 both\n"
+    "went through; 1 a compaction, another --net run, another program holding\n"
+    "ZOBEKNET.DB or the mailer (a .bsy flag) kept a step back, run again later;\n"
+    "2 ZOBEKNET.CFG missing or bad (the key is named); 3 as above; 4 a step failed\n"
+    "(the file, the step and the reason on standard error); 5 it went through, but\n"
+    "mail that is not ZOBEK's was kept aside for the tosser (foreign/) or a stale\n"
+    "busy flag was taken: standard error tells which.\n";
 
 constexpr size_t kNameColumn = 24;
 constexpr size_t kHelpWidth = 79;
@@ -157,6 +160,17 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");
   net->excludes(report);
   net->excludes(web);
+  app->add_option("--forget", options->forget_node,
+                  "with --net: delete every ad of the board at ADDRESS here and ignore it from "
+                  "then on")
+      ->type_name("ADDRESS")
+      ->needs(net);
+  app->add_flag("--ask-all", options->ask_all,
+                "with --net: ask every board of the network to send its live ads again")
+      ->needs(net);
+  app->add_flag("--resend", options->resend,
+                "with --net: send all of this board's live ads again")
+      ->needs(net);
   app->add_option("--new-door", options->new_door_dir,
                   "make DIR a new door directory, a copy of the sample one, and exit")
       ->type_name("DIR")

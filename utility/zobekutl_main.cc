@@ -37,5 +37,8 @@ int main(int argc, char** argv) {
     return zobek::run_job(*platform, dir, options, no_log);
   }
   zobek::FileEventLog log(*platform, dir.fs(), options.log_file, "zobekutl");
+  // A run may log a line for each of a million ads: they go out in a few
+  // kilobytes at a time, and whenever the job says what they tell is done.
+  log.set_buffer_bytes(zobek::kUtilityLogBuffer);
   return zobek::run_job(*platform, dir, options, log);
 }

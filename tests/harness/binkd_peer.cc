@@ -14,12 +14,13 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/harness/external_program.h"
+
 namespace zobek::test {
 namespace {
 
 constexpr int kServeWaitMs = 10 * 1000;
 constexpr int kPollWaitMs = 60 * 1000;
-constexpr int kStopWaitMs = 5 * 1000;
 constexpr int kStepMs = 20;
 
 bool port_answers(int port) {
@@ -34,55 +35,13 @@ bool port_answers(int port) {
   return ok;
 }
 
-// Starts binkd with the arguments, its output going to log; the child's id.
 pid_t start_binkd(const std::vector<std::string>& args, const std::string& log) {
-  const std::string program = binkd_program();
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (out >= 0) {
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-  }
-  const int in = ::open("/dev/null", O_RDONLY);
-  if (in >= 0) ::dup2(in, 0);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  ::_exit(127);
-}
-
-// Waits up to ms for the child; its exit status, or -1 when it still runs.
-int wait_for(pid_t pid, int ms) {
-  for (int waited = 0;; waited += kStepMs) {
-    int status = 0;
-    const pid_t got = ::waitpid(pid, &status, WNOHANG);
-    if (got == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (got < 0) return 255;
-    if (waited >= ms) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
-  }
-}
-
-void stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  if (wait_for(pid, kStopWaitMs) < 0) {
-    ::kill(pid, SIGKILL);
-    wait_for(pid, kStopWaitMs);
-  }
+  return start_program(binkd_program(), args, log);
 }
 
 }  // namespace
 
-std::string binkd_program() {
-  for (const char* p : {"/usr/sbin/binkd", "/usr/bin/binkd"}) {
-    if (::access(p, X_OK) == 0) return p;
-  }
-  return "";
-}
+std::string binkd_program() { return program_at({"/usr/sbin/binkd", "/usr/bin/binkd"}); }
 
 int free_loopback_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -108,7 +67,7 @@ BinkdBoard::BinkdBoard(std::string root, std::string address)
 }
 
 BinkdBoard::~BinkdBoard() {
-  if (server_ > 0) stop(server_);
+  if (server_ > 0) stop_program(server_);
 }
 
 void BinkdBoard::link(const BinkdBoard& other, const std::string& password) {
@@ -137,7 +96,7 @@ bool BinkdBoard::serve() {
   server_ = start_binkd({"-s", config()}, root_ + "/server.out");
   for (int waited = 0; waited < kServeWaitMs; waited += kStepMs) {
     if (port_answers(port_)) return true;
-    if (wait_for(server_, 0) >= 0) {
+    if (wait_program(server_, 0) >= 0) {
       server_ = -1;
       return false;
     }
@@ -150,9 +109,9 @@ bool BinkdBoard::poll(const BinkdBoard& other) {
   write_config();
   const pid_t pid =
       start_binkd({"-p", "-P", other.address() + "@testnet", config()}, root_ + "/poll.out");
-  const int status = wait_for(pid, kPollWaitMs);
+  const int status = wait_program(pid, kPollWaitMs);
   if (status < 0) {
-    stop(pid);
+    stop_program(pid);
     return false;
   }
   return status == 0;

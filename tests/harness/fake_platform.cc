@@ -41,6 +41,7 @@ WallTime FakeClock::wall_time() {
   t.hour = static_cast<int>(seconds / 3600);
   t.minute = static_cast<int>(seconds / 60 % 60);
   t.second = static_cast<int>(seconds % 60);
+  t.millisecond = static_cast<int>((start.millisecond + now_) % 1000);
   for (; days > 0; --days) {
     if (++t.date.day > days_in_month(t.date.year, t.date.month)) {
       t.date.day = 1;

@@ -278,6 +278,22 @@ bool FaultyFileSystem::unlink(const std::string& path) {
   return ok;
 }
 
+bool FaultyFileSystem::link(const std::string& from, const std::string& to) {
+  if (should_fail(FsCall::kCreate, from + " => " + to, &error_)) return false;
+  const bool ok = base_.link(from, to);
+  keep(ok, &error_);
+  const std::string from_name = crash_name(from), to_name = crash_name(to);
+  if (ok && !from_name.empty() && !to_name.empty() && crash_.entries.count(from_name)) {
+    crash_.entries[to_name] = crash_.entries[from_name];
+  }
+  return ok;
+}
+
+int64_t FaultyFileSystem::seconds_since_change(const std::string& path) {
+  if (should_fail(FsCall::kStat, path, &error_)) return -1;
+  return base_.seconds_since_change(path);
+}
+
 bool FaultyFileSystem::sync_dir(const std::string& dir) {
   if (should_fail(FsCall::kSyncDir, dir, &error_)) return false;
   const bool ok = base_.sync_dir(dir);
@@ -405,7 +421,18 @@ bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string&
 
 bool FaultyFileSystem::sync_file_system(const std::string& path) {
   if (should_fail(FsCall::kSync, "file system of " + path, &error_)) return false;
-  return base_.sync_file_system(path);
+  const bool ok = base_.sync_file_system(path);
+  keep(ok, &error_);
+  // Every file and every name of the crash folder is on the disk now.
+  if (ok && !crash_.dir.empty()) {
+    for (const auto& [name, node] : crash_.entries) {
+      if (node >= 0 && static_cast<size_t>(node) < crash_.durable.size()) {
+        crash_.durable[static_cast<size_t>(node)] = file_bytes(crash_.dir + "/" + name);
+      }
+    }
+    crash_.durable_entries = crash_.entries;
+  }
+  return ok;
 }
 
 std::string FaultyFileSystem::real_path(const std::string& path) {

@@ -99,11 +99,16 @@ class FaultyFileSystem : public FileSystem {
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
+  // Counts as kCreate: a name made.
+  bool link(const std::string& from, const std::string& to) override;
+  // Counts as kStat; a failed one answers -1.
+  int64_t seconds_since_change(const std::string& path) override;
   bool sync_dir(const std::string& dir) override;
   IoError last_error() const override { return error_; }
   int64_t process_id() override { return base_.process_id(); }
   bool process_running(int64_t id) override { return base_.process_running(id); }
-  // A failed is_folder answers false; sync_file_system counts as kSync.
+  // A failed is_folder answers false; sync_file_system counts as kSync and
+  // in crash mode makes every file and name of the folder durable.
   bool is_folder(const std::string& path) override;
   bool make_folder(const std::string& path) override;
   bool share_folder(const std::string& path, bool shared) override;

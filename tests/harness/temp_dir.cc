@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,14 @@ int64_t TempDir::size(std::string_view name) const {
 void TempDir::remove(std::string_view name) const {
   std::error_code ec;
   fs::remove(file(name), ec);
+}
+
+void TempDir::age(std::string_view name, int64_t seconds) const {
+  std::error_code ec;
+  const std::filesystem::path path = file(name);
+  std::filesystem::last_write_time(
+      path, std::filesystem::last_write_time(path, ec) - std::chrono::seconds(seconds), ec);
+  EXPECT_FALSE(ec) << path << ": " << ec.message();
 }
 
 void TempDir::make_read_only(std::string_view name) const {

@@ -32,6 +32,8 @@ class TempDir {
   int64_t size(std::string_view name) const;  // -1 when missing
   void remove(std::string_view name) const;
   void make_read_only(std::string_view name) const;  // clears the write bits
+  // Sets the file's time of last change that many seconds back.
+  void age(std::string_view name, int64_t seconds) const;
   // A folder of that name, where a file is expected.
   void make_folder(std::string_view name) const;
   bool is_folder(std::string_view name) const;

@@ -3,7 +3,8 @@
 // B's ad files and B's door; a message B's caller leaves for A's seller
 // reaches A's MESS.DAT, and the seller's reply comes back. Everything run
 // twice imports nothing twice, and a utility killed between its packet and
-// its database step leaves exactly one copy after the rerun.
+// its database step leaves exactly one copy after the rerun. Two boards
+// exporting in the same second both reach a hub's binkd.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -250,6 +251,50 @@ TEST_F(NetExchangeTest, KilledBetweenPacketAndDatabaseLeavesOneCopyAfterTheRerun
   ASSERT_TRUE(a->mailer.poll(b->mailer));
   ASSERT_EQ(b->net(), kUtilityDone);
   EXPECT_EQ(ads_of(b->home.door, 3).size(), 1u);
+}
+
+}  // namespace
+}  // namespace zobek::test
+
+namespace zobek::test {
+namespace {
+
+// Two boards set up together export in the same second, packets of the
+// same size, and both reach the hub's real binkd: no name is taken for
+// one the hub already has.
+TEST(NetHubTest, TwoBoardsExportingInTheSameSecondBothReachTheHub) {
+  if (binkd_program().empty()) GTEST_SKIP() << "binkd is not installed";
+  TempDir root;
+  BinkdBoard hub(root.path() + "/hub", "2:250/1");
+  std::vector<std::unique_ptr<Board>> boards;
+  for (const char* address : {"2:250/2", "2:250/3"}) {
+    boards.push_back(std::make_unique<Board>(root, std::string("b") + address[6], address));
+    hub.link(boards.back()->mailer, "linkpw");
+    boards.back()->mailer.link(hub, "linkpw");
+    boards.back()->write_settings("2:250/1");
+  }
+  ASSERT_TRUE(hub.serve()) << hub.log();
+  for (auto& b : boards) {
+    // The same seller and title: ads, and so packets, of the same size;
+    // both utilities' clocks stand at the same second.
+    AdRecord ad;
+    ad.seller = "JOHN DOE";
+    ad.date = "20261220";
+    ad.title = "Oak table";
+    b->home.door.write(ad_file_name(3), stored(ad));
+    ASSERT_EQ(b->net(), kUtilityDone) << ::testing::PrintToString(b->utility.diagnostics);
+  }
+  const std::vector<std::string> first = packets_in(boards[0]->mailer.outbound());
+  const std::vector<std::string> second = packets_in(boards[1]->mailer.outbound());
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(first[0], second[0]);
+  EXPECT_EQ(root.size("b2/outbound/" + first[0]), root.size("b3/outbound/" + second[0]));
+  for (auto& b : boards) ASSERT_TRUE(b->mailer.poll(hub)) << b->mailer.log();
+  for (int waited = 0; packets_in(hub.inbound()).size() < 2 && waited < 10000; waited += 20) {
+    sleep_real_ms(20);
+  }
+  EXPECT_EQ(packets_in(hub.inbound()).size(), 2u) << hub.log();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // far sellers go out as netmail and count as read; the mailer's busy flag
 // holds the export back.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -25,43 +26,6 @@ std::string ad_record(const std::string& seller, const std::string& title,
   ad.price = "10";
   ad.description[0] = "first line";
   return stored(ad);
-}
-
-struct Sent {
-  PackedMessage message;
-  FtnText text;
-  AdNote note;
-};
-
-// Every packet in the outbound folder, oldest name first, each as the
-// messages it holds; the packets are removed, as the mailer would.
-std::vector<std::vector<Sent>> take_packets(NetBoard& b, PacketHeader* header = nullptr) {
-  std::vector<std::string> entries, names;
-  posix_file_system().list_dir(b.mail.file("out"), &entries);
-  for (const std::string& n : entries) {
-    if (n.size() > 4 && n.substr(n.size() - 4) == ".pkt") names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<std::vector<Sent>> out;
-  for (const std::string& n : names) {
-    auto file =
-        posix_file_system().open_existing(b.mail.file("out/" + n), FileSystem::Access::kRead);
-    PacketReader reader(*file);
-    PacketHeader h;
-    std::string why;
-    EXPECT_TRUE(reader.open(&h, &why)) << why;
-    if (header != nullptr) *header = h;
-    std::vector<Sent> messages;
-    Sent s;
-    while (reader.next(&s.message, &why) == PacketReader::Result::kMessage) {
-      s.text = parse_ftn_text(s.message.text);
-      s.note = read_note(s.text, s.message.subject, &why).value_or(AdNote{});
-      messages.push_back(s);
-    }
-    out.push_back(messages);
-    b.mail.remove("out/" + n);
-  }
-  return out;
 }
 
 // The CP437 letters callers type go out as the CP437 bytes the CHRS line
@@ -295,6 +259,100 @@ TEST(NetExportTest, ARenewedAdGoesOutAsAReplacementOfItself) {
 
   ASSERT_EQ(b.net(), kUtilityDone);
   EXPECT_TRUE(take_packets(b).empty()) << "the replacement goes once";
+}
+
+}  // namespace
+}  // namespace zobek::test
+
+namespace zobek::test {
+namespace {
+
+// A ZOBEKNET.DB as the first version of the exchange left it, with the
+// ads given; written with SQLite itself, as that version wrote it.
+void write_first_version_state(const std::string& path,
+                               const std::vector<std::pair<std::string, std::string>>& ads) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string sql = R"(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE ads(net_id TEXT PRIMARY KEY, home INTEGER NOT NULL, category INTEGER NOT NULL,
+  record_no INTEGER NOT NULL, seller BLOB NOT NULL, date BLOB NOT NULL, digest INTEGER NOT NULL,
+  withdrawn INTEGER NOT NULL, version INTEGER NOT NULL);
+CREATE INDEX ads_by_place ON ads(category, record_no);
+CREATE TABLE seen(msgid BLOB PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE writes(id INTEGER PRIMARY KEY, net_id TEXT NOT NULL, category INTEGER NOT NULL,
+  record_no INTEGER NOT NULL, bytes BLOB NOT NULL);
+CREATE TABLE deliveries(id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
+CREATE TABLE marks(id INTEGER PRIMARY KEY, record_no INTEGER NOT NULL, digest INTEGER NOT NULL);
+CREATE TABLE packets(name TEXT PRIMARY KEY);
+CREATE TABLE names(name BLOB PRIMARY KEY) WITHOUT ROWID;
+INSERT INTO meta VALUES('version', 1), ('serial', 500);
+)";
+  for (size_t i = 0; i < ads.size(); ++i) {
+    const AdRecord ad = ads_in(ads[i].second)[0];
+    const uint64_t digest = ad_digest(reinterpret_cast<const uint8_t*>(ads[i].second.data()));
+    sql += "INSERT INTO ads VALUES('" + ads[i].first + "', 1, 3, " + std::to_string(i) + ", '" +
+           ad.seller + "', '" + ad.date + "', " + std::to_string(static_cast<int64_t>(digest)) +
+           ", 0, 0);\n";
+  }
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+int64_t schema_version(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  int64_t version = -1;
+  sqlite3_exec(
+      db, "SELECT value FROM meta WHERE key = 'version'",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int64_t*>(out) = std::stoll(values[0]);
+        return 0;
+      },
+      &version, nullptr);
+  sqlite3_close(db);
+  return version;
+}
+
+TEST(NetExportTest, ADatabaseOfTheFirstVersionIsBroughtUpToDateAtItsFirstRun) {
+  NetBoard b(true);
+  const std::string bike = ad_record("JOHN DOE", "Bike"), lamp = ad_record("JOHN DOE", "Lamp");
+  b.home.door.write(ad_file_name(3), bike + lamp);
+  const std::string db = b.home.door.file(kNetStateFile);
+  write_first_version_state(db, {{"2:250/2 00000100", bike}, {"2:250/2 00000101", lamp}});
+
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  EXPECT_EQ(schema_version(db), 2);
+  EXPECT_TRUE(take_packets(b).empty()) << "nothing changed: nothing sent, no request either";
+
+  // The first ad compacted away, the second edited: the ids it had before.
+  b.home.door.write(ad_file_name(3), ad_record("JOHN DOE", "Brass lamp"));
+  ASSERT_EQ(b.net(), kUtilityDone);
+  const std::vector<std::vector<Sent>> packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  std::vector<std::string> sent;
+  for (const Sent& s : packets[0]) {
+    sent.push_back(std::string(s.note.kind == NoteKind::kReplace ? "REPLACE " : "WITHDRAW ") +
+                   s.note.net_id);
+    const std::string msgid = *kludge_value(s.text, "MSGID");
+    EXPECT_GT(std::stoul(msgid.substr(msgid.find(' ') + 1), nullptr, 16), 500u)
+        << "the numbers go on from the old database's";
+  }
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"REPLACE 2:250/2 00000101", "WITHDRAW 2:250/2 00000100"}));
+
+  // A database of a later version is left alone.
+  b.home.door.remove(kNetStateFile);
+  write_first_version_state(db, {});
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  sqlite3_exec(raw, "UPDATE meta SET value = 9 WHERE key = 'version'", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+  EXPECT_EQ(b.net(), kUtilityFileError);
+  EXPECT_EQ(schema_version(db), 9);
 }
 
 }  // namespace

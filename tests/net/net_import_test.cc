@@ -11,6 +11,7 @@
 #include "tests/harness/screen_assert.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
+#include "utility/net/zip_bundle.h"
 
 namespace zobek::test {
 namespace {
@@ -27,9 +28,7 @@ TEST(NetImportTest, AdsAndMessagesLandAndTheRestIsSkippedOrCounted) {
                     far_ad("2:250/1 a2", long_seller, std::string(35, 'L')),
                     far_ad("2:250/1 a3", damaged), far_ad("2:250/2 a4", own),
                     far_ad("2:250/1 a5", ad_note("2:250/1 00000005", "Boat", "BOATS")),
-                    far_ad("2:250/1 a6", ad_note("2:250/1 00000006", "Other"), "X", "OTHER"),
-                    far_mail("2:250/5 b1", "MARY ROE", "BOB BLUE"),
-                    far_mail("2:250/5 b2", "MARY ROE", "BOB BLUE", {2, 250, 9, 0})}));
+                    far_mail("2:250/5 b1", "MARY ROE", "BOB BLUE")}));
   EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
 
   const std::vector<AdRecord> ads = b.ads(3);
@@ -135,14 +134,6 @@ TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
        "wrong password"},
       {"no password", packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, ""),
        "wrong password"},
-      {"from another node",
-       packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "ZOBEK1",
-                 {2, 250, 7, 0}),
-       "not from the uplink 2:250/1"},
-      {"for another board",
-       packet_of({far_ad("2:250/1 1", ad_note("2:250/1 00000001", "Bike"))}, "ZOBEK1", kHub,
-                 {2, 250, 3, 0}),
-       "not for this board"},
       {"truncated", truncated, "broken packet"},
       {"not type 2", not_type2, "not a type 2 packet"},
       {"text", "hello\r\n", "too short"},
@@ -183,6 +174,162 @@ TEST(NetImportTest, BadPacketsGoToBadWithAMessageAndNothingOfThemIsImported) {
   EXPECT_EQ(b.net(), kUtilityDone);
   EXPECT_EQ(b.mail.read("in/bad/x.pkt"), "junk");
   EXPECT_EQ(b.mail.read("in/bad/x.pkt.1"), "junk 2");
+}
+
+// An ordinary message of another echo, as a tosser writes it.
+PackedMessage other_echo(const std::string& msgid, const std::string& area = "OTHER_ECHO") {
+  PackedMessage m;
+  m.origin = kHub;
+  m.destination = kBoard;
+  m.date_time = "21 Dec 26  09:30:00";
+  m.to = "All";
+  m.from = "Pat Poster";
+  m.subject = "Hello";
+  m.text = build_ftn_text(area, {"MSGID: " + msgid},
+                          {"Just saying hello.", "--- Reader", " * Origin: Elsewhere (2:250/9)"});
+  return m;
+}
+
+// A netmail a person wrote in a message reader, with no ZOBEK line.
+PackedMessage plain_netmail(const std::string& msgid, FtnAddress to) {
+  PackedMessage m = far_mail(msgid, "SYSOP", "BOB BLUE", to);
+  m.text = build_ftn_text("", {"INTL " + to.node_text() + " 2:250/5", "MSGID: " + msgid},
+                          {"Hi sysop, how are you?"});
+  return m;
+}
+
+// The packet as a tosser would get it: the same header and just these
+// messages, byte for byte.
+std::string only(const std::vector<PackedMessage>& messages) { return packet_of(messages); }
+
+TEST(NetImportTest, MailThatIsNotZobeksIsKeptWholeForTheTosserAndNeverDeleted) {
+  const PackedMessage echo = other_echo("2:250/9 e1");
+  const PackedMessage transit = far_mail("2:250/5 t1", "MARY ROE", "BOB BLUE", {2, 250, 9, 0});
+  const PackedMessage to_sysop = plain_netmail("2:250/5 s1", kBoard);
+  const PackedMessage ad = far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike"));
+  PackedMessage chat = other_echo("2:250/9 c1", "ZOBEK_ADS");
+  chat.subject = "Anyone selling a boat?";
+  struct Case {
+    const char* name;
+    std::string packet;
+    std::string kept;  // what foreign/ holds afterwards, by the packet's name
+    bool imported;
+  };
+  const Case cases[] = {
+      {"mixed", packet_of({echo, ad, transit, chat, to_sysop}), only({echo, transit, to_sysop}),
+       true},
+      {"nothing of ZOBEK's", packet_of({echo, to_sysop}), packet_of({echo, to_sysop}), false},
+      {"from another link", packet_of({ad, echo}, "OTHERPW", {2, 250, 7, 0}),
+       packet_of({ad, echo}, "OTHERPW", {2, 250, 7, 0}), false},
+      {"for another address of the board", packet_of({ad}, "ZOBEK1", kHub, {2, 250, 3, 0}),
+       packet_of({ad}, "ZOBEK1", kHub, {2, 250, 3, 0}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetBoard b;
+    b.drop("0000abcd.pkt", c.packet);
+    EXPECT_EQ(b.net(), kUtilityNotice) << ::testing::PrintToString(b.platform.diagnostics);
+    EXPECT_EQ(b.mail.read("in/foreign/0000abcd.pkt"), c.kept);
+    EXPECT_FALSE(b.mail.exists("in/0000abcd.pkt"));
+    EXPECT_EQ(b.ads(3).size(), c.imported ? 1u : 0u);
+    ASSERT_FALSE(b.platform.diagnostics.empty());
+    EXPECT_NE(b.platform.diagnostics.back().find("kept for the tosser as " +
+                                                 b.mail.file("in/foreign/0000abcd.pkt")),
+              std::string::npos)
+        << b.platform.diagnostics.back();
+    EXPECT_TRUE(b.log.has("net: mail that is not ZOBEK's kept: "));
+    EXPECT_TRUE(b.messages().empty()) << "a person's netmail is no message of the door";
+    // The same packet again (a run killed before it removed the packet):
+    // kept once, nothing imported twice.
+    b.drop("0000abcd.pkt", c.packet);
+    EXPECT_EQ(b.net(), kUtilityNotice);
+    EXPECT_EQ(b.mail.read("in/foreign/0000abcd.pkt"), c.kept);
+    std::vector<std::string> names;
+    posix_file_system().list_dir(b.mail.file("in/foreign"), &names);
+    EXPECT_EQ(names.size(), 1u) << ::testing::PrintToString(names);
+    EXPECT_EQ(b.ads(3).size(), c.imported ? 1u : 0u);
+  }
+  // A person posting in the area is named in the log and left out; a
+  // different packet of a name already kept is kept under a name of its own.
+  NetBoard b;
+  b.drop("1.pkt", packet_of({chat, ad}));
+  EXPECT_EQ(b.net(), kUtilityDone);
+  EXPECT_TRUE(
+      b.log.has("net: a message in ZOBEK_ADS that is no ad left out: from Pat Poster to "
+                "All about \"Anyone selling a boat?\" (2:250/9 c1)"));
+  EXPECT_TRUE(b.log.has("1 no ads"));
+  b.drop("2.pkt", packet_of({echo}));
+  EXPECT_EQ(b.net(), kUtilityNotice);
+  b.drop("2.pkt", packet_of({to_sysop}));
+  EXPECT_EQ(b.net(), kUtilityNotice);
+  std::vector<std::string> names;
+  posix_file_system().list_dir(b.mail.file("in/foreign"), &names);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(b.mail.read("in/foreign/2.pkt"), packet_of({echo}));
+}
+
+// A zip bundle holding the packet, as a hub sends it.
+std::string bundle_of(const std::string& packet) {
+  TempDir tmp;
+  tmp.write("6b3a2e8f.pkt", packet);
+  auto out = posix_file_system().create_truncated(tmp.file("b.su0"));
+  FileFailure failure;
+  EXPECT_TRUE(write_zip_bundle(posix_file_system(), tmp.file("6b3a2e8f.pkt"), "6b3a2e8f.pkt", *out,
+                               tmp.file("b.su0"), &failure))
+      << failure.text();
+  out.reset();
+  return tmp.read("b.su0");
+}
+
+TEST(NetImportTest, BundlesAreUnpackedReadAndRemovedOnlyOnceAllOfThemIsIn) {
+  const PackedMessage ad = far_ad("2:250/1 a1", ad_note("2:250/1 00000001", "Red bike"));
+  const PackedMessage echo = other_echo("2:250/9 e1");
+  struct Case {
+    const char* name;  // every day and digit or letter of ARCmail
+    std::string bytes;
+    int status;
+    size_t ads;
+    bool bad;      // set aside in bad/
+    bool foreign;  // something kept for the tosser
+  };
+  const Case cases[] = {
+      {"0000fa00.su0", bundle_of(packet_of({ad})), kUtilityDone, 1, false, false},
+      {"0000FA00.MO9", bundle_of(packet_of({ad})), kUtilityDone, 1, false, false},
+      {"0000fa00.fra", bundle_of(packet_of({ad, echo})), kUtilityNotice, 1, false, true},
+      {"0000fa00.we1", "PK\x03\x04 cut short", kUtilityDone, 0, true, false},
+      {"0000fa00.th2", bundle_of("not a packet"), kUtilityDone, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetBoard b;
+    b.drop(c.name, c.bytes);
+    EXPECT_EQ(b.net(), c.status) << ::testing::PrintToString(b.platform.diagnostics);
+    EXPECT_EQ(b.ads(3).size(), c.ads);
+    EXPECT_FALSE(b.mail.exists(std::string("in/") + c.name));
+    EXPECT_EQ(
+        b.mail.exists(std::string("in/bad/") + c.name) || b.mail.exists("in/bad/6b3a2e8f.pkt"),
+        c.bad);
+    EXPECT_EQ(b.mail.is_folder("in/foreign"), c.foreign);
+    if (c.bad) {
+      ASSERT_FALSE(b.platform.diagnostics.empty());
+      EXPECT_NE(b.platform.diagnostics[0].find(c.name[11] == '1' ? "not a readable zip bundle"
+                                                                 : "not a packet"),
+                std::string::npos)
+          << b.platform.diagnostics[0];
+    }
+  }
+  // A step that fails inside leaves the bundle for the next run, which
+  // imports it once.
+  NetBoard b;
+  b.drop("0000fa00.sa0", bundle_of(packet_of({ad})));
+  FaultyFileSystem faulty(posix_file_system());
+  faulty.fail_call_on(ad_file_name(3), FsCall::kWrite, 1, Fault::kNoSpace);
+  EXPECT_EQ(b.net_on(DoorDir(b.home.door.path(), &faulty)), kUtilityFileError);
+  EXPECT_TRUE(b.mail.exists("in/0000fa00.sa0"));
+  EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  EXPECT_EQ(b.ads(3).size(), 1u);
+  EXPECT_FALSE(b.mail.exists("in/0000fa00.sa0"));
+  EXPECT_FALSE(b.home.door.exists("NETBUNDLE.TMP/6b3a2e8f.pkt"));
 }
 
 TEST(NetImportTest, UnknownCategoriesGoWhereTheSysopSaysOrAreSkipped) {
@@ -236,7 +383,7 @@ TEST(NetImportTest, AFailedWriteStopsWithStatusFourAndTheRerunImportsOnce) {
       if (status != kUtilityDone) {
         EXPECT_EQ(status, kUtilityFileError);
         ASSERT_FALSE(b.platform.diagnostics.empty());
-        EXPECT_NE(b.platform.diagnostics.back().find("cannot"), std::string::npos)
+        EXPECT_NE(b.platform.diagnostics.back().find("No space left on device"), std::string::npos)
             << b.platform.diagnostics.back();
       }
       EXPECT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);

@@ -87,7 +87,7 @@ TEST(NetSettingsTest, EachBadValueIsNamedByItsKey) {
 }
 
 TEST(NetSettingsTest, WithoutTheFileOrWithABadOneTheRunStopsWithStatusTwo) {
-  NetBoard b;
+  NetBoard b(true);
   b.home.door.remove("ZOBEKNET.CFG");
   EXPECT_EQ(b.net(), kUtilityBadUsage);
   ASSERT_EQ(b.platform.diagnostics.size(), 1u);

@@ -114,6 +114,28 @@ TEST_F(FileEventLogTest, EachEventIsOneLineAppendedAndARenamedLogStartsAfresh) {
   EXPECT_FALSE(log.failed());
 }
 
+TEST_F(FileEventLogTest, AGatheringLogWritesWholeLinesWhenFullWhenFlushedAndAtItsEnd) {
+  {
+    FileEventLog log = log_at(dir.file("ZOBEK.LOG"));
+    log.set_buffer_bytes(120);  // room for two lines of 50 bytes, not three
+    log.event("line one");
+    log.event("line two");
+    EXPECT_EQ(dir.read("ZOBEK.LOG"), "") << "gathered, not yet written";
+    log.event("line three");
+    EXPECT_EQ(lines_of(dir.read("ZOBEK.LOG")).size(), 2u) << "full: the two lines before";
+    log.flush();
+    EXPECT_EQ(lines_of(dir.read("ZOBEK.LOG")).size(), 3u);
+    log.event("line four");
+    // Rotated while a line waits: the line goes to the new file.
+    ASSERT_TRUE(posix_file_system().rename(dir.file("ZOBEK.LOG"), dir.file("ZOBEK.LOG.1")));
+  }
+  EXPECT_EQ(dir.read("ZOBEK.LOG"), "2026-12-22T21:04:05+01:00 zobek/2 line four\n");
+  EXPECT_EQ(dir.read("ZOBEK.LOG.1"), "2026-12-22T21:04:05+01:00 zobek/2 line one\n"
+                                     "2026-12-22T21:04:05+01:00 zobek/2 line two\n"
+                                     "2026-12-22T21:04:05+01:00 zobek/2 line three\n");
+  EXPECT_TRUE(platform.diagnostics.empty());
+}
+
 TEST_F(FileEventLogTest, ALogThatCannotBeWrittenSaysSoOnceAndStopsNothing) {
   dir.write("READONLY.LOG", "kept\n");
   dir.make_read_only("READONLY.LOG");

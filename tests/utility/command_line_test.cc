@@ -173,6 +173,35 @@ TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {
   EXPECT_NE(utility_usage().find("4 a step failed"), std::string::npos);
 }
 
+TEST(NetCommandLineTest, ForgetAskAllAndResendGoWithNet) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    const char* forget;
+    bool ask_all, resend;
+  } cases[] = {
+      {{"--net", "--forget", "2:250/9"}, CommandLine::kRun, "2:250/9", false, false},
+      {{"--net", "--ask-all", "--resend"}, CommandLine::kRun, "", true, true},
+      {{"--forget", "2:250/9"}, CommandLine::kBad, "", false, false},
+      {{"--ask-all"}, CommandLine::kBad, "", false, false},
+      {{"--resend", "--report"}, CommandLine::kBad, "", false, false},
+      {{"--net", "--forget"}, CommandLine::kBad, "", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string line = args_shown(c.args);
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(c.args, &options, &error), c.result) << line << ": " << error;
+    if (c.result != CommandLine::kRun) continue;
+    EXPECT_EQ(options.forget_node, c.forget) << line;
+    EXPECT_EQ(options.ask_all, c.ask_all) << line;
+    EXPECT_EQ(options.resend, c.resend) << line;
+  }
+  for (const char* option : {"--forget ADDRESS", "--ask-all", "--resend"}) {
+    EXPECT_NE(utility_usage().find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLineTest, NewDoorAndVersion) {
   const struct {
     std::vector<std::string> args;

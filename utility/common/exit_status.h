@@ -23,7 +23,8 @@ inline constexpr int kUtilityFileError = 4;
 // a torn last record was cut from a file (its size is told), a file was
 // left as it was for too little disk space, a damaged DELTRK.DAT was
 // replaced with every flag raised, or a file an interrupted run left could
-// not be removed.
+// not be removed. --net went through, but kept mail that is not ZOBEK's
+// aside for the board's tosser, or took a busy flag a crash left empty.
 inline constexpr int kUtilityNotice = 5;
 
 }  // namespace zobek

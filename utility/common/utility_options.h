@@ -42,6 +42,13 @@ struct UtilityOptions {
   bool show_phone = false;
   std::string board_url;
 
+  // --net --forget: the board whose ads are deleted here and which is
+  // ignored from then on; --ask-all, --resend: the market asked for again,
+  // this board's ads sent again.
+  std::string forget_node;
+  bool ask_all = false;
+  bool resend = false;
+
   // --new-door: the folder to make into a door directory.
   std::string new_door_dir;
 

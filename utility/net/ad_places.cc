@@ -8,102 +8,63 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
-#include "utility/net/net_run.h"
+#include "utility/net/ad_alignment.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
 namespace {
-
-uint64_t key_of(std::string_view seller, std::string_view date) {
-  uint64_t h = 14695981039346656037ULL;
-  for (char c : seller) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
-  h = (h ^ 0xFF) * 1099511628211ULL;
-  for (char c : date) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
-  return h;
-}
-
-uint64_t key_of_record(const uint8_t* r) {
-  return key_of(text_field_view(r + kAdSellerOffset, kAdSellerWidth),
-                text_field_view(r + kAdDateOffset, kAdDateWidth));
-}
-
-// The record a renewal left of the row's ad: at or after `from` and at or
-// before `last`, the seller's, dated later, and byte for byte the record
-// last sent but for its date. -1 when there is none; false when the file
-// cannot be read.
-bool find_renewed(NetRun& run, RecordFile& file, const AdRow& row, int64_t from, int64_t last,
-                  int64_t* found, std::string* date) {
-  *found = -1;
-  if (!row.home || row.withdrawn || from > last) return true;
-  if (!file.is_open() &&
-      !file.open(run.dir, ad_file_name(row.category), kAdRecordSize, RecordFile::Mode::kRead)) {
-    return false;
-  }
-  AdBytes r;
-  for (int64_t n = from; n <= last; ++n) {
-    if (file.read_run(n, 1, r.data()) != 1) return false;
-    const std::string_view record_date = text_field_view(&r[kAdDateOffset], kAdDateWidth);
-    if (text_field_view(&r[kAdSellerOffset], kAdSellerWidth) != row.seller ||
-        record_date <= row.date) {
-      continue;
-    }
-    AdBytes as_sent = r;
-    encode_text_field(&as_sent[kAdDateOffset], kAdDateWidth, row.date, false);
-    if (ad_digest(as_sent.data()) != row.digest) continue;
-    *found = n;
-    *date = std::string(record_date);
-    return true;
-  }
-  return true;
-}
 
 bool align_category(NetRun& run, int category) {
   std::vector<AdRow> rows;
   if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
   if (rows.empty()) return true;
   const std::string name = ad_file_name(category);
-  std::vector<uint64_t> keys;
-  if (!each_record(run.dir, name, kAdRecordSize,
-                   [&](int64_t, const uint8_t* r) { keys.push_back(key_of_record(r)); })) {
-    return run.fail(name + ": cannot be read");
+  std::string records;
+  FileFailure failure;
+  if (!each_record(
+          run.dir, name, kAdRecordSize,
+          [&](int64_t, const uint8_t* r) {
+            records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
+          },
+          &failure)) {
+    return run.fail(failure);
   }
-  const int64_t count = static_cast<int64_t>(keys.size());
-  bool moved = false;
-  int64_t next = 0;  // the first record no row has claimed yet
-  RecordFile file;   // opened only to look for a renewed ad
-  for (AdRow& row : rows) {
-    const uint64_t key = key_of(row.seller, row.date);
-    const int64_t last = std::min(row.record_no, count - 1);
-    int64_t found = -1;
-    for (int64_t n = next; n <= last; ++n) {
-      if (keys[static_cast<size_t>(n)] == key) {
-        found = n;
-        break;
-      }
-    }
-    // A renewal changes the date, and only the date: the ad is found by
-    // its bytes, before a later row could take its record for its own.
-    std::string renewed_date;
-    if (found < 0 && !find_renewed(run, file, row, next, last, &found, &renewed_date)) {
-      return run.fail(name + ": cannot be read");
-    }
-    if (!renewed_date.empty() && found >= 0) {
-      row.date = renewed_date;
-      moved = true;
-    }
-    if (found >= 0) next = found + 1;
-    if (found != row.record_no) {
-      row.record_no = found;
-      moved = true;
-    }
-  }
-  if (!moved) return true;
-  if (!run.state.begin()) return run.fail_state();
+  std::vector<KnownAd> known;
+  known.reserve(rows.size());
   for (const AdRow& row : rows) {
-    if (!run.state.put_ad(row)) {
-      run.state.rollback();
-      return run.fail_state();
+    known.push_back(KnownAd{row.record_no, row.digest, row.seller, row.date, row.record});
+  }
+  const std::vector<int64_t> now = align_known_ads(known, records);
+  // Most rows stand where they stood, or only moved down; an ad edited
+  // here keeps its record as now seen.
+  std::vector<size_t> moved, seen_anew;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const AdRow& row = rows[i];
+    const bool same_record =
+        now[i] < 0 || records.compare(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize,
+                                      row.record) == 0;
+    if (!same_record) {
+      seen_anew.push_back(i);
+    } else if (now[i] != row.record_no) {
+      moved.push_back(i);
     }
+  }
+  if (moved.empty() && seen_anew.empty()) return true;
+  if (!run.state.begin()) return run.fail_state();
+  bool ok = true;
+  for (size_t i : moved) ok = ok && run.state.move_ad(rows[i].net_id, now[i]);
+  for (size_t i : seen_anew) {
+    AdRow& row = rows[i];
+    row.record_no = now[i];
+    row.record = records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
+    // A renewal moved its date: the key it is found by from now on.
+    row.date = std::string(text_field_view(
+        reinterpret_cast<const uint8_t*>(row.record.data()) + kAdDateOffset, kAdDateWidth));
+    ok = ok && run.state.update_ad(row);
+  }
+  if (!ok) {
+    run.state.rollback();
+    return run.fail_state();
   }
   return run.state.commit() || run.fail_state();
 }
@@ -111,11 +72,15 @@ bool align_category(NetRun& run, int category) {
 // The record number of a record with that digest among those not claimed;
 // -1 when there is none. after a crash only.
 int64_t find_record(const DoorDir& dir, const std::string& name, size_t size, uint64_t digest,
-                    uint64_t (*digest_of)(const uint8_t*), std::set<int64_t>* claimed, bool* ok) {
+                    uint64_t (*digest_of)(const uint8_t*), std::set<int64_t>* claimed, bool* ok,
+                    FileFailure* failure) {
   int64_t found = -1;
-  *ok = each_record(dir, name, size, [&](int64_t n, const uint8_t* r) {
-    if (found < 0 && claimed->count(n) == 0 && digest_of(r) == digest) found = n;
-  });
+  *ok = each_record(
+      dir, name, size,
+      [&](int64_t n, const uint8_t* r) {
+        if (found < 0 && claimed->count(n) == 0 && digest_of(r) == digest) found = n;
+      },
+      failure);
   if (found >= 0) claimed->insert(found);
   return found;
 }
@@ -132,8 +97,9 @@ bool align_places(NetRun& run) {
 bool raise_flags(NetRun& run, const DeletionFlags& flags) {
   bool any = false;
   for (uint8_t b : flags.bytes) any = any || b != 0;
-  if (!any || merge_deletion_flags_file(run.dir, DeletionFlags{}, flags)) return true;
-  return run.fail(std::string(kDeletionFlagsFile) + ": the flags cannot be raised");
+  FileFailure failure;
+  if (!any || merge_deletion_flags_file(run.dir, DeletionFlags{}, flags, &failure)) return true;
+  return run.fail(failure);
 }
 
 bool finish_writes(NetRun& run, bool after_crash) {
@@ -155,6 +121,7 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
   std::map<int, std::vector<size_t>> appends;  // category -> indexes into done
   std::map<int, std::set<int64_t>> claimed;    // records that known rows hold
   DeletionFlags flags;
+  FileFailure failure;
   for (const PendingWrite& pw : writes) {
     const AdWrite& w = pw.write;
     AdRow row = pw.row;
@@ -173,9 +140,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
             taken.insert(-1);
           }
           bool ok = true;
-          row.record_no =
-              find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken, &ok);
-          if (!ok) return run.fail(name + ": cannot be read");
+          row.record_no = find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken,
+                                      &ok, &failure);
+          if (!ok) return run.fail(failure);
           if (row.record_no >= 0) {
             done.push_back(row);
             continue;
@@ -184,9 +151,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
         appends[row.category].push_back(done.size());
         done_bytes.resize(done.size() + 1, nullptr);
         done_bytes[done.size()] = &w.bytes;
-      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes,
-                               kAdDeletedOffset)) {
-        return run.fail(name + ": the ad cannot be rewritten");
+      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes, kAdDeletedOffset,
+                               &failure)) {
+        return run.fail(failure);
       }
       done.push_back(row);
       continue;
@@ -197,12 +164,14 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
       AdBytes record;
       if (!file.open(run.dir, name, kAdRecordSize, RecordFile::Mode::kRead) ||
           !file.read(row.record_no, record.data()) || !file.close()) {
-        return run.fail(name + ": cannot be read");
+        return run.fail(file.failure().failed() ? file.failure().text()
+                                                : run.dir.path_of(name) + ": read: the ad is gone");
       }
       if (record[kAdDeletedOffset] == 0) {
         record[kAdDeletedOffset] = 1;
-        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data())) {
-          return run.fail(name + ": the ad cannot be marked deleted");
+        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data(), -1,
+                          &failure)) {
+          return run.fail(failure);
         }
         flags[row.category] = 1;
       }
@@ -217,8 +186,9 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
     int64_t first = 0;
     const std::string name = ad_file_name(category);
     if (!append_records(run.dir, name, kAdRecordSize,
-                        reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first)) {
-      return run.fail(name + ": the ads cannot be added");
+                        reinterpret_cast<const uint8_t*>(bytes.data()), indexes.size(), &first,
+                        &failure)) {
+      return run.fail(failure);
     }
     for (size_t k = 0; k < indexes.size(); ++k) {
       done[indexes[k]].record_no = first + static_cast<int64_t>(k);
@@ -240,6 +210,7 @@ bool finish_deliveries(NetRun& run, bool after_crash) {
   std::vector<Delivery> deliveries;
   if (!run.state.deliveries(&deliveries)) return run.fail_state();
   std::set<int64_t> claimed{-1};
+  FileFailure failure;
   for (const Delivery& d : deliveries) {
     if (d.bytes.size() != kMessageRecordSize) continue;
     const auto* bytes = reinterpret_cast<const uint8_t*>(d.bytes.data());
@@ -247,16 +218,15 @@ bool finish_deliveries(NetRun& run, bool after_crash) {
     if (after_crash) {
       bool ok = true;
       there = find_record(run.dir, kMessageFile, kMessageRecordSize, message_digest(bytes),
-                          message_digest, &claimed, &ok) >= 0;
-      if (!ok) return run.fail(std::string(kMessageFile) + ": cannot be read");
+                          message_digest, &claimed, &ok, &failure) >= 0;
+      if (!ok) return run.fail(failure);
     }
-    if (!there && !store_record(run.dir, kMessageFile, kMessageRecordSize, -1, bytes)) {
-      return run.fail(std::string(kMessageFile) + ": the message cannot be added");
+    if (!there &&
+        !store_record(run.dir, kMessageFile, kMessageRecordSize, -1, bytes, -1, &failure)) {
+      return run.fail(failure);
     }
     const MessageRecord m = decode_message(bytes);
-    if (!add_live_message_name(run.dir, m.recipient)) {
-      return run.fail(std::string(kMessageNameFile) + ": the name cannot be added");
-    }
+    if (!add_live_message_name(run.dir, m.recipient, &failure)) return run.fail(failure);
     run.at("records written");
     if (!run.state.begin() || !run.state.drop_delivery(d.id) || !run.state.commit()) {
       run.state.rollback();

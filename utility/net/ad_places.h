@@ -2,13 +2,10 @@
 // the door's files that an import decided on.
 //
 // The database names an ad by its category and record number. Only the
-// compaction moves records, and it keeps their order and drops some, so an
-// ad's new number is never above its old one and the ads keep their order.
-// What no edit of an ad changes (the seller and the date) then finds every
-// known ad again after a compaction without any help from it: align_places
-// walks each file beside the database's list and moves the numbers down to
-// where those keys stand now; an ad whose keys are not found in its window
-// has left the file (deleted or expired).
+// compaction moves records; align_places finds every known ad again after
+// one without any help from it (ad_alignment.h says how) and keeps each
+// ad's record as now seen; an ad not found has left the file (deleted or
+// expired).
 //
 // Writes and deliveries are recorded in the database before they are made
 // and dropped once made, so a run that was killed leaves them for the next

@@ -7,13 +7,19 @@
 #include "shared/record_store.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/dates.h"
 #include "utility/common/input_files.h"
 #include "utility/common/record_rules.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/bounce.h"
+#include "utility/net/market_requests.h"
 #include "utility/net/message_text.h"
+#include "utility/net/net_files.h"
 #include "utility/net/outbound.h"
 #include "utility/net/packet.h"
+#include "utility/net/packet_sink.h"
 #include "utility/net/record_scan.h"
+#include "utility/net/thread_lines.h"
 #include "utility/net/zobek_note.h"
 
 namespace zobek {
@@ -22,11 +28,15 @@ namespace {
 constexpr const char* kProgram = "ZOBEK";
 constexpr const char* kAllName = "All";
 constexpr const char* kWithdrawnSubject = "Ad withdrawn";
+// Who withdrew an ad, as its withdrawal says: "... withdrawn by <who>."
+constexpr const char* kDeletedHere = "its seller or a janitor of its board";
+constexpr const char* kExpiredHere = "its board, for its age";
 
-std::string hex8(uint32_t v) { return hex_digits(v, 8); }
-
+// The temp file of a packet or bundle: eight hex digits and kPacketTempEnd
+// or kBundleTempEnd.
 bool is_temp_name(const std::string& name) {
-  if (name.size() != 12 || name.compare(8, 4, ".tmp") != 0) return false;
+  const std::string end = name.size() > 8 ? name.substr(8) : "";
+  if (end != kPacketTempEnd && end != kBundleTempEnd) return false;
   for (size_t i = 0; i < 8; ++i) {
     if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
   }
@@ -35,13 +45,13 @@ bool is_temp_name(const std::string& name) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Writes the messages of one packet, recording each in the open
-// transaction.
+// Writes the messages of the export, recording each in the open
+// transaction of its packet.
 class PacketBuilder {
  public:
-  PacketBuilder(NetRun& run, PacketWriter& writer)
+  PacketBuilder(NetRun& run, PacketSink& sink)
       : run_(run),
-        writer_(writer),
+        sink_(sink),
         date_time_(ftn_date_time(run.now)),
         self_(run.settings.address.text()),
         trailer_(echomail_trailer(kProgram, run.settings.origin, run.settings.address,
@@ -50,39 +60,74 @@ class PacketBuilder {
     read_category_file(run.dir, &limits_);
   }
 
-  int count() const { return count_; }
+  // Whether every live ad of this board goes out again in this export.
+  void resend_all() { resend_ = true; }
+  bool ask();
 
   bool category(int c);
   bool gone_ads();
   bool netmail();
+  bool bounces();
 
  private:
   bool fresh_msgid(std::string* msgid) {
     uint32_t serial = 0;
+    if (!sink_.open()) return false;
     if (!run_.state.next_serial(&serial)) return run_.fail_state();
     *msgid = serial_id(self_, serial);
     return true;
   }
-  bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category);
-  bool add(const PackedMessage& m) {
-    ++count_;
-    return writer_.add(m) || run_.fail("the packet cannot be written in " + run_.settings.outbound);
+  // Sends one message about an ad; reply: the message id it answers, or
+  // empty; *msgid: its own. line: the log line, once the message's packet
+  // is committed.
+  bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category,
+               const std::string& reply, std::string line, std::string* msgid = nullptr);
+  // The same for a withdrawal, whose text says who withdrew the ad.
+  bool send_withdrawal(const AdRecord& ad, const AdRow& row, int category, const char* who,
+                       std::string line) {
+    withdrawn_by_ = who;
+    return send_ad(NoteKind::kWithdraw, ad, row.net_id, category, row.first_msgid, std::move(line));
+  }
+  std::vector<std::string> kludges(const std::string& msgid, const std::string& reply) const {
+    std::vector<std::string> k{"MSGID: " + msgid};
+    if (!reply.empty()) k.push_back(reply_kludge(reply));
+    k.push_back(std::string("PID: ") + kProgram);
+    k.push_back("CHRS: CP437 2");
+    k.push_back(tzutc_kludge(run_.now.utc_offset_minutes));
+    return k;
+  }
+
+  // The first message id of the far ad of the message's seller and title,
+  // which a buyer's first message answers; *msgid left as it is when none.
+  bool ad_answered(const MessageRecord& message, std::string* msgid) {
+    std::vector<AdRow> rows;
+    if (!run_.state.far_ads_of_seller(message.recipient, &rows)) return false;
+    for (const AdRow& row : rows) {
+      if (row.record.size() == kAdRecordSize &&
+          decode_ad(reinterpret_cast<const uint8_t*>(row.record.data())).title == message.title) {
+        *msgid = row.first_msgid;
+      }
+    }
+    return true;
   }
 
   NetRun& run_;
-  PacketWriter& writer_;
+  PacketSink& sink_;
   const std::string date_time_;
   const std::string self_;                  // this board's address as ids write it
   const std::vector<std::string> trailer_;  // the same for every ad of the run
   CategoryList limits_;
-  int count_ = 0;
+  bool resend_ = false;
+  const char* withdrawn_by_ = "";
 };
 
 bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id,
-                            int category) {
+                            int category, const std::string& reply, std::string line,
+                            std::string* sent_as) {
   const NetSettings& s = run_.settings;
   std::string msgid;
   if (!fresh_msgid(&msgid)) return false;
+  if (sent_as != nullptr) *sent_as = msgid;
   AdNote note;
   note.kind = kind;
   note.net_id = net_id;
@@ -93,6 +138,7 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   note.extra = ad.extra;
   if (s.share_phone) note.phone = ad.phone;
   note.lines = ad.description;
+  note.withdrawn_by = withdrawn_by_;
   PackedMessage m;
   m.origin = s.address;
   m.destination = s.uplink;
@@ -102,11 +148,10 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
   std::vector<std::string> lines = note_body(note, run_.date_format);
   lines.insert(lines.end(), trailer_.begin(), trailer_.end());
-  m.text = build_ftn_text(
-      s.area,
-      {"MSGID: " + msgid, std::string("PID: ") + kProgram, "CHRS: CP437 2", note_kludge(note)},
-      lines);
-  return add(m);
+  std::vector<std::string> k = kludges(msgid, reply);
+  k.push_back(note_kludge(note));
+  m.text = build_ftn_text(s.area, k, lines);
+  return sink_.add(m, std::move(line));
 }
 
 bool PacketBuilder::category(int c) {
@@ -118,77 +163,134 @@ bool PacketBuilder::category(int c) {
   const std::string& category_name = run_.categories[static_cast<size_t>(c)];
   bool ok = true;
   RecordRule rule(kAdLayout, limits_[static_cast<size_t>(c)].expiry_days, run_.now.date);
-  const bool read = each_record(run_.dir, file, kAdRecordSize, [&](int64_t n, const uint8_t* r) {
-    if (!ok) return;
-    const bool deleted = r[kAdDeletedOffset] != 0;
-    const auto place = by_place.find(n);
-    if (place == by_place.end()) {
-      // Only a live ad goes out: one past its day limit leaves the file at
-      // the next compaction.
-      if (!rule.live(r)) return;
-      const AdRecord ad = decode_ad(r);
-      // Far ads are never sent on: only their home board speaks for them.
-      if (ad.seller.empty() || parse_far_name(ad.seller)) return;
-      uint32_t serial = 0;
-      if (!run_.state.next_serial(&serial)) {
-        ok = run_.fail_state();
-        return;
-      }
-      AdRow row;
-      row.net_id = serial_id(self_, serial);
-      row.home = true;
-      row.category = c;
-      row.record_no = n;
-      row.seller = ad.seller;
-      row.date = ad.date;
-      row.digest = ad_digest(r);
-      ok = send_ad(NoteKind::kAd, ad, row.net_id, c) &&
-           (run_.state.put_ad(row) || run_.fail_state());
-      if (ok) {
-        ++run_.tally.exported;
-        run_.log.event("net: ad exported " + row.net_id + " " + quoted(ad.title) + " in " +
-                       category_name);
-      }
-      return;
-    }
-    AdRow& row = place->second;
-    if (!row.home || row.withdrawn) return;
-    if (deleted) {
-      ok = send_ad(NoteKind::kWithdraw, decode_ad(r), row.net_id, c);
-      row.withdrawn = true;
-      ok = ok && (run_.state.put_ad(row) || run_.fail_state());
-      if (ok) {
-        ++run_.tally.withdrawn;
-        run_.log.event("net: ad withdrawn " + row.net_id + " " + quoted(decode_ad(r).title));
-      }
-    } else if (ad_digest(r) != row.digest) {
-      const AdRecord ad = decode_ad(r);
-      ok = send_ad(NoteKind::kReplace, ad, row.net_id, c);
-      row.digest = ad_digest(r);
-      ok = ok && (run_.state.put_ad(row) || run_.fail_state());
-      if (ok) {
-        ++run_.tally.replaced;
-        run_.log.event("net: ad replaced " + row.net_id + " " + quoted(ad.title));
-      }
-    }
-  });
-  if (!read) return run_.fail(file + ": cannot be read");
+  FileFailure failure;
+  const bool read = each_record(
+      run_.dir, file, kAdRecordSize,
+      [&](int64_t n, const uint8_t* r) {
+        if (!ok) return;
+        const bool deleted = r[kAdDeletedOffset] != 0;
+        const auto place = by_place.find(n);
+        if (place == by_place.end()) {
+          // Only a live ad goes out: one past its day limit leaves the file
+          // at the next compaction.
+          if (!rule.live(r)) return;
+          const AdRecord ad = decode_ad(r);
+          // Far ads are never sent on: only their home board speaks for them.
+          if (ad.seller.empty() || parse_far_name(ad.seller)) return;
+          uint32_t serial = 0;
+          if (!sink_.open()) {
+            ok = false;
+            return;
+          }
+          if (!run_.state.next_serial(&serial)) {
+            ok = run_.fail_state();
+            return;
+          }
+          AdRow row;
+          row.net_id = serial_id(self_, serial);
+          row.home = true;
+          row.category = c;
+          row.record_no = n;
+          row.seller = ad.seller;
+          row.date = ad.date;
+          row.digest = ad_digest(r);
+          row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
+          ok = send_ad(NoteKind::kAd, ad, row.net_id, c, "",
+                       "net: ad exported " + row.net_id + " " + quoted(ad.title) + " in " +
+                           category_name,
+                       &row.first_msgid) &&
+               (run_.state.put_ad(row) || run_.fail_state());
+          if (ok) ++run_.tally.exported;
+          return;
+        }
+        AdRow& row = place->second;
+        if (!row.home || row.withdrawn) return;
+        if (deleted) {
+          // The door marks an ad deleted alike for its seller and a janitor.
+          const AdRecord ad = decode_ad(r);
+          ok = send_withdrawal(ad, row, c, kDeletedHere,
+                               "net: ad withdrawn " + row.net_id + " " + quoted(ad.title));
+          row.withdrawn = true;
+          ok = ok && (run_.state.put_ad(row) || run_.fail_state());
+          if (ok) ++run_.tally.withdrawn;
+        } else if (ad_digest(r) != row.digest || resend_) {
+          const bool resent = ad_digest(r) == row.digest;
+          const AdRecord ad = decode_ad(r);
+          ok = send_ad(NoteKind::kReplace, ad, row.net_id, c, row.first_msgid,
+                       std::string(resent ? "net: ad sent again " : "net: ad replaced ") +
+                           row.net_id + " " + quoted(ad.title));
+          row.digest = ad_digest(r);
+          row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
+          ok = ok && (run_.state.put_ad(row) || run_.fail_state());
+          if (ok) ++(resent ? run_.tally.resent : run_.tally.replaced);
+        }
+      },
+      &failure);
+  if (!read) return run_.fail(failure);
   return ok;
+}
+
+bool PacketBuilder::ask() {
+  std::string msgid;
+  if (!fresh_msgid(&msgid)) return false;
+  AdNote note;
+  note.kind = NoteKind::kAsk;
+  PackedMessage m;
+  m.origin = run_.settings.address;
+  m.destination = run_.settings.uplink;
+  m.date_time = date_time_;
+  m.to = kAllName;
+  m.from = kProgram;
+  m.subject = "Every live ad, please";
+  std::vector<std::string> lines = note_body(note);
+  lines.insert(lines.end(), trailer_.begin(), trailer_.end());
+  std::vector<std::string> k = kludges(msgid, "");
+  k.push_back(note_kludge(note));
+  m.text = build_ftn_text(run_.settings.area, k, lines);
+  return sink_.add(m, "net: every board of " + run_.settings.area + " asked for its live ads");
 }
 
 bool PacketBuilder::gone_ads() {
   std::vector<AdRow> rows;
   if (!run_.state.home_ads_gone(&rows)) return run_.fail_state();
+  ExpiryDays limits{};
+  if (!rows.empty() && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
+    return run_.fail(std::string(kCategoryFile) + ": cannot be read");
+  }
   for (AdRow& row : rows) {
     AdRecord ad;
     ad.seller = row.seller;
     ad.date = row.date;
-    if (!send_ad(NoteKind::kWithdraw, ad, row.net_id, 0)) return false;
+    // Gone from the file: dropped by the compaction, for its age or after a
+    // deletion.
+    const DayLimit& limit = limits[static_cast<size_t>(row.category)];
+    const bool expired = limit.removes_by_age() &&
+                         past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
+    if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
+                         "net: ad withdrawn " + row.net_id + " (gone from " +
+                             ad_file_name(row.category) + ")")) {
+      return false;
+    }
     row.withdrawn = true;
     if (!run_.state.put_ad(row)) return run_.fail_state();
     ++run_.tally.withdrawn;
-    run_.log.event("net: ad withdrawn " + row.net_id + " (gone from " + ad_file_name(row.category) +
-                   ")");
+  }
+  return true;
+}
+
+bool PacketBuilder::bounces() {
+  std::vector<Bounce> rows;
+  if (!run_.state.bounces(&rows)) return run_.fail_state();
+  for (const Bounce& b : rows) {
+    const std::optional<FtnAddress> to = parse_ftn_address(b.address);
+    std::string msgid;
+    if (!fresh_msgid(&msgid)) return false;
+    const bool sent =
+        !to || sink_.add(bounce_message(run_.settings, b, *to, date_time_, kludges(msgid, b.reply)),
+                         "net: netmail sent back to " + b.to_name + "@" + b.address + ": " +
+                             kNoSuchCaller);
+    if (!sent) return false;
+    if (!run_.state.drop_bounce(b.id)) return run_.fail_state();
   }
   return true;
 }
@@ -196,8 +298,10 @@ bool PacketBuilder::gone_ads() {
 bool PacketBuilder::netmail() {
   const NetSettings& s = run_.settings;
   bool ok = true;
-  const bool read =
-      each_record(run_.dir, kMessageFile, kMessageRecordSize, [&](int64_t n, const uint8_t* r) {
+  FileFailure failure;
+  const bool read = each_record(
+      run_.dir, kMessageFile, kMessageRecordSize,
+      [&](int64_t n, const uint8_t* r) {
         if (!ok || r[kMsgDeletedOffset] != 0) return;
         const MessageRecord message = decode_message(r);
         const std::optional<FarName> far = parse_far_name(message.recipient);
@@ -226,110 +330,92 @@ bool PacketBuilder::netmail() {
         if (s.address.point != 0) kludges.push_back("FMPT " + std::to_string(s.address.point));
         if (far->address.point != 0)
           kludges.push_back("TOPT " + std::to_string(far->address.point));
-        kludges.push_back("MSGID: " + msgid);
-        kludges.push_back(std::string("PID: ") + kProgram);
-        kludges.push_back("CHRS: CP437 2");
+        // An answer replies to the netmail it answers; a first message to
+        // a far seller, to the ad of that title that brought him here.
+        std::string answered;
+        if (!run_.state.thread(message.sender, message.recipient, &answered) ||
+            (answered.empty() && !ad_answered(message, &answered))) {
+          ok = run_.fail_state();
+          return;
+        }
+        const std::vector<std::string> more = this->kludges(msgid, answered);
+        kludges.insert(kludges.end(), more.begin(), more.end());
         kludges.push_back(note_kludge(note));
         std::vector<std::string> lines = note_body(note, run_.date_format);
         lines.push_back(std::string("--- ") + kProgram);
         m.text = build_ftn_text("", kludges, lines);
-        ok = add(m) &&
+        ok = sink_.add(m, "net: netmail sent from " + message.sender + " to " + message.recipient +
+                              " about " + quoted(message.title)) &&
              ((run_.state.add_mark(n, message_digest(r)) && run_.state.add_name(message.sender)) ||
               run_.fail_state());
-        if (ok) {
-          ++run_.tally.netmail_sent;
-          run_.log.event("net: netmail sent from " + message.sender + " to " + message.recipient +
-                         " about " + quoted(message.title));
-        }
-      });
-  if (!read) return run_.fail(std::string(kMessageFile) + ": cannot be read");
+        if (ok) ++run_.tally.netmail_sent;
+      },
+      &failure);
+  if (!read) return run_.fail(failure);
   return ok;
 }
 
 // Hands over the packets an earlier run recorded but did not hand over.
-bool finish_packets(NetRun& run, const OutboundNode& node) {
+bool finish_packets(NetRun& run) {
   std::vector<std::string> names;
   if (!run.state.packets(&names)) return run.fail_state();
+  if (names.empty()) return true;
+  // A name without an extension is a packet of an older version, written
+  // under "name.tmp".
+  std::vector<std::string> files, older;
   for (const std::string& name : names) {
-    std::string error;
-    if (!hand_to_mailer(run.dir.fs(), node, name, &error)) return run.fail(error);
-    if (!run.state.begin() || !run.state.drop_packet(name) || !run.state.commit()) {
+    (name.find('.') == std::string::npos ? older : files)
+        .push_back(name.find('.') == std::string::npos ? name + ".pkt" : name);
+  }
+  if ((!files.empty() && !hand_over(run, files)) ||
+      (!older.empty() && !hand_over(run, older, true))) {
+    return false;
+  }
+  if (!run.state.begin()) return run.fail_state();
+  for (const std::string& name : names) {
+    if (!run.state.drop_packet(name)) {
       run.state.rollback();
       return run.fail_state();
     }
-    run.log.event("net: packet " + name + ".pkt of an interrupted run handed to the mailer");
+  }
+  if (!run.state.commit()) return run.fail_state();
+  files.insert(files.end(), older.begin(), older.end());
+  for (const std::string& file : files) {
+    run.log.event("net: packet " + file + " of an interrupted run handed over");
   }
   return true;
 }
 
 // Temp packets of runs killed before their commit: nothing knows them.
-void remove_stale_temps(NetRun& run, const OutboundNode& node) {
+void remove_stale_temps(NetRun& run, const std::string& folder) {
   std::vector<std::string> entries;
-  if (!run.dir.fs().list_dir(node.folder, &entries)) return;
+  if (!run.dir.fs().list_dir(folder, &entries)) return;
   for (const std::string& e : entries) {
-    if (is_temp_name(e) && run.dir.fs().unlink(node.folder + "/" + e)) {
+    if (is_temp_name(e) && run.dir.fs().unlink(folder + "/" + e)) {
       run.log.event("net: unfinished packet " + e + " of an interrupted run removed");
     }
   }
 }
 
-bool write_packet(NetRun& run, const OutboundNode& node) {
-  const NetSettings& s = run.settings;
-  FileSystem& fs = run.dir.fs();
-  if (!run.state.begin()) return run.fail_state();
-  uint32_t serial = 0;
-  if (!run.state.next_serial(&serial)) {
-    run.state.rollback();
-    return run.fail_state();
+bool write_packets(NetRun& run) {
+  PacketSink sink(run);
+  PacketBuilder builder(run, sink);
+  MarketRequests requests;
+  if (!read_market_requests(run, &requests)) return false;
+  if (requests.resend) builder.resend_all();
+  if (requests.ask && !builder.ask()) return false;
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    if (!builder.category(c)) return false;
   }
-  const std::string name = hex8(serial);
-  const std::string temp = node.temp(name);
-  // Made afresh, never through a link that stands at the name: stale temp
-  // files were removed above and the name is a fresh number.
-  std::unique_ptr<File> file = fs.create_exclusive(temp);
-  if (file == nullptr) {
-    run.state.rollback();
-    return run.fail(temp + ": cannot be created");
+  if (!builder.gone_ads() || !builder.netmail() || !builder.bounces()) return false;
+  if (requests.ask || requests.resend) {
+    if (!sink.open() || !settle_market_requests(run, requests)) return false;
   }
-  PacketHeader header;
-  header.origin = s.address;
-  header.destination = s.uplink;
-  header.time = run.now;
-  header.password = s.password;
-  PacketWriter writer(*file, header);
-  PacketBuilder builder(run, writer);
-  bool ok = true;
-  for (int c = 1; ok && c <= kCategoryCount; ++c) ok = builder.category(c);
-  ok = ok && builder.gone_ads() && builder.netmail();
-  if (ok && builder.count() > 0 && !writer.finish()) ok = run.fail(temp + ": cannot be written");
-  if (!ok || builder.count() == 0) {
-    run.state.rollback();
-    file->close();
-    fs.unlink(temp);
-    return ok;
+  if (!sink.finish()) return false;
+  if (requests.resend) {
+    run.log.event("net: " + std::to_string(run.tally.resent) +
+                  (run.tally.resent == 1 ? " live ad" : " live ads") + " of this board sent again");
   }
-  const int64_t bytes = writer.bytes_written();
-  if (!file->close()) {
-    run.state.rollback();
-    fs.unlink(temp);
-    return run.fail(temp + ": cannot be written");
-  }
-  run.at("packet written");
-  if (!run.state.add_packet(name) || !run.state.commit()) {
-    run.state.rollback();
-    fs.unlink(temp);
-    return run.fail_state();
-  }
-  std::string error;
-  if (!hand_to_mailer(fs, node, name, &error)) return run.fail(error);
-  if (!run.state.begin() || !run.state.drop_packet(name) || !run.state.commit()) {
-    run.state.rollback();
-    return run.fail_state();
-  }
-  run.log.event("net: packet " + name + ".pkt written for " + s.uplink.text() + ": " +
-                std::to_string(builder.count()) +
-                (builder.count() == 1 ? " message, " : " messages, ") + std::to_string(bytes) +
-                " bytes");
   return true;
 }
 
@@ -344,13 +430,16 @@ bool finish_marks(NetRun& run) {
   std::set<uint64_t> digests;
   for (const SentMark& mark : marks) digests.insert(mark.digest);
   std::map<int64_t, MessageBytes> unread;
-  const bool read =
-      each_record(run.dir, kMessageFile, kMessageRecordSize, [&](int64_t n, const uint8_t* r) {
+  FileFailure failure;
+  const bool read = each_record(
+      run.dir, kMessageFile, kMessageRecordSize,
+      [&](int64_t n, const uint8_t* r) {
         if (r[kMsgDeletedOffset] != 0 || digests.count(message_digest(r)) == 0) return;
         MessageBytes& b = unread[n];
         std::copy(r, r + kMessageRecordSize, b.begin());
-      });
-  if (!read) return run.fail(std::string(kMessageFile) + ": cannot be read");
+      },
+      &failure);
+  if (!read) return run.fail(failure);
   DeletionFlags flags;
   for (const SentMark& mark : marks) {
     auto it = unread.find(mark.record_no);
@@ -362,8 +451,9 @@ bool finish_marks(NetRun& run) {
     MessageBytes bytes = it->second;
     bytes[kMsgDeletedOffset] = 1;
     put_le32(bytes.data() + kMsgRecordNoOffset, static_cast<uint32_t>(it->first));
-    if (!store_record(run.dir, kMessageFile, kMessageRecordSize, it->first, bytes.data())) {
-      return run.fail(std::string(kMessageFile) + ": a sent message cannot be marked read");
+    if (!store_record(run.dir, kMessageFile, kMessageRecordSize, it->first, bytes.data(), -1,
+                      &failure)) {
+      return run.fail(failure);
     }
     unread.erase(it);
     flags[kMessFlag] = 1;
@@ -383,25 +473,29 @@ bool finish_marks(NetRun& run) {
 bool export_all(NetRun& run) {
   const NetSettings& s = run.settings;
   FileSystem& fs = run.dir.fs();
-  const OutboundNode node = outbound_node(s.outbound, s.uplink);
-  if (s.uplink.point != 0 && !ensure_folder(fs, node.folder)) {
-    return run.fail(node.folder + ": cannot be made");
+  FileFailure failure;
+  // Packets go straight into the tosser's inbound, which takes them as
+  // they come; a mailer's outbound is shared with the mailer, under the
+  // uplink's busy flag.
+  std::unique_ptr<BusyFlag> busy;
+  if (!s.via_tosser()) {
+    const OutboundNode node = outbound_node(s.outbound, s.uplink);
+    if (s.uplink.point != 0 && !ensure_shared_folder(fs, node.folder, &failure)) {
+      return run.fail(failure);
+    }
+    switch (take_busy_flag(run, node.busy_flag(), "export",
+                           "the mailer is busy with " + s.uplink.text(), &busy)) {
+      case FlagTaken::kTaken:
+        break;
+      case FlagTaken::kWaits:
+        return true;
+      case FlagTaken::kFailed:
+        return false;
+    }
   }
-  BusyFlag busy(fs, node.busy_flag());
-  switch (busy.take()) {
-    case BusyFlag::Result::kTaken:
-      break;
-    case BusyFlag::Result::kBusy:
-      run.mailer_busy = true;
-      run.log.event("net: export waits: " + node.busy_flag() + " says the mailer is busy with " +
-                    s.uplink.text());
-      return true;
-    case BusyFlag::Result::kFailed:
-      return run.fail(node.busy_flag() + ": cannot be created");
-  }
-  if (!finish_packets(run, node) || !finish_marks(run)) return false;
-  remove_stale_temps(run, node);
-  return write_packet(run, node) && finish_marks(run);
+  if (!finish_packets(run) || !finish_marks(run)) return false;
+  remove_stale_temps(run, export_folder(s));
+  return write_packets(run) && finish_marks(run);
 }
 
 }  // namespace zobek

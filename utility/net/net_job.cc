@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "shared/text.h"
 #include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/kit_dates.h"
 #include "utility/common/reader_hold.h"
 #include "utility/net/ad_places.h"
+#include "utility/net/forget_node.h"
 #include "utility/net/net_export.h"
 #include "utility/net/net_import.h"
 
@@ -15,6 +17,8 @@ namespace zobek {
 namespace {
 
 constexpr const char* kWho = "zobekutl --net: ";
+// Locked by each run for its whole length; never written or removed.
+constexpr const char* kNetLockFile = "ZOBEKNET.LCK";
 
 // A seed for the numbers of a new database that a database made again later
 // (after a loss) does not repeat: the seconds of the clock.
@@ -30,13 +34,19 @@ std::string summary(const NetTally& t) {
          count_of(t.imported, "new ad", "new ads") + ", " + std::to_string(t.far_replaced) +
          " replaced, " + std::to_string(t.far_withdrawn) + " withdrawn, " +
          count_of(t.delivered, "message", "messages") + " (" + std::to_string(t.duplicates) +
-         " seen before, " + std::to_string(t.damaged) + " damaged, " +
-         count_of(t.bad_packets, "bad packet", "bad packets") + ")";
+         " seen before, " + std::to_string(t.damaged) + " damaged, " + std::to_string(t.refused) +
+         " refused, " + std::to_string(t.ignored) + " ignored, " + std::to_string(t.bounced) +
+         " bounced, " + count_of(t.bad_packets, "bad packet", "bad packets") + ", " +
+         std::to_string(t.not_ads) + " no ads" + ")" +
+         (t.foreign > 0 ? "; kept for the tosser " + count_of(t.foreign, "message", "messages") +
+                              " that are not ZOBEK's"
+                        : "");
 }
 
 bool anything(const NetTally& t) {
   return t.exported + t.replaced + t.withdrawn + t.netmail_sent + t.imported + t.far_replaced +
-             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets >
+             t.far_withdrawn + t.delivered + t.duplicates + t.damaged + t.bad_packets + t.foreign +
+             t.not_ads + t.refused + t.ignored + t.bounced >
          0;
 }
 
@@ -44,6 +54,15 @@ bool anything(const NetTally& t) {
 
 int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log,
             const NetHooks* hooks) {
+  std::optional<FtnAddress> forget;
+  if (!options.forget_node.empty()) {
+    forget = parse_ftn_address(options.forget_node);
+    if (!forget) {
+      platform.diagnostic(kWho + ("--forget: \"" + options.forget_node +
+                                  "\" is not an address of the form zone:net/node[.point]"));
+      return kUtilityBadUsage;
+    }
+  }
   NetSettings settings;
   std::string error;
   DateFormat date_format = DateFormat::kMdy;
@@ -60,8 +79,11 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
       return kUtilityBadUsage;
   }
   CategoryNames categories;
-  if (!read_category_names(dir, &categories)) {
-    platform.diagnostic(std::string(kWho) + kCategoryFile + ": cannot be read");
+  FileFailure failure;
+  if (!read_category_names(dir, &categories, &failure)) {
+    platform.diagnostic(kWho + (failure.failed()
+                                    ? failure.text()
+                                    : std::string(kCategoryFile) + ": cannot be read"));
     return kUtilityFileError;
   }
   if (!settings.unmatched_category.empty() &&
@@ -74,6 +96,28 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (hold.result != ReaderHoldResult::kHeld) {
     platform.diagnostic(kWho + hold.message);
     return hold.exit_status();
+  }
+  // One run at a time: a second finds the first one's lock and waits for
+  // the next turn, so a database found in use is another program's.
+  const std::unique_ptr<File> run_lock = dir.fs().open_or_create(dir.path_of(kNetLockFile));
+  if (run_lock == nullptr) {
+    platform.diagnostic(
+        kWho +
+        FileFailure{dir.path_of(kNetLockFile), FileStep::kOpen, dir.fs().last_error()}.text());
+    return kUtilityFileError;
+  }
+  switch (run_lock->lock(0, 1, LockMode::kExclusive, false)) {
+    case LockResult::kTaken:
+      break;
+    case LockResult::kBusy:
+      platform.diagnostic(std::string(kWho) + "another run of zobekutl --net is at work in " +
+                          dir.root() + ": this one waits for the next turn");
+      return kUtilityBusy;
+    case LockResult::kFailed:
+      platform.diagnostic(
+          kWho +
+          FileFailure{dir.path_of(kNetLockFile), FileStep::kLock, run_lock->last_error()}.text());
+      return kUtilityFileError;
   }
   const WallTime now = platform.clock().wall_time();
   std::unique_ptr<NetState> state;
@@ -89,6 +133,23 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   }
   NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
              hooks};
+  if (options.ask_all || options.resend) {
+    const bool set = state->begin() && (!options.ask_all || state->set_meta_value("ask", 1)) &&
+                     (!options.resend || state->set_meta_value("resend", 1)) && state->commit();
+    if (!set) {
+      state->rollback();
+      platform.diagnostic(kWho + state->error());
+      return kUtilityFileError;
+    }
+  }
+  if (forget) {
+    if (!align_places(run) || !finish_writes(run, true) || !forget_node(run, *forget)) {
+      platform.diagnostic(kWho + run.failure);
+      log.event("net: run failed: " + run.failure);
+      return kUtilityFileError;
+    }
+    return kUtilityDone;
+  }
   run.date_format = date_format;
   // What a killed run left is finished first, on record numbers brought up
   // to date with the files (a compaction may have run since).
@@ -102,9 +163,11 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   if (anything(run.tally)) log.event(summary(run.tally));
   if (run.mailer_busy) {
     platform.diagnostic(std::string(kWho) + "the mailer is busy with " + settings.uplink.text() +
-                        ": the export waits for the next run");
-    return kUtilityBusy;
+                        ": what waits is done at the next run");
   }
+  // Mail kept aside for the sysop's eye outweighs a step that only waits.
+  if (run.notice) return kUtilityNotice;
+  if (run.mailer_busy) return kUtilityBusy;
   return kUtilityDone;
 }
 

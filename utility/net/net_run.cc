@@ -2,25 +2,51 @@
 
 #include "shared/text.h"
 #include "utility/common/input_files.h"
+#include "utility/net/outbound.h"
 
 namespace zobek {
 namespace {
 
 uint64_t fnv1a(const uint8_t* bytes, size_t n, size_t skip_from, size_t skip_to) {
+  // The skipped bytes count as zeros; three runs without a test per byte.
   uint64_t h = 14695981039346656037ULL;
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t b = i >= skip_from && i < skip_to ? 0 : bytes[i];
-    h = (h ^ b) * 1099511628211ULL;
-  }
+  for (size_t i = 0; i < skip_from; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+  for (size_t i = skip_from; i < skip_to && i < n; ++i) h *= 1099511628211ULL;
+  for (size_t i = skip_to; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
   return h;
 }
 
 }  // namespace
 
-bool read_category_names(const DoorDir& dir, CategoryNames* names) {
+FlagTaken take_busy_flag(NetRun& run, const std::string& path, const std::string& what,
+                         const std::string& who, std::unique_ptr<BusyFlag>* flag) {
+  *flag = std::make_unique<BusyFlag>(run.dir.fs(), path);
+  switch ((*flag)->take()) {
+    case BusyFlag::Result::kTaken:
+      break;
+    case BusyFlag::Result::kBusy:
+      run.mailer_busy = true;
+      run.log.event("net: " + what + " waits: " + path + " says " + who);
+      return FlagTaken::kWaits;
+    case BusyFlag::Result::kFailed:
+      run.fail((*flag)->failure());
+      return FlagTaken::kFailed;
+  }
+  if ((*flag)->stale_taken()) {
+    run.notice = true;
+    const std::string line = path + ": an empty or unreadable busy flag older than " +
+                             std::to_string(BusyFlag::kStaleSeconds / 60) +
+                             " minutes taken as a leftover of a crash";
+    run.platform.diagnostic("zobekutl --net: " + line);
+    run.log.event("net: " + line);
+  }
+  return FlagTaken::kTaken;
+}
+
+bool read_category_names(const DoorDir& dir, CategoryNames* names, FileFailure* failure) {
   names->fill("");
   CategoryList categories;
-  if (read_category_file(dir, &categories) != UtilityError::kNone) return false;
+  if (read_category_file(dir, &categories, failure) != UtilityError::kNone) return false;
   for (int n = 1; n <= kCategoryCount; ++n) {
     (*names)[static_cast<size_t>(n)] = categories[static_cast<size_t>(n)].name;
   }

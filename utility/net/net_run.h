@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "shared/date_format.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
+#include "shared/file_failure.h"
 #include "shared/records.h"
 #include "utility/net/net_settings.h"
 #include "utility/net/net_state.h"
@@ -35,6 +37,12 @@ struct NetTally {
   int exported = 0, replaced = 0, withdrawn = 0, netmail_sent = 0;
   int imported = 0, far_replaced = 0, far_withdrawn = 0, delivered = 0;
   int duplicates = 0, damaged = 0, skipped = 0, bad_packets = 0;
+  int refused = 0;  // about an ad, from another board than its home
+  int ignored = 0;  // from a node shut out here
+  int resent = 0;   // live ads of this board sent again, unchanged
+  int bounced = 0;  // netmail for no one here, sent back
+  int foreign = 0;  // messages that are not ZOBEK's, kept for the tosser
+  int not_ads = 0;  // messages of the area that are no ads (a person posting there)
 };
 
 struct NetRun {
@@ -50,7 +58,10 @@ struct NetRun {
   DateFormat date_format = DateFormat::kMdy;
   NetTally tally;
   bool mailer_busy = false;  // the uplink's .bsy kept the export back
-  std::string failure;       // the first failed step: its file and reason
+  // Something wants the sysop's eye though the run went through: mail
+  // that is not ZOBEK's kept aside, a stale busy flag taken.
+  bool notice = false;
+  std::string failure;  // the first failed step: its file and reason
 
   void at(std::string_view point) const {
     if (hooks != nullptr && hooks->at) hooks->at(point);
@@ -61,10 +72,22 @@ struct NetRun {
     return false;
   }
   bool fail_state() { return fail(state.error()); }
+  bool fail(const FileFailure& what) { return fail(what.text()); }
 };
 
+class BusyFlag;
+enum class FlagTaken { kTaken, kWaits, kFailed };
+// Takes the busy flag at path into *flag. A stale one taken is told to the
+// sysop (log and standard error; the run then ends with status 5); a flag
+// another holds sets mailer_busy and logs that `what` waits ("export",
+// "import") for `who` ("the mailer is busy with 2:250/1"); kFailed has
+// recorded the failure.
+FlagTaken take_busy_flag(NetRun& run, const std::string& path, const std::string& what,
+                         const std::string& who, std::unique_ptr<BusyFlag>* flag);
+
 // Reads the category names (as the door shows them) from CATEGORY.DAT.
-bool read_category_names(const DoorDir& dir, CategoryNames* names);
+// *failure (when given) says why not.
+bool read_category_names(const DoorDir& dir, CategoryNames* names, FileFailure* failure = nullptr);
 
 // The category of that name, ignoring letter case; 0 when none.
 int category_of_name(const CategoryNames& names, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <set>
+#include <vector>
 
 #include "shared/records.h"
 #include "shared/text.h"
@@ -106,14 +107,19 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
       }
       upper_case(value);
       s.area = value;
-    } else if (key == "outbound" || key == "inbound") {
+    } else if (key == "outbound" || key == "inbound" || key == "tosser_inbound" ||
+               key == "tosser_outbound" || key == "foreign") {
       // The mailer reads the paths of the file list from its own folder, so
       // they must not depend on where zobekutl was started.
       if (value.empty() || value[0] != '/' || !printable_text(value)) {
         return bad("needs the absolute path of a folder");
       }
       while (value.size() > 1 && value.back() == '/') value.pop_back();
-      (key == "outbound" ? s.outbound : s.inbound) = value;
+      (key == "outbound"          ? s.outbound
+       : key == "inbound"         ? s.inbound
+       : key == "tosser_inbound"  ? s.tosser_inbound
+       : key == "tosser_outbound" ? s.tosser_outbound
+                                  : s.foreign) = value;
     } else if (key == "origin") {
       if (!printable_text(value) || value.size() > kMaxOrigin) {
         return bad("must be printable text of at most 60 characters");
@@ -127,19 +133,68 @@ bool parse_net_settings(std::string_view text, std::string_view board_name, NetS
       } else {
         return bad(quoted(value) + " is neither yes nor no");
       }
+    } else if (key == "packer") {
+      if (value == "zip") {
+        s.zip_bundles = true;
+      } else if (value == "none") {
+        s.zip_bundles = false;
+      } else {
+        return bad(quoted(value) + " is neither zip nor none");
+      }
+    } else if (key == "max_packet_kb") {
+      const bool digits = !value.empty() && value.size() <= 6 &&
+                          value.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stol(value) < 16) {
+        return bad(quoted(value) + " is not a size in kilobytes of at least 16");
+      }
+      s.max_packet_kb = std::stol(value);
     } else if (key == "unmatched_category") {
       if (!printable_text(value)) return bad("must be printable text");
       s.unmatched_category = value;
+    } else if (key == "ignore_nodes") {
+      std::string wrong;
+      const auto patterns = parse_node_patterns(value, &wrong);
+      if (!patterns) {
+        return bad(quoted(wrong) + " is neither an address nor a pattern such as 2:250/*");
+      }
+      s.ignore_nodes = *patterns;
+    } else if (key == "max_far_ads") {
+      const int n = value.empty() || value.size() > 7 ||
+                            value.find_first_not_of("0123456789") != std::string::npos
+                        ? 0
+                        : std::stoi(value);
+      if (n < 1) return bad(quoted(value) + " is not a number from 1 to 9999999");
+      s.max_far_ads = n;
     } else {
       *error = where + ": unknown setting " + quoted(key);
       return false;
     }
   }
-  for (const char* key : {"address", "uplink", "outbound", "inbound"}) {
+  const bool mailer = seen.count("outbound") + seen.count("inbound") > 0;
+  const bool tosser = seen.count("tosser_inbound") + seen.count("tosser_outbound") > 0;
+  if (mailer && tosser) {
+    *error = std::string(kNetSettingsFile) +
+             ": outbound and inbound (a mailer of ZOBEK's own) and tosser_inbound and "
+             "tosser_outbound (ZOBEK as a link of the board's tosser) exclude each other";
+    return false;
+  }
+  std::vector<const char*> required = {"address", "uplink"};
+  if (tosser) {
+    required.insert(required.end(), {"tosser_inbound", "tosser_outbound"});
+  } else {
+    required.insert(required.end(), {"outbound", "inbound"});
+  }
+  for (const char* key : required) {
     if (seen.count(key) == 0) {
       *error = std::string(kNetSettingsFile) + ": " + key + ": missing (it has no default)";
       return false;
     }
+  }
+  if (s.foreign.empty()) s.foreign = (tosser ? s.tosser_inbound : s.inbound) + "/foreign";
+  if (s.foreign == s.inbound || s.foreign == s.tosser_outbound) {
+    *error = std::string(kNetSettingsFile) +
+             ": foreign: must be a folder of its own, not the one ZOBEK reads its mail from";
+    return false;
   }
   if (s.address == s.uplink) {
     *error = std::string(kNetSettingsFile) + ": uplink: is this board's own address";
@@ -156,8 +211,10 @@ SettingsResult read_net_settings(const DoorDir& dir, NetSettings* settings, std:
     return SettingsResult::kMissing;
   }
   std::string text;
-  if (!dir.read_all(kNetSettingsFile, &text)) {
-    *error = std::string(kNetSettingsFile) + " cannot be read";
+  FileFailure failure;
+  if (!dir.read_all(kNetSettingsFile, &text, &failure)) {
+    *error = failure.failed() ? failure.text()
+                              : std::string(kNetSettingsFile) + ": read: reason unknown";
     return SettingsResult::kBad;
   }
   return parse_net_settings(text, board_name_of(dir), settings, error) ? SettingsResult::kRead

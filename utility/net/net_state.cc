@@ -10,10 +10,14 @@ namespace zobek {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
+constexpr const char* kMeta =
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
+// The tables as this version makes them. A database of an earlier version
+// is brought to this form by the steps of kUpgrades first.
 constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS ads(
   net_id TEXT PRIMARY KEY,
   home INTEGER NOT NULL,
@@ -23,7 +27,9 @@ CREATE TABLE IF NOT EXISTS ads(
   date BLOB NOT NULL,
   digest INTEGER NOT NULL,
   withdrawn INTEGER NOT NULL,
-  version INTEGER NOT NULL);
+  version INTEGER NOT NULL,
+  record BLOB NOT NULL DEFAULT x'',
+  first_msgid BLOB NOT NULL DEFAULT x'');
 CREATE INDEX IF NOT EXISTS ads_by_place ON ads(category, record_no);
 CREATE TABLE IF NOT EXISTS seen(msgid BLOB PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS writes(id INTEGER PRIMARY KEY, net_id TEXT NOT NULL,
@@ -33,7 +39,28 @@ CREATE TABLE IF NOT EXISTS marks(id INTEGER PRIMARY KEY, record_no INTEGER NOT N
   digest INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS packets(name TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS names(name BLOB PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ignored(address TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS bounces(id INTEGER PRIMARY KEY, to_name BLOB NOT NULL,
+  address TEXT NOT NULL, subject BLOB NOT NULL, reply BLOB NOT NULL, reason BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS threads(local BLOB NOT NULL, far BLOB NOT NULL, msgid BLOB NOT NULL,
+  PRIMARY KEY(local, far)) WITHOUT ROWID;
 )";
+
+// What turns a database of version n into one of version n + 1: [0] from 1
+// to 2. The tables added by a version need no step, kSchema makes them.
+constexpr const char* kUpgrades[] = {
+    // 2: each ad keeps its record as last seen, to be told from its
+    // neighbours after a compaction, and the message id it first went out
+    // under, for the replies of its replacements and withdrawal.
+    "ALTER TABLE ads ADD COLUMN record BLOB NOT NULL DEFAULT x'';"
+    " ALTER TABLE ads ADD COLUMN first_msgid BLOB NOT NULL DEFAULT x''",
+};
+static_assert(sizeof(kUpgrades) / sizeof(kUpgrades[0]) == kSchemaVersion - 1);
+
+// The columns ad_of reads, in its order.
+#define ZOBEK_AD_COLUMNS                                                                        \
+  "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version, record," \
+  " first_msgid FROM ads "
 
 // A value bound to a statement: a number, bytes (blobs keep CP437 texts
 // exactly as they are) or text.
@@ -68,6 +95,8 @@ AdRow ad_of(const Row& r) {
   a.digest = static_cast<uint64_t>(r.number(6));
   a.withdrawn = r.number(7) != 0;
   a.version = static_cast<uint32_t>(r.number(8));
+  a.record = r.bytes(9);
+  a.first_msgid = r.bytes(10);
   return a;
 }
 
@@ -90,6 +119,8 @@ class NetState::Impl {
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    // The values outlive every step of the statement, and the bindings are
+    // cleared before its next use, so SQLite may read them in place.
     int i = 1;
     for (const Value& v : values) {
       int rc = SQLITE_OK;
@@ -97,10 +128,10 @@ class NetState::Impl {
         rc = sqlite3_bind_int64(s, i, *n);
       } else if (const Blob* b = std::get_if<Blob>(&v)) {
         rc = sqlite3_bind_blob(s, i, b->bytes.data(), static_cast<int>(b->bytes.size()),
-                               SQLITE_TRANSIENT);
+                               SQLITE_STATIC);
       } else {
         const std::string_view t = std::get<std::string_view>(v);
-        rc = sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
       }
       if (rc != SQLITE_OK) return fail(sql);
       ++i;
@@ -162,20 +193,32 @@ NetState::Open NetState::open(const std::string& path, uint32_t first_serial,
                   " PRAGMA cache_size=-2048;") ||
       !impl->exec("BEGIN EXCLUSIVE")) {
     const bool busy = impl->busy();
-    *error = busy ? path + " is in use by another run of zobekutl --net" : impl->error_;
+    // Another run of ours is kept out before this (ZOBEKNET.LCK): the
+    // holder is another program, a sqlite3 shell perhaps.
+    *error = busy ? path + " is in use by another program (" + impl->error_ + ")" : impl->error_;
     return busy ? Open::kBusy : Open::kFailed;
   }
-  bool ok = impl->exec(kSchema);
+  bool ok = impl->exec(kMeta);
   int64_t version = 0;
   ok = ok && impl->run("SELECT value FROM meta WHERE key = 'version'", {},
                        [&](const Row& r) { version = r.number(0); });
-  if (ok && version == 0) {
-    ok = impl->run("INSERT INTO meta(key, value) VALUES('version', ?), ('serial', ?)",
-                   {int64_t{kSchemaVersion}, int64_t{first_serial}});
-  } else if (ok && version != kSchemaVersion) {
+  if (ok && version > kSchemaVersion) {
     impl->error_ =
         path + " was made by another version of zobekutl (" + std::to_string(version) + ")";
     ok = false;
+  }
+  // An earlier version's database is brought up to date in the same
+  // transaction: a run killed meanwhile leaves it as it was.
+  for (int64_t v = version; ok && v >= 1 && v < kSchemaVersion; ++v) {
+    ok = impl->exec(kUpgrades[v - 1]);
+  }
+  ok = ok && impl->exec(kSchema);
+  if (ok && version == 0) {
+    // A new board: its first run asks the others for their ads.
+    ok = impl->run("INSERT INTO meta(key, value) VALUES('version', ?), ('serial', ?), ('ask', 1)",
+                   {int64_t{kSchemaVersion}, int64_t{first_serial}});
+  } else if (ok && version < kSchemaVersion) {
+    ok = impl->run("UPDATE meta SET value = ? WHERE key = 'version'", {int64_t{kSchemaVersion}});
   }
   ok = ok && impl->exec("COMMIT") && impl->exec("PRAGMA journal_mode=WAL");
   if (!ok) {
@@ -226,43 +269,111 @@ bool NetState::add_seen(std::string_view msgid, bool* added) {
   return true;
 }
 
+bool NetState::drop_seen(std::string_view msgid) {
+  return impl_->run("DELETE FROM seen WHERE msgid = ?", {Blob{msgid}});
+}
+
+bool NetState::add_bounce(const Bounce& b) {
+  return impl_->run(
+      "INSERT INTO bounces(to_name, address, subject, reply, reason) VALUES(?, ?, ?, ?, ?)",
+      {Blob{b.to_name}, std::string_view(b.address), Blob{b.subject}, Blob{b.reply},
+       Blob{b.reason}});
+}
+
+bool NetState::bounces(std::vector<Bounce>* out) {
+  out->clear();
+  return impl_->run("SELECT id, to_name, address, subject, reply, reason FROM bounces ORDER BY id",
+                    {}, [&](const Row& r) {
+                      out->push_back(Bounce{r.number(0), r.bytes(1), r.bytes(2), r.bytes(3),
+                                            r.bytes(4), r.bytes(5)});
+                    });
+}
+
+bool NetState::drop_bounce(int64_t id) {
+  return impl_->run("DELETE FROM bounces WHERE id = ?", {id});
+}
+
 bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {
   row->reset();
-  return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
-      " FROM ads WHERE net_id = ?",
-      {net_id}, [&](const Row& r) { *row = ad_of(r); });
+  return impl_->run(ZOBEK_AD_COLUMNS "WHERE net_id = ?", {net_id},
+                    [&](const Row& r) { *row = ad_of(r); });
 }
 
 bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
   rows->clear();
-  return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
-      " FROM ads WHERE category = ? AND record_no >= 0 ORDER BY record_no",
-      {int64_t{category}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
+  return impl_->run(ZOBEK_AD_COLUMNS "WHERE category = ? AND record_no >= 0 ORDER BY record_no",
+                    {int64_t{category}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
 
 bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
   rows->clear();
-  return impl_->run(
-      "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version"
-      " FROM ads WHERE home = 1 AND record_no < 0 AND withdrawn = 0",
-      {}, [&](const Row& r) { rows->push_back(ad_of(r)); });
+  return impl_->run(ZOBEK_AD_COLUMNS "WHERE home = 1 AND record_no < 0 AND withdrawn = 0", {},
+                    [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
 
 bool NetState::put_ad(const AdRow& a) {
   return impl_->run(
       "INSERT OR REPLACE INTO ads(net_id, home, category, record_no, seller, date, digest,"
-      " withdrawn, version) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      " withdrawn, version, record, first_msgid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {std::string_view(a.net_id), int64_t{a.home}, int64_t{a.category}, a.record_no,
        Blob{a.seller}, Blob{a.date}, static_cast<int64_t>(a.digest), int64_t{a.withdrawn},
-       int64_t{a.version}});
+       int64_t{a.version}, Blob{a.record}, Blob{a.first_msgid}});
 }
 
 bool NetState::update_ad(const AdRow& a) {
-  return impl_->run("UPDATE ads SET record_no = ?, digest = ?, withdrawn = ? WHERE net_id = ?",
-                    {a.record_no, static_cast<int64_t>(a.digest), int64_t{a.withdrawn},
-                     std::string_view(a.net_id)});
+  return impl_->run(
+      "UPDATE ads SET record_no = ?, digest = ?, withdrawn = ?, record = ? WHERE net_id = ?",
+      {a.record_no, static_cast<int64_t>(a.digest), int64_t{a.withdrawn}, Blob{a.record},
+       std::string_view(a.net_id)});
+}
+
+bool NetState::move_ad(std::string_view net_id, int64_t record_no) {
+  return impl_->run("UPDATE ads SET record_no = ? WHERE net_id = ?", {record_no, net_id});
+}
+
+bool NetState::far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows) {
+  rows->clear();
+  return impl_->run(ZOBEK_AD_COLUMNS "WHERE home = 0 AND seller = ? AND withdrawn = 0",
+                    {Blob{seller}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
+}
+
+bool NetState::far_ads_of(std::string_view home, std::vector<AdRow>* rows) {
+  rows->clear();
+  return impl_->run(
+      ZOBEK_AD_COLUMNS "WHERE home = 0 AND substr(net_id, 1, ?) = ? ORDER BY category, record_no",
+      {static_cast<int64_t>(home.size() + 1), std::string_view(std::string(home) + " ")},
+      [&](const Row& r) { rows->push_back(ad_of(r)); });
+}
+
+bool NetState::meta_value(std::string_view key, int64_t* value) {
+  *value = 0;
+  return impl_->run("SELECT value FROM meta WHERE key = ?", {key},
+                    [&](const Row& r) { *value = r.number(0); });
+}
+
+bool NetState::set_meta_value(std::string_view key, int64_t value) {
+  return impl_->run("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)", {key, value});
+}
+
+bool NetState::add_ignored(std::string_view address) {
+  return impl_->run("INSERT OR IGNORE INTO ignored(address) VALUES(?)", {address});
+}
+
+bool NetState::ignored(std::vector<std::string>* addresses) {
+  addresses->clear();
+  return impl_->run("SELECT address FROM ignored ORDER BY address", {},
+                    [&](const Row& r) { addresses->push_back(r.bytes(0)); });
+}
+
+bool NetState::put_thread(std::string_view local, std::string_view far, std::string_view msgid) {
+  return impl_->run("INSERT OR REPLACE INTO threads(local, far, msgid) VALUES(?, ?, ?)",
+                    {Blob{local}, Blob{far}, Blob{msgid}});
+}
+
+bool NetState::thread(std::string_view local, std::string_view far, std::string* msgid) {
+  msgid->clear();
+  return impl_->run("SELECT msgid FROM threads WHERE local = ? AND far = ?",
+                    {Blob{local}, Blob{far}}, [&](const Row& r) { *msgid = r.bytes(0); });
 }
 
 bool NetState::home_sellers(std::string_view prefix, std::vector<std::string>* names) {

@@ -37,6 +37,12 @@ struct AdRow {
   // (its MSGID counts up), so that an older message arriving later is not
   // taken for news; 0 when unknown.
   uint32_t version = 0;
+  // The record as last seen in its file (empty when not known yet): what
+  // tells it from a neighbour of the same seller and day after a compaction.
+  std::string record;
+  // Home ads: the message id of the ad's first message, which its
+  // replacements and withdrawal answer.
+  std::string first_msgid;
 };
 
 // A write to an ad file that an import decided on: the record to append
@@ -59,6 +65,16 @@ struct SentMark {
   int64_t id = 0;
   int64_t record_no = 0;
   uint64_t digest = 0;
+};
+
+// A netmail to send back to its sender: it found no one here.
+struct Bounce {
+  int64_t id = 0;
+  std::string to_name;  // the sender of the mail that bounced
+  std::string address;  // his board
+  std::string subject;  // of the mail that bounced
+  std::string reply;    // its MSGID
+  std::string reason;   // what the bounce says, one line
 };
 
 class NetState {
@@ -84,6 +100,13 @@ class NetState {
 
   // Records a message id; *added false when it was seen before.
   bool add_seen(std::string_view msgid, bool* added);
+  // Forgets one: a damaged message is judged again when it comes again.
+  bool drop_seen(std::string_view msgid);
+
+  // Netmail that goes back to its sender at the next export.
+  bool add_bounce(const Bounce& bounce);
+  bool bounces(std::vector<Bounce>* out);
+  bool drop_bounce(int64_t id);
 
   bool find_ad(std::string_view net_id, std::optional<AdRow>* row);
   // The ads in the category's file, in record order.
@@ -91,8 +114,14 @@ class NetState {
   // Home ads no longer in their file whose withdrawal has not gone out.
   bool home_ads_gone(std::vector<AdRow>* rows);
   bool put_ad(const AdRow& row);  // inserts or replaces by net_id
-  // Stores the row's record number, digest and withdrawn mark.
+  // Stores the row's record number, digest, withdrawn mark and record.
   bool update_ad(const AdRow& row);
+  // Stores only where the ad stands now.
+  bool move_ad(std::string_view net_id, int64_t record_no);
+  // The far ads of a seller ("NAME@address", as the ad files hold it).
+  bool far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows);
+  // The far ads whose network id has that home address, in file order.
+  bool far_ads_of(std::string_view home, std::vector<AdRow>* rows);
   // Distinct sellers of home ads whose name starts with prefix.
   bool home_sellers(std::string_view prefix, std::vector<std::string>* names);
 
@@ -116,6 +145,21 @@ class NetState {
   // Local callers who wrote to far boards: a reply is addressed to them.
   bool add_name(std::string_view name);
   bool names_with_prefix(std::string_view prefix, std::vector<std::string>* names);
+
+  // Small numbers the runs keep: "ask" (a request for every board's ads is
+  // due), "resend" (this board's live ads are to go out again), "resent_day"
+  // (the day of the last resend). 0 when not set.
+  bool meta_value(std::string_view key, int64_t* value);
+  bool set_meta_value(std::string_view key, int64_t value);
+
+  // Nodes the sysop forgot: nothing of theirs is taken any more.
+  bool add_ignored(std::string_view address);
+  bool ignored(std::vector<std::string>* addresses);
+
+  // The message id of the last netmail a local caller got from a far one,
+  // which his answer replies to.
+  bool put_thread(std::string_view local, std::string_view far, std::string_view msgid);
+  bool thread(std::string_view local, std::string_view far, std::string* msgid);
 
   class Impl;
 

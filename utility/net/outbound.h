@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "shared/file_failure.h"
 #include "utility/net/ftn_address.h"
 
 namespace zobek {
@@ -21,31 +23,43 @@ struct OutboundNode {
 
   std::string busy_flag() const { return folder + "/" + base + ".bsy"; }
   std::string file_list() const { return folder + "/" + base + ".flo"; }
-  std::string packet(const std::string& name) const { return folder + "/" + name + ".pkt"; }
-  std::string temp(const std::string& name) const { return folder + "/" + name + ".tmp"; }
 };
 
 // outbound: the mailer's outbound folder of the uplink's zone.
 OutboundNode outbound_node(const std::string& outbound, const FtnAddress& uplink);
 
-// The node's busy flag, created with O_CREAT|O_EXCL and removed when the
-// object goes. It holds "zobekutl --net" and the process id, so a flag
-// that a killed run left behind is known for what it is: the caller holds
-// ZOBEKNET.DB, which only one run can, so no other run of ours is alive.
+// The node's busy flag, removed when the object goes. It holds
+// "zobekutl --net" and the process id, so a flag that a killed run left
+// behind is known for what it is: the caller holds ZOBEKNET.DB, which only
+// one run can, so no other run of ours is alive. The flag is written whole
+// under a temp name (NNNNnnnn.bsy.tmp) and linked into place, so that it
+// appears already holding its text: no kill leaves an empty one of ours.
 class BusyFlag {
  public:
   enum class Result { kTaken, kBusy, kFailed };
+  // An empty or unreadable flag older than this is a leftover of a crash.
+  static constexpr int64_t kStaleSeconds = 10 * 60;
+
   BusyFlag(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
   ~BusyFlag();
   BusyFlag(const BusyFlag&) = delete;
   BusyFlag& operator=(const BusyFlag&) = delete;
-  // A flag of ours left by a killed run is removed and taken anew.
+  // A flag of ours left by a killed run, and an empty or unreadable one
+  // older than kStaleSeconds (stale_taken() then says so), are removed and
+  // taken anew. kFailed with failure() saying why.
   Result take();
 
+  bool stale_taken() const { return stale_; }
+  const FileFailure& failure() const { return failure_; }
+
  private:
+  // Makes the flag; false (with failure_ empty) when one stands there.
+  bool make();
   FileSystem& fs_;
   std::string path_;
   bool held_ = false;
+  bool stale_ = false;
+  FileFailure failure_;
 };
 
 // Makes sure a folder stands at path that the mailer (another user,
@@ -53,11 +67,24 @@ class BusyFlag {
 // else stands there or it cannot be made.
 bool ensure_folder(FileSystem& fs, const std::string& path);
 
-// Puts the packet `name` in the mailer's hands: its .tmp renamed to .pkt
-// (when the .tmp is still there) and a "^" line for it in the node's .flo
-// (unless one is there already), the .flo made durable. Safe to repeat
-// after a crash at any point. False with *error naming the file.
-bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::string& name,
-                    std::string* error);
+// A packet or bundle for the mailer: the temp file it was written under and
+// its name.
+struct HandedFile {
+  std::string temp;
+  std::string file;
+};
+
+// Renames each temp file that is still there to its name, then syncs the
+// folder once.
+bool rename_all(FileSystem& fs, const std::string& folder, const std::vector<HandedFile>& files,
+                FileFailure* failure);
+
+// Puts packets and bundles in the mailer's hands: each temp file renamed to
+// its name (when the temp file is still there), the folder synced once, and
+// a "^" line for each in the node's .flo (unless one is there already), the
+// .flo written once and made durable. Safe to repeat after a crash at any
+// point.
+bool hand_to_mailer(FileSystem& fs, const OutboundNode& node, const std::vector<HandedFile>& files,
+                    FileFailure* failure);
 
 }  // namespace zobek

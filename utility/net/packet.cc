@@ -157,9 +157,19 @@ bool PacketWriter::add(const PackedMessage& m) {
   return buffer_.size() < kWriteChunk || flush();
 }
 
-bool PacketWriter::finish() {
+bool PacketWriter::add_packed(std::string_view packed) {
+  buffer_.append(packed);
+  return buffer_.size() < kWriteChunk || flush();
+}
+
+bool PacketWriter::finish(bool sync) {
   append16(&buffer_, 0);
-  return flush() && file_.sync();
+  if (!flush()) return false;
+  if (sync) return file_.sync();
+  // Made durable later with other files: its writing to the disk starts
+  // now, overlapping the work on the next packet.
+  file_.start_sync(0, offset_);
+  return true;
 }
 
 bool PacketReader::fill(size_t want) {

@@ -69,9 +69,11 @@ class PacketWriter {
  public:
   PacketWriter(File& file, const PacketHeader& header);
   bool add(const PackedMessage& m);
-  // Writes the end of the packet and syncs the file; false on any failure
-  // since the start.
-  bool finish();
+  // Adds a message already in its packed form (append_packed_message).
+  bool add_packed(std::string_view packed);
+  // Writes the end of the packet and syncs the file (unless the caller
+  // makes it durable some other way); false on any failure since the start.
+  bool finish(bool sync = true);
   int64_t bytes_written() const { return offset_ + static_cast<int64_t>(buffer_.size()); }
 
  private:
@@ -93,6 +95,11 @@ class PacketReader {
   // The next message. kBroken (with *why) when the packet is cut short or
   // its bytes are no packed message: nothing after that point can be read.
   Result next(PackedMessage* m, std::string* why);
+  // The file offset the next read starts from: before next(), where a
+  // message starts; after it, where that message ends.
+  int64_t position() const {
+    return offset_ - static_cast<int64_t>(buffer_.size()) + static_cast<int64_t>(at_);
+  }
 
  private:
   bool fill(size_t want);

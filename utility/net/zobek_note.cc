@@ -15,7 +15,9 @@ constexpr const char* kCategoryLabel = "Category: ";
 constexpr const char* kPlacedLabel = "Placed:   ";
 constexpr const char* kNoPhoneLine =
     "No phone given: leave a message for the seller in the ads door.";
-constexpr const char* kWithdrawnLine = "This ad has been withdrawn by its seller.";
+constexpr const char* kWithdrawnLine = "This ad has been withdrawn by ";
+constexpr const char* kAskLine =
+    "This board asks every board of the area to send its live ads again.";
 
 const char* verb_of(NoteKind kind) {
   switch (kind) {
@@ -27,6 +29,8 @@ const char* verb_of(NoteKind kind) {
       return "WITHDRAW";
     case NoteKind::kMessage:
       return "MESSAGE";
+    case NoteKind::kAsk:
+      return "ASK";
   }
   return "";
 }
@@ -74,6 +78,7 @@ bool valid_record_date(std::string_view date) {
 std::string note_kludge(const AdNote& note) {
   std::string k = std::string("ZOBEK: ") + verb_of(note.kind);
   if (note.kind == NoteKind::kMessage) return k + " " + note.date;
+  if (note.kind == NoteKind::kAsk) return k;
   k += " " + note.net_id;
   if (note.kind == NoteKind::kWithdraw) return k;
   return k + " " + note.date + " " + note.category;
@@ -82,7 +87,11 @@ std::string note_kludge(const AdNote& note) {
 std::vector<std::string> note_body(const AdNote& note, DateFormat format) {
   std::vector<std::string> out;
   if (note.kind == NoteKind::kWithdraw) {
-    out.push_back(kWithdrawnLine);
+    out.push_back(kWithdrawnLine + note.withdrawn_by + ".");
+    return out;
+  }
+  if (note.kind == NoteKind::kAsk) {
+    out.push_back(kAskLine);
     return out;
   }
   if (note.kind != NoteKind::kMessage) out.push_back(kCategoryLabel + note.category);
@@ -118,6 +127,9 @@ std::optional<AdNote> read_note(const FtnText& text, std::string_view subject, s
     note.kind = NoteKind::kWithdraw;
   } else if (verb == "MESSAGE") {
     note.kind = NoteKind::kMessage;
+  } else if (verb == "ASK") {
+    note.kind = NoteKind::kAsk;
+    return note;
   } else {
     *why = "unknown ZOBEK line";
     return std::nullopt;

@@ -7,6 +7,7 @@
 //   ZOBEK: REPLACE <home address> <serial> <YYYYMMDD> <category name>
 //   ZOBEK: WITHDRAW <home address> <serial>
 //   ZOBEK: MESSAGE <YYYYMMDD>
+//   ZOBEK: ASK
 // "<home address> <serial>" is the ad's network id: the board it was placed
 // on and a number of that board's own. The rest of an ad travels in the
 // text: labelled lines, a blank line, the six description lines.
@@ -27,7 +28,9 @@
 
 namespace zobek {
 
-enum class NoteKind { kAd, kReplace, kWithdraw, kMessage };
+// kAsk: a board asks every home board of the area to send its live ads
+// again ("ZOBEK: ASK").
+enum class NoteKind { kAd, kReplace, kWithdraw, kMessage, kAsk };
 
 struct AdNote {
   NoteKind kind = NoteKind::kAd;
@@ -39,6 +42,8 @@ struct AdNote {
   std::string extra;
   std::string phone;  // empty: the seller is reached by message
   std::array<std::string, kAdDescriptionLines> lines;
+  // A withdrawal: who withdrew the ad, as its text says.
+  std::string withdrawn_by = "its seller";
 };
 
 // The ZOBEK control line of a note (without byte 1).

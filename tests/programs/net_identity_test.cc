@@ -1,0 +1,194 @@
+// An ad keeps its network id from its first export until it is gone,
+// whatever happens to the ads around it: sequences of places, edits,
+// deletions and real compactions between runs, where the messages sent are
+// exactly the changes made, every one under the id of the ad it is about.
+// And a database of the first version is brought up to date at its first
+// run without a message sent again.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <sstream>
+
+#include "shared/deletion_flags_file.h"
+#include "shared/records.h"
+#include "tests/harness/record_bytes.h"
+#include "tests/net/net_board.h"
+#include "utility/common/exit_status.h"
+#include "utility/compact/run_utility.h"
+#include "utility/net/ad_alignment.h"
+
+namespace zobek::test {
+namespace {
+
+// What a caller and the sysop do to category 3 between two runs, as words:
+// "place T", "edit T>U" (the title), "price T" (the price of T changed),
+// "delete T", "compact" (the real nightly run).
+void act(NetBoard& b, const std::string& action) {
+  const std::string file_name = ad_file_name(3);
+  std::string file = b.home.door.exists(file_name) ? b.home.door.read(file_name) : "";
+  const auto find = [&](const std::string& title) {
+    const std::vector<AdRecord> ads = ads_in(file);
+    for (size_t i = 0; i < ads.size(); ++i) {
+      if (ads[i].title == title && ads[i].deleted == 0) return i * kAdRecordSize;
+    }
+    ADD_FAILURE() << "no live ad " << title;
+    return size_t{0};
+  };
+  const size_t blank = action.find(' ');
+  const std::string verb = action.substr(0, blank);
+  const std::string rest = blank == std::string::npos ? "" : action.substr(blank + 1);
+  if (verb == "place") {
+    file += same_day_ad(rest);
+  } else if (verb == "edit") {
+    const std::string from = rest.substr(0, rest.find('>')), to = rest.substr(rest.find('>') + 1);
+    const size_t at = find(from);
+    AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
+    ad.title = to;
+    file.replace(at, kAdRecordSize, stored(ad));
+  } else if (verb == "price") {
+    const size_t at = find(rest);
+    AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
+    ad.price = "99";
+    file.replace(at, kAdRecordSize, stored(ad));
+  } else if (verb == "delete") {
+    file[find(rest) + kAdDeletedOffset] = 1;
+    DeletionFlags flags;
+    flags[3] = 1;
+    ASSERT_TRUE(merge_deletion_flags_file(b.home.door.dir(), DeletionFlags{}, flags));
+  } else if (verb == "compact") {
+    ASSERT_EQ(run_utility(b.platform, b.home.door.dir()), 0)
+        << ::testing::PrintToString(b.platform.diagnostics);
+    return;
+  } else {
+    FAIL() << "no action " << action;
+  }
+  b.home.door.write(file_name, file);
+}
+
+struct Step {
+  std::vector<std::string> actions;
+  // What the run sends, in any order: "AD T", "REPLACE T", "WITHDRAW T",
+  // T the title the ad went out with first (so its id is known).
+  std::vector<std::string> sent;
+};
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
+  const std::vector<Sequence> sequences = {
+      {"a deleted neighbour of the same seller and day compacted away",
+       {{{"place Bike one", "place Bike two", "place Bike three"},
+         {"AD Bike one", "AD Bike two", "AD Bike three"}},
+        {{"delete Bike two", "compact"}, {"WITHDRAW Bike two"}},
+        {{}, {}}}},
+      {"an edit beside a deletion, then a compaction",
+       {{{"place Bike one", "place Bike two", "place Bike three"},
+         {"AD Bike one", "AD Bike two", "AD Bike three"}},
+        {{"edit Bike three>Bike 3", "delete Bike two", "compact"},
+         {"REPLACE Bike three", "WITHDRAW Bike two"}},
+        {{"price Bike 3"}, {"REPLACE Bike three"}}}},
+      {"the first deleted, the second edited, a new one the same day",
+       {{{"place Bike one", "place Bike two"}, {"AD Bike one", "AD Bike two"}},
+        {{"delete Bike one", "edit Bike two>Bike 2", "compact", "place Bike four"},
+         {"WITHDRAW Bike one", "REPLACE Bike two", "AD Bike four"}},
+        {{"compact"}, {}}}},
+      {"edits on both sides of a deletion",
+       {{{"place A", "place B", "place C", "place D"}, {"AD A", "AD B", "AD C", "AD D"}},
+        {{"price A", "delete B", "price C", "compact"}, {"REPLACE A", "WITHDRAW B", "REPLACE C"}}}},
+      {"a deletion reported, then compacted: nothing more",
+       {{{"place A", "place B"}, {"AD A", "AD B"}},
+        {{"delete A"}, {"WITHDRAW A"}},
+        {{"compact", "price B"}, {"REPLACE B"}},
+        {{"compact"}, {}}}},
+      {"every other ad of ten deleted and compacted",
+       {{{"place T0", "place T1", "place T2", "place T3", "place T4", "place T5", "place T6",
+          "place T7", "place T8", "place T9"},
+         {"AD T0", "AD T1", "AD T2", "AD T3", "AD T4", "AD T5", "AD T6", "AD T7", "AD T8",
+          "AD T9"}},
+        {{"delete T1", "delete T3", "delete T5", "delete T7", "delete T9", "compact"},
+         {"WITHDRAW T1", "WITHDRAW T3", "WITHDRAW T5", "WITHDRAW T7", "WITHDRAW T9"}},
+        {{"price T8", "compact"}, {"REPLACE T8"}}}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    NetBoard b;
+    b.home.door.write(kDeletionFlagsFile, std::string(kDeletionFlagsSize, '\0'));
+    ASSERT_EQ(b.net(), kUtilityDone);
+    take_packets(b);                           // the board's first run: its request for the market
+    std::map<std::string, std::string> id_of;  // first title -> network id
+    for (size_t n = 0; n < sequence.steps.size(); ++n) {
+      SCOPED_TRACE("step " + std::to_string(n + 1));
+      const Step& step = sequence.steps[n];
+      for (const std::string& action : step.actions) act(b, action);
+      ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+      std::vector<std::string> sent;
+      for (const auto& packet : take_packets(b)) {
+        for (const Sent& s : packet) {
+          const char* kind = s.note.kind == NoteKind::kAd        ? "AD"
+                             : s.note.kind == NoteKind::kReplace ? "REPLACE"
+                                                                 : "WITHDRAW";
+          if (s.note.kind == NoteKind::kAd) {
+            EXPECT_EQ(id_of.count(s.note.title), 0u) << s.note.title << " went out twice as new";
+            id_of[s.note.title] = s.note.net_id;
+            sent.push_back(std::string(kind) + " " + s.note.title);
+            continue;
+          }
+          std::string first = "(an unknown id " + s.note.net_id + ")";
+          for (const auto& [title, id] : id_of) {
+            if (id == s.note.net_id) first = title;
+          }
+          sent.push_back(std::string(kind) + " " + first);
+        }
+      }
+      std::vector<std::string> want = step.sent;
+      std::sort(sent.begin(), sent.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(sent, want);
+    }
+  }
+}
+
+// The alignment alone, where a compaction dropped a record of the same
+// seller and day as an edited neighbour: each ad goes to the record most
+// like it, never to its neighbour's.
+TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
+  const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
+                    three = same_day_ad("Bike three");
+  // Every one of them JOHN DOE's of 2026-12-20, as same_day_ad makes them.
+  const auto known = [](const std::string& record, int64_t at) {
+    KnownAd k;
+    k.record_no = at;
+    k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
+    k.seller = "JOHN DOE";
+    k.date = "20261220";
+    k.record = record;
+    return k;
+  };
+  AdRecord edited = ads_in(three)[0];
+  edited.price = "5";
+  const std::string three_edited = stored(edited);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<int64_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing happened", one + two + three, {0, 1, 2}},
+      {"the second dropped", one + three, {0, -1, 1}},
+      {"the second dropped, the third edited", one + three_edited, {0, -1, 1}},
+      {"the first two dropped, the third edited", three_edited, {-1, -1, 0}},
+      {"the third edited in place", one + two + three_edited, {0, 1, 2}},
+      {"all dropped, a new ad of the day appended", same_day_ad("Bike four"), {-1, -1, -1}},
+  };
+  const std::vector<KnownAd> ads = {known(one, 0), known(two, 1), known(three, 2)};
+  for (const Case& c : cases) {
+    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zobek::test
