@@ -136,6 +136,29 @@ TEST_F(FileEventLogTest, AGatheringLogWritesWholeLinesWhenFullWhenFlushedAndAtIt
   EXPECT_TRUE(platform.diagnostics.empty());
 }
 
+TEST_F(FileEventLogTest, AGatheredLineIsTheLineWrittenAtOnce) {
+  // Built into the buffer behind another line: a caller of CP437 letters
+  // and an event cut in the middle of them come out as a line alone does.
+  const std::string caller = "J\x9aRGEN";
+  const std::string long_event = "ad " + std::string(300, '\x82');
+  {
+    FileEventLog log = log_at(dir.file("ZOBEK.LOG"));
+    log.set_buffer_bytes(kUtilityLogBuffer);
+    log.set_caller(caller);
+    for (const char* e : {"ab", "abc", "a"}) {
+      log.event(e);
+      log.event(long_event);
+    }
+  }
+  const WallTime time = {{2026, 12, 22}, 21, 4, 5, 60};
+  std::string expected;
+  for (const char* e : {"ab", "abc", "a"}) {
+    expected += log_line(time, "zobek/2", caller, e) + log_line(time, "zobek/2", caller, long_event);
+  }
+  EXPECT_EQ(dir.read("ZOBEK.LOG"), expected);
+  for (const std::string& line : lines_of(expected)) EXPECT_LT(line.size(), kMaxLogLineBytes);
+}
+
 TEST_F(FileEventLogTest, ALogThatCannotBeWrittenSaysSoOnceAndStopsNothing) {
   dir.write("READONLY.LOG", "kept\n");
   dir.make_read_only("READONLY.LOG");
