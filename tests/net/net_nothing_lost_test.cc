@@ -132,14 +132,18 @@ TEST(NetNothingLostTest, NetmailForNoOneHereGoesBackToItsSender) {
   take_packets(b);
   b.drop("00000001.pkt", packet_of({far_mail("2:250/5 m1", "NOBODY HERE", "BOB BLUE"),
                                     far_mail("2:250/5 m2", "ANN LEE", "BOB BLUE"),
-                                    far_mail("2:250/5 m3", "PAT POST", "BOB BLUE")}));
+                                    far_mail("2:250/5 m3", "PAT POST", "BOB BLUE"),
+                                    far_mail("2:250/5 m4", "Ann Lee", "BOB BLUE"),
+                                    far_mail("2:250/5 m5", "pat post", "BOB BLUE")}));
   ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
   std::vector<std::string> delivered;
   for (const MessageRecord& m : b.messages()) {
     if (m.deleted == 0) delivered.push_back(m.recipient);
   }
-  EXPECT_EQ(delivered, (std::vector<std::string>{"ANN LEE", "PAT POST"}))
-      << "a seller here and a caller with mail here get theirs";
+  EXPECT_EQ(delivered,
+            (std::vector<std::string>{"ANN LEE", "PAT POST", "ANN LEE", "pat post"}))
+      << "a seller here and a caller with mail here get theirs, in any letter case (the "
+         "door finds a recipient in any case)";
   EXPECT_TRUE(
       b.log.has("net: netmail for NOBODY HERE from BOB BLUE@2:250/5 goes back to its "
                 "sender: no such caller on this board"));

@@ -1,5 +1,6 @@
 #include "utility/net/bounce.h"
 
+#include "shared/caller_name.h"
 #include "shared/records.h"
 #include "utility/net/ftn_address.h"
 #include "utility/net/message_text.h"
@@ -9,7 +10,7 @@ namespace zobek {
 
 bool LocalCallers::load() {
   const auto local = [&](const std::string& name) {
-    if (!name.empty() && !parse_far_name(name)) names_.insert(name);
+    if (!name.empty() && !parse_far_name(name)) names_.insert(caller_key(name));
   };
   FileFailure failure;
   for (int c = 1; c <= kCategoryCount; ++c) {
@@ -35,7 +36,7 @@ bool LocalCallers::load() {
 
 bool LocalCallers::knows(const std::string& name, bool* known) {
   if (!loaded_ && !load()) return false;
-  *known = names_.count(name) > 0;
+  *known = names_.count(caller_key(name)) > 0;
   return true;
 }
 

@@ -22,14 +22,15 @@ inline constexpr const char* kNoSuchCaller = "no such caller on this board";
 class LocalCallers {
  public:
   explicit LocalCallers(NetRun& run) : run_(run) {}
-  // *known: whether name is one of them; false on a failed read.
+  // *known: whether name is one of them, in any letter case; false on a
+  // failed read.
   bool knows(const std::string& name, bool* known);
 
  private:
   bool load();
   NetRun& run_;
   bool loaded_ = false;
-  std::set<std::string> names_;
+  std::set<std::string> names_;  // by caller_key
 };
 
 // The bounce as it goes out, with the given MSGID and the kludges the

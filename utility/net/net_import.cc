@@ -1,9 +1,11 @@
 #include "utility/net/net_import.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
+#include "shared/caller_name.h"
 #include "shared/text.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/bounce.h"
@@ -370,10 +372,22 @@ bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,
       !run_.state.home_sellers(recipient, &sellers)) {
     return run_.fail_state();
   }
-  std::set<std::string> known(names.begin(), names.end());
-  known.insert(sellers.begin(), sellers.end());
-  if (known.count(recipient) == 0 && known.size() == 1) recipient = *known.begin();
-  bool here = known.count(recipient) > 0;
+  // One caller whatever the letter case: the name as this board stores it.
+  std::map<std::string, std::string> known;
+  for (const std::vector<std::string>* list : {&names, &sellers}) {
+    for (const std::string& name : *list) {
+      if (caller_key(name.substr(0, recipient.size())) == caller_key(recipient)) {
+        known.emplace(caller_key(name), name);
+      }
+    }
+  }
+  const auto spelled = known.find(caller_key(recipient));
+  if (spelled != known.end()) {
+    recipient = spelled->second;
+  } else if (known.size() == 1) {
+    recipient = known.begin()->second;
+  }
+  bool here = spelled != known.end() || known.size() == 1;
   if (!here && !callers_.knows(recipient, &here)) return false;
   if (!here) {
     Bounce bounce;

@@ -378,7 +378,10 @@ bool NetState::thread(std::string_view local, std::string_view far, std::string*
 
 bool NetState::home_sellers(std::string_view prefix, std::vector<std::string>* names) {
   names->clear();
-  return impl_->run("SELECT DISTINCT seller FROM ads WHERE home = 1 AND substr(seller, 1, ?) = ?",
+  // Letter case does not count in a caller's name: upper() folds a..z here,
+  // the caller finds the rest (same_caller).
+  return impl_->run(
+      "SELECT DISTINCT seller FROM ads WHERE home = 1 AND upper(substr(seller, 1, ?)) = upper(?)",
                     {static_cast<int64_t>(prefix.size()), Blob{prefix}},
                     [&](const Row& r) { names->push_back(r.bytes(0)); });
 }
@@ -448,7 +451,7 @@ bool NetState::add_name(std::string_view name) {
 
 bool NetState::names_with_prefix(std::string_view prefix, std::vector<std::string>* names) {
   names->clear();
-  return impl_->run("SELECT name FROM names WHERE substr(name, 1, ?) = ?",
+  return impl_->run("SELECT name FROM names WHERE upper(substr(name, 1, ?)) = upper(?)",
                     {static_cast<int64_t>(prefix.size()), Blob{prefix}},
                     [&](const Row& r) { names->push_back(r.bytes(0)); });
 }

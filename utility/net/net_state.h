@@ -122,7 +122,8 @@ class NetState {
   bool far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows);
   // The far ads whose network id has that home address, in file order.
   bool far_ads_of(std::string_view home, std::vector<AdRow>* rows);
-  // Distinct sellers of home ads whose name starts with prefix.
+  // Distinct sellers of home ads whose name starts with prefix, a..z and
+  // A..Z counting as one.
   bool home_sellers(std::string_view prefix, std::vector<std::string>* names);
 
   bool add_write(const AdWrite& write);
@@ -144,6 +145,7 @@ class NetState {
 
   // Local callers who wrote to far boards: a reply is addressed to them.
   bool add_name(std::string_view name);
+  // The names that start with prefix, a..z and A..Z counting as one.
   bool names_with_prefix(std::string_view prefix, std::vector<std::string>* names);
 
   // Small numbers the runs keep: "ask" (a request for every board's ads is
