@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shared/category_line.h"
+#include "shared/day_limit.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "shared/text_reader.h"
@@ -24,7 +25,10 @@ Category category_of_line(const std::string& line) {
   Category entry;
   entry.colour = std::move(parsed.colour);
   entry.name = std::move(parsed.name);
-  entry.expiry_days = day_limit_of_text(parsed.days_text);
+  // As the compaction removes by it: a limit that looks like a typo removes
+  // nothing, so no ad of it is about to go.
+  const DayLimit limit = read_day_limit(parsed.days_text);
+  entry.expiry_days = limit.removes_by_age() ? limit.days : 0;
   return entry;
 }
 

@@ -207,6 +207,22 @@ TEST_F(NewsNoticeTest, RRenewsTheFirstAdAboutToExpireAsAnEdit) {
       logged(run, "ad renewed in 03 \"CATEGORY 3\": \"Old sofa\" (dated 20261221, was 20261101)"));
 }
 
+// A day limit that looks like a typo ("3O" for 30) removes nothing at the
+// compaction, so no ad of its category is about to go.
+TEST_F(NewsNoticeTest, ALimitThatLooksLikeATypoPutsNoAdOnTheNotice) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 20; ++i) {
+    lines.push_back((i < 10 ? "0" : "") + std::to_string(i) + (i == 3 ? " 3O" : " 30") +
+                    ",@X0ECATEGORY " + std::to_string(i));
+  }
+  run.door.write_lines("CATEGORY.DAT", lines);
+  write_ads(run.door, 3, {test_ad("JOHN DOE", "Old sofa", "2", "20261101")});
+  write_caller(run.door, "20261220", {});
+  caller().type("Q");
+  run.run();
+  EXPECT_FALSE(notice_shown(run));
+}
+
 TEST_F(NewsNoticeTest, TheCallersOwnAdsAreHisInAnyLetterCaseCp437LettersIncluded) {
   // CP437: 0xA4 is n with tilde, 0xA5 the capital.
   run.write_pcboard_sys("JOSE PE\xA5" "A");

@@ -1,4 +1,4 @@
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 
 #include <gtest/gtest.h>
 

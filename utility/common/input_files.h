@@ -14,7 +14,7 @@
 #include "shared/category_line.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 #include "utility/common/utility_error.h"
 
 namespace zobek {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "shared/record_age.h"
 #include "utility/common/dates.h"
 
 namespace zobek {
@@ -19,7 +20,7 @@ bool RecordRule::past_limit(const uint8_t* record) {
     last_age_ = age_in_days(std::string_view(reinterpret_cast<const char*>(field + 1), length),
                             today_);
   }
-  return last_age_ > limit_.days;
+  return past_day_limit(last_age_, limit_.days);
 }
 
 FileDue file_due(int64_t records, int64_t torn_bytes, bool flagged, bool first_past_limit) {

@@ -11,7 +11,7 @@
 
 #include "shared/civil_date.h"
 #include "shared/records.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 
 namespace zobek {
 

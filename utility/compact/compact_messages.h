@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shared/records.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 #include "utility/common/utility_error.h"
 #include "utility/compact/pass_context.h"
 

@@ -31,7 +31,7 @@
 #include <string_view>
 
 #include "shared/file_failure.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/pass_context.h"
 

@@ -21,7 +21,7 @@
 #include "shared/civil_date.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 #include "utility/report/caller_survey.h"
 
 namespace zobek {

@@ -14,7 +14,7 @@
 
 #include "platform/wall_time.h"
 #include "shared/door_dir.h"
-#include "utility/common/day_limit.h"
+#include "shared/day_limit.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
 #include "utility/web/site_folder.h"
