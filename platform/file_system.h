@@ -188,8 +188,9 @@ class FileSystem {
     (void)path;
     return false;
   }
-  // Lets everyone read the folder (shared) or only its owner: a folder
-  // being written, or kept aside, is not for a web server's eyes.
+  // Opens the folder to those the umask lets read new files (shared), as
+  // the files written into it are, or closes it to all but its owner: a
+  // folder being written, or kept aside, is not for a web server's eyes.
   virtual bool share_folder(const std::string& path, bool shared) {
     (void)path;
     (void)shared;

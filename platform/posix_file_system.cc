@@ -362,7 +362,11 @@ class PosixFileSystem : public FileSystem {
       error_ = IoError(ENOTDIR);
       return false;
     }
-    if (::chmod(path.c_str(), shared ? 0755 : 0700) == 0) return true;
+    // Shared, a folder is open to whom the umask opens new files: a web
+    // server reads the folder as it reads the pages in it.
+    mode_t mask = ::umask(0077);
+    ::umask(mask);
+    if (::chmod(path.c_str(), shared ? (0777 & ~mask) | 0700 : 0700) == 0) return true;
     error_ = IoError(errno);
     return false;
   }
@@ -374,10 +378,14 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool rename_folder(const std::string& from, const std::string& to) override {
-    if (!is_folder(from)) return false;
+    if (!is_folder(from)) {
+      error_ = IoError(ENOTDIR);
+      return false;
+    }
     // RENAME_NOREPLACE: a folder that appeared at `to` meanwhile is never
     // replaced.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      error_ = IoError(errno);
       return false;
     }
     sync_folder(folder_of(to));
@@ -385,8 +393,14 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool exchange_folders(const std::string& a, const std::string& b) override {
-    if (!is_folder(a) || !is_folder(b)) return false;
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+    if (!is_folder(a) || !is_folder(b)) {
+      error_ = IoError(ENOTDIR);
+      return false;
+    }
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+      error_ = IoError(errno);
+      return false;
+    }
     sync_folder(folder_of(a));
     if (folder_of(b) != folder_of(a)) sync_folder(folder_of(b));
     return true;
@@ -394,8 +408,12 @@ class PosixFileSystem : public FileSystem {
 
   bool sync_file_system(const std::string& path) override {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      error_ = IoError(errno);
+      return false;
+    }
     const bool synced = ::syncfs(fd) == 0;
+    if (!synced) error_ = IoError(errno);
     ::close(fd);
     return synced;
   }

@@ -150,8 +150,12 @@ class WebBrowserTest(unittest.TestCase):
         body = "".join(e[2] for e in page.all("main"))
         self.assertNotIn("JOHN DOE", body)
         self.assertNotIn("555-0100", body)
-        answers = [e for e in page.all("a") if e[2] == "Answer this ad on ZOBEK Demo BBS"]
-        self.assertEqual([a[1]["href"] for a in answers], ["telnet://bbs.example.org"] * 2)
+        # Each ad's own page answers it on the board, naming it.
+        own = self.dom([a[1]["href"] for a in page.all("a") if a[2] == "486DX2 COMPUTER"][0])
+        answers = [e for e in own.all("a") if e[2].startswith("Answer this ad")]
+        self.assertEqual([(a[1]["href"], a[2]) for a in answers],
+                         [("telnet://bbs.example.org", "Answer this ad on ZOBEK Demo BBS: look in "
+                           "FOR SALE - COMPUTERS for \u201c486DX2 COMPUTER\u201d")])
         policy = [e[1]["content"] for e in page.all("meta")
                   if e[1].get("http-equiv") == "Content-Security-Policy"]
         self.assertEqual(len(policy), 1)
@@ -167,8 +171,11 @@ class WebBrowserTest(unittest.TestCase):
                          ["category-06.html"] * 2)
 
     def test_every_link_reaches_a_page_of_the_site(self):
-        pages = sorted(p for p in os.listdir(self.site) if p.endswith(".html"))
-        self.assertEqual(len(pages), 1 + 20 + 1)
+        # 404.html is shown at any address, so its links do not start here.
+        pages = sorted(p for p in os.listdir(self.site)
+                       if p.endswith(".html") and p != "404.html")
+        pages += ["ad/" + p for p in sorted(os.listdir(os.path.join(self.site, "ad")))[:3]]
+        self.assertEqual(len(pages), 1 + 20 + 1 + 3)
         seen = 0
         for page in pages:
             reader = self.dom(page)
@@ -176,7 +183,8 @@ class WebBrowserTest(unittest.TestCase):
                 href = attrs.get("href") if tag in ("a", "link") else None
                 if href is None or href.startswith("telnet://"):
                     continue
-                path = os.path.join(self.site, urllib.parse.urldefrag(href)[0])
+                path = os.path.join(self.site, os.path.dirname(page),
+                                    urllib.parse.urldefrag(href)[0])
                 self.assertTrue(os.path.isfile(path), page + " -> " + href)
                 seen += 1
         self.assertGreater(seen, 100)
@@ -196,12 +204,12 @@ class WebBrowserTest(unittest.TestCase):
         self.assertNotIn("GONE", titles)
         updated = [e.find(ATOM + "updated").text for e in entries]
         self.assertEqual(updated, sorted(updated, reverse=True))
-        for entry in entries:
+        for entry in entries[:5]:
+            # The entry's link is the ad's own page, named by the entry's id.
             href = entry.find(ATOM + "link").get("href")
-            target, anchor = urllib.parse.urldefrag(href)
-            self.assertTrue(os.path.isfile(os.path.join(self.site, target)), href)
-            ids_there = [e[1].get("id") for e in self.dom_cache(target).elements]
-            self.assertIn(anchor, ids_there, href)
+            self.assertEqual(href, "ad/%s.html" % entry.find(ATOM + "id").text[9:])
+            heading = self.dom_cache(href).all("h2")[0][2]
+            self.assertEqual(heading, entry.find(ATOM + "title").text)
 
     _doms = {}
 

@@ -1,7 +1,7 @@
 #include "utility/web/site_folder.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace zobek {
 namespace {
@@ -16,6 +16,24 @@ std::string without_trailing_slashes(std::string path) {
   return path;
 }
 
+// FNV-1a with the splitmix64 finish: the names of one site never meet.
+uint64_t name_hash(std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  h += 0x9e3779b97f4a7c15ULL;
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
+}
+
+std::string file_failure(const std::string& path, FileStep step, const IoError& error) {
+  FileFailure f;
+  f.path = path;
+  f.step = step;
+  f.error = error;
+  return f.text();
+}
+
 }  // namespace
 
 SiteFolder::SiteFolder(FileSystem& fs, std::string target)
@@ -27,6 +45,10 @@ SiteFolder::~SiteFolder() {
   if (begun_) abandon();
 }
 
+std::string SiteFolder::failure(const std::string& path, FileStep step) const {
+  return file_failure(path, step, fs_.last_error());
+}
+
 bool SiteFolder::holds_mark(const std::string& folder) {
   return fs_.entry_kind_of(folder + "/" + kSiteMark) == FileKind::kRegular;
 }
@@ -34,18 +56,20 @@ bool SiteFolder::holds_mark(const std::string& folder) {
 bool SiteFolder::remove_site(const std::string& folder, std::string* error) {
   std::vector<std::string> names;
   if (!fs_.list_dir(folder, &names)) {
-    *error = folder + " cannot be listed";
+    *error = failure(folder, FileStep::kList);
     return false;
   }
   for (const std::string& name : names) {
     const std::string path = folder + "/" + name;
-    if (!fs_.unlink(path)) {
-      *error = path + " cannot be removed";
+    if (fs_.is_folder(path)) {
+      if (!remove_site(path, error)) return false;
+    } else if (!fs_.unlink(path)) {
+      *error = failure(path, FileStep::kErase);
       return false;
     }
   }
   if (!fs_.remove_folder(folder)) {
-    *error = folder + " cannot be removed";
+    *error = failure(folder, FileStep::kErase);
     return false;
   }
   return true;
@@ -56,10 +80,13 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
     *error = "'" + target_ + "' cannot be the site's folder: name a folder of its own";
     return Start::kFailed;
   }
+  const std::string holder = folder_of(target_);
+  const std::string writable = " (the export writes beside the site: " + holder +
+                               " must be writable by the user it runs as)";
   const std::string lock_path = target_ + kLockSuffix;
   lock_ = fs_.open_or_create(lock_path);
   if (lock_ == nullptr) {
-    *error = lock_path + " cannot be opened or created";
+    *error = failure(lock_path, FileStep::kCreate) + writable;
     return Start::kFailed;
   }
   switch (lock_->lock(0, 1, LockMode::kExclusive, false)) {
@@ -69,14 +96,14 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
       *error = "another zobekutl --web is writing " + target_ + ": nothing was done";
       return Start::kBusy;
     case LockResult::kFailed:
-      *error = lock_path + " cannot be locked";
+      *error = file_failure(lock_path, FileStep::kLock, lock_->last_error());
       return Start::kFailed;
   }
 
   if (fs_.is_folder(target_)) {
     std::vector<std::string> names;
     if (!fs_.list_dir(target_, &names)) {
-      *error = target_ + " cannot be listed";
+      *error = failure(target_, FileStep::kList);
       return Start::kFailed;
     }
     if (!names.empty() && !holds_mark(target_)) {
@@ -93,14 +120,14 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
   // export left; ours only when it carries the mark.
   if (fs_.entry_kind_of(working_) == FileKind::kMissing) {
     if (!fs_.make_folder(working_)) {
-      *error = working_ + " cannot be created";
+      *error = failure(working_, FileStep::kCreate) + writable;
       return Start::kFailed;
     }
   } else if (!fs_.is_folder(working_) || !holds_mark(working_)) {
     *error = working_ + " is in the way and was not written by zobekutl --web";
     return Start::kFailed;
   } else if (!fs_.share_folder(working_, false)) {
-    *error = working_ + " cannot be made private";
+    *error = failure(working_, FileStep::kOpen) + " (it cannot be made private)";
     return Start::kFailed;
   }
   begun_ = true;
@@ -112,52 +139,102 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
   return Start::kReady;
 }
 
-bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
+bool SiteFolder::make_subfolder(std::string_view name, std::string* error) {
   const std::string path = working_ + "/" + std::string(name);
-  // Rewritten in place where the working copy has the file already.
-  std::unique_ptr<File> file = fs_.open_or_create(path);
-  if (file == nullptr) {
-    *error = path + " cannot be created";
-    return false;
-  }
-  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
-      !file->truncate(static_cast<int64_t>(bytes.size()))) {
-    *error = path + " cannot be written (is the disk full?)";
-    return false;
-  }
-  if (!file->close()) {
-    *error = path + " cannot be closed";
+  subfolders_.emplace_back(name);
+  // Inside the private working copy it may be open from the start, as far
+  // as the umask opens the pages.
+  if ((!fs_.is_folder(path) && !fs_.make_folder(path)) || !fs_.share_folder(path, true)) {
+    *error = failure(path, FileStep::kCreate);
     return false;
   }
   return true;
 }
 
-bool SiteFolder::commit(const std::function<bool(const std::string&)>& belongs, std::string* error,
-                        std::string* warning) {
+bool SiteFolder::same_bytes(const std::string& path, std::string_view bytes) {
+  if (fs_.kind_of(path) != FileKind::kRegular) return false;
+  std::unique_ptr<File> file = fs_.open_existing(path, FileSystem::Access::kRead);
+  if (file == nullptr || file->size() != static_cast<int64_t>(bytes.size())) return false;
+  std::string held(bytes.size(), '\0');
+  const int64_t got = file->read_at(0, reinterpret_cast<uint8_t*>(held.data()), held.size());
+  return got == static_cast<int64_t>(bytes.size()) && held == bytes;
+}
+
+bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
+  names_.push_back(name_hash(name));
+  const std::string path = working_ + "/" + std::string(name);
+  // A file that holds those bytes already is left as it is: a re-export
+  // that changes nothing rewrites nothing.
+  if (same_bytes(path, bytes)) {
+    ++unchanged_;
+    return true;
+  }
+  std::unique_ptr<File> file = fs_.open_or_create(path);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kCreate);
+    return false;
+  }
+  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    *error = file_failure(path, FileStep::kWrite, file->last_error());
+    return false;
+  }
+  if (!file->truncate(static_cast<int64_t>(bytes.size()))) {
+    *error = file_failure(path, FileStep::kTruncate, file->last_error());
+    return false;
+  }
+  if (!file->close()) {
+    *error = file_failure(path, FileStep::kClose, file->last_error());
+    return false;
+  }
+  ++written_;
+  return true;
+}
+
+bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& prefix,
+                                  std::string* error) {
   std::vector<std::string> names;
-  if (!fs_.list_dir(working_, &names)) {
-    *error = working_ + " cannot be listed";
+  if (!fs_.list_dir(folder, &names)) {
+    *error = failure(folder, FileStep::kList);
     return false;
   }
   for (const std::string& name : names) {
-    if (name == kSiteMark || belongs(name)) continue;
-    if (!fs_.unlink(working_ + "/" + name)) {
-      *error = working_ + "/" + name + " cannot be removed";
+    const std::string relative = prefix + name;
+    const std::string path = folder + "/" + name;
+    if (relative == kSiteMark) continue;
+    if (fs_.is_folder(path)) {
+      const bool ours = prefix.empty() && std::find(subfolders_.begin(), subfolders_.end(),
+                                                    name) != subfolders_.end();
+      if (!(ours ? remove_unwritten(path, relative + "/", error) : remove_site(path, error))) {
+        return false;
+      }
+      continue;
+    }
+    if (std::binary_search(names_.begin(), names_.end(), name_hash(relative))) continue;
+    if (!fs_.unlink(path)) {
+      *error = failure(path, FileStep::kErase);
       return false;
     }
   }
-  names = {};
+  return true;
+}
+
+bool SiteFolder::commit(std::string* error, std::string* warning) {
+  std::sort(names_.begin(), names_.end());
+  if (!remove_unwritten(working_, "", error)) return false;
+  names_ = {};
+  // Every file and name of the new site on the disk before the swap, so
+  // that a power cut after it finds the new site whole.
   if (!fs_.sync_file_system(working_)) {
-    *error = working_ + " cannot be written to the disk";
+    *error = failure(working_, FileStep::kSync);
     return false;
   }
   if (!fs_.share_folder(working_, true)) {
-    *error = working_ + " cannot be made readable";
+    *error = failure(working_, FileStep::kOpen) + " (it cannot be made readable)";
     return false;
   }
   if (fs_.is_folder(target_)) {
     if (!fs_.exchange_folders(working_, target_)) {
-      *error = working_ + " cannot be swapped with " + target_;
+      *error = failure(working_ + " -> " + target_, FileStep::kRename);
       return false;
     }
     begun_ = false;
@@ -170,7 +247,7 @@ bool SiteFolder::commit(const std::function<bool(const std::string&)>& belongs, 
     return true;
   }
   if (!fs_.rename_folder(working_, target_)) {
-    *error = working_ + " cannot be renamed to " + target_;
+    *error = failure(working_ + " -> " + target_, FileStep::kRename);
     return false;
   }
   begun_ = false;
