@@ -7,7 +7,6 @@ that render to a screenshot.
 Run by ctest as: web_browser_test.py ZOBEKUTL SAMPLE_DIR"""
 
 import datetime
-import html.parser
 import os
 import shutil
 import subprocess
@@ -18,62 +17,12 @@ import urllib.parse
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_helpers import DomReader, ad_record, find_chromium  # noqa: E402
 
 ZOBEKUTL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
 SAMPLE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
 ATOM = "{http://www.w3.org/2005/Atom}"
-
-
-def text_field(text, width):
-    text = text[:width]
-    return bytes([width]) + text + b" " * (width - len(text))
-
-
-def ad_record(seller, date, title, lines, price, phone=b"", deleted=0):
-    """One 470-byte ad as the door stores it."""
-    record = (text_field(seller, 40) + bytes([8]) + date + text_field(phone, 14) +
-              text_field(b"", 5) + text_field(title, 20))
-    for i in range(6):
-        record += text_field(lines[i] if i < len(lines) else b"", 60)
-    record += text_field(price, 10) + bytes([deleted])
-    assert len(record) == 470
-    return record
-
-
-class DomReader(html.parser.HTMLParser):
-    """The elements of a dumped DOM with their attributes and text."""
-
-    def __init__(self):
-        super().__init__()
-        self.elements = []  # [tag, attrs, text]
-        self.open = []
-
-    def handle_starttag(self, tag, attrs):
-        element = [tag, dict(attrs), ""]
-        self.elements.append(element)
-        if tag not in ("meta", "link", "br", "img", "input"):
-            self.open.append(element)
-
-    def handle_endtag(self, tag):
-        while self.open:
-            if self.open.pop()[0] == tag:
-                break
-
-    def handle_data(self, data):
-        for element in self.open:
-            element[2] += data
-
-    def all(self, tag, cls=None):
-        return [e for e in self.elements if e[0] == tag and
-                (cls is None or cls in e[1].get("class", "").split())]
-
-
-def find_chromium():
-    for name in ("chromium", "chromium-browser"):
-        path = shutil.which(name)
-        if path:
-            return path
-    raise RuntimeError("no chromium on PATH: bash scripts/test.sh installs it")
 
 
 class WebBrowserTest(unittest.TestCase):

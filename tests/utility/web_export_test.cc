@@ -321,7 +321,13 @@ TEST_F(WebExportTest, HostileTextStaysTextInPagesAndFeed) {
   ASSERT_EQ(run(), kUtilityDone) << diagnostics();
   for (const std::string name : {"category-01.html", "index.html", "feed.xml", "category-01.xml",
                                  "404.html"}) {
-    const std::string bytes = site(name);
+    std::string bytes = site(name);
+    // The site's own script is the one the index loads.
+    const std::string own = "<script src=\"search.js\" defer></script>\n";
+    if (name == std::string("index.html")) {
+      ASSERT_EQ(occurrences(bytes, own), 1);
+      bytes.erase(bytes.find(own), own.size());
+    }
     EXPECT_EQ(bytes.find("<script"), std::string::npos) << name;
     EXPECT_EQ(bytes.find("<img"), std::string::npos) << name;
     EXPECT_EQ(bytes.find("<b>"), std::string::npos) << name;
@@ -362,8 +368,10 @@ TEST_F(WebExportTest, TheSameDirectoryAndClockGiveTheSameBytes) {
   EXPECT_EQ(tree_snapshot(other.file("elsewhere")), first);
   // The three pages of 1, one of 2 and 4, their feeds; index, feed, 404,
   // style and mark; an ad page each, the two same-day ads of one seller
-  // apart.
-  EXPECT_EQ(first.size(), 5 + 3 + 5 + 122u);
+  // apart; and the search's files.
+  int search_files = 0;
+  for (const auto& [name, bytes] : first) search_files += name.rfind("search", 0) == 0;
+  EXPECT_EQ(first.size() - static_cast<size_t>(search_files), 5 + 3 + 5 + 122u);
 }
 
 TEST_F(WebExportTest, TheLogTellsStartAndResult) {
@@ -373,7 +381,7 @@ TEST_F(WebExportTest, TheLogTellsStartAndResult) {
   EXPECT_EQ(log.events[0], "web export to " + options.web_dir + " started");
   EXPECT_EQ(log.events[1],
             "web export to " + options.web_dir +
-                " done: 2 ads on 4 pages, 2 in the feed, 13 files written, 0 unchanged, 0 ms");
+                " done: 2 ads on 4 pages, 2 in the feed, 21 files written, 0 unchanged, 0 ms");
   EXPECT_TRUE(platform.diagnostics.empty());
   EXPECT_TRUE(platform.printed.empty());
 }

@@ -31,7 +31,7 @@ std::string page_numbers(const std::string& html) {
   const size_t from = html.find("<span class=\"numbers\">");
   if (from == std::string::npos) return "";
   std::string numbers = html.substr(from, html.find("</span>", from) - from);
-  numbers = std::regex_replace(numbers, std::regex("<strong aria-current=\"page\">([0-9]+)</strong>"),
+  numbers = std::regex_replace(numbers, std::regex("<strong class=\"current\">([0-9]+)</strong>"),
                                "[$1]");
   numbers = std::regex_replace(numbers, std::regex("<[^>]*>"), "");
   return std::regex_replace(numbers, std::regex("&hellip;"), "\u2026");
@@ -224,12 +224,14 @@ TEST_F(WebExportTest, AReExportRewritesOnlyWhatChanged) {
   EXPECT_EQ(files_written(log.events.back()), 0) << log.events.back();
 
   // A new ad in category 1: its page, the two pages of the category (every
-  // ad moves down one), its feed, the board's feed, the index and the
-  // sitemap. The next export, on the copy before, writes the same.
+  // ad moves down one), its feed, the board's feed, the index, the sitemap,
+  // and of the search the ads' lines of its place and the files of its
+  // words ("new", "first", "line", "of"). The next export, on the copy
+  // before, writes the same.
   add_ads(1, {web_ad("NEW", "20261221")});
   for (int round = 1; round <= 2; ++round) {
     ASSERT_EQ(run(), kUtilityDone);
-    EXPECT_EQ(files_written(log.events.back()), 7) << log.events.back();
+    EXPECT_EQ(files_written(log.events.back()), 7 + 1 + 4) << log.events.back();
   }
   ASSERT_EQ(run(), kUtilityDone);
   EXPECT_EQ(files_written(log.events.back()), 0) << log.events.back();

@@ -97,6 +97,7 @@ TEST_F(WebSiteTest, TheWorkingCopyIsRewrittenInPlace) {
     ASSERT_EQ(run(), kUtilityDone);
     std::set<std::string> names, ad_pages;
     for (const auto& [name, bytes] : site_files()) {
+      if (name.rfind("search", 0) == 0) continue;  // the search's own test tells of those
       (name.rfind("ad/", 0) == 0 ? ad_pages : names).insert(name);
     }
     EXPECT_EQ(names, (std::set<std::string>{".zobek-site", "404.html", "category-01.html",

@@ -164,7 +164,9 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
   }
   places.done_counting();
 
-  PageSink sink(settings, category, targets, static_cast<int64_t>(places.live()));
+  const auto live_ads = static_cast<int64_t>(places.live());
+  PageSink sink(settings, category, targets, live_ads);
+  targets.search.start_category(category);
   for (int64_t end = records; end > 0;) {
     const int64_t first = std::max<int64_t>(0, end - kRunRecords);
     const int64_t got = read_run(first, end - first);
@@ -181,6 +183,9 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
           !targets.sitemap.add(page_file, error)) {
         return false;
       }
+      // Counted from the oldest, so that new ads leave the others' places.
+      const int64_t place = std::max<int64_t>(1, live_ads - sink.ads() + 1);
+      if (!targets.search.add(ad, id, place, error)) return false;
       append_ad_article(sink.articles(), ad, id, settings);
       targets.board_feed.offer(ad, r, id);
       if (newest.size() < kFeedEntries) {
@@ -196,7 +201,7 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
     end = first;
   }
   file.close();
-  if (!sink.finish(error)) return false;
+  if (!sink.finish(error) || !targets.search.end_category(error)) return false;
   if (!targets.site.write_file(category_feed_file(category.number),
                                atom_feed(settings, category_feed_head(settings, category),
                                          {category}, newest),

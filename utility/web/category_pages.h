@@ -22,6 +22,7 @@
 #include "shared/door_dir.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
+#include "utility/web/search_index.h"
 #include "utility/web/site_folder.h"
 #include "utility/web/sitemap.h"
 
@@ -37,6 +38,7 @@ struct CategoryTargets {
   SiteFolder& site;
   Sitemap& sitemap;
   FeedPicker& board_feed;
+  SearchIndex& search;
 };
 
 // expiry_days 0: the category's ads never expire. False with *error naming

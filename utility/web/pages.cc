@@ -1,6 +1,7 @@
 #include "utility/web/pages.h"
 
 #include "shared/text.h"
+#include "utility/web/search_script.h"
 #include "utility/web/site_style.h"
 #include "utility/web/web_dates.h"
 #include "utility/web/web_text.h"
@@ -12,6 +13,11 @@ namespace {
 // own stylesheet.
 constexpr const char* kPolicy =
     "default-src 'none'; style-src 'self'; base-uri 'none'; form-action 'none'";
+// The index adds the site's own search script, and the index files it
+// reads.
+constexpr const char* kSearchPolicy =
+    "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+    "base-uri 'none'; form-action 'none'";
 // Page numbers shown on each side of the current one.
 constexpr int kPageWindow = 2;
 // Between two fields: hidden where the style sets them apart, shown by a
@@ -25,16 +31,20 @@ struct Head {
   std::string feed_title;  // markup already
   std::string prev, next;  // pages before and after, or ""
   std::string canonical;   // the page's own file, for a known base URL
+  bool search = false;     // the page loads the search script
 };
 
 void append_head(std::string* out, const SiteSettings& settings, const Head& head) {
   *out += "<!DOCTYPE html>\n<html lang=\"" + escape_utf8(settings.lang) + "\">\n<head>\n";
   *out += "<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"";
-  *out += kPolicy;
+  *out += head.search ? kSearchPolicy : kPolicy;
   *out += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   *out += "<meta name=\"referrer\" content=\"no-referrer\">\n<title>";
   *out += head.title;
   *out += "</title>\n<link rel=\"stylesheet\" href=\"" + head.up + kStyleFile + "\">\n";
+  if (head.search) {
+    *out += "<script src=\"" + head.up + kSearchScriptFile + "\" defer></script>\n";
+  }
   *out += "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"" + head.feed_title +
           "\" href=\"" + head.up + head.feed + "\">\n";
   if (!head.prev.empty()) *out += "<link rel=\"prev\" href=\"" + head.prev + "\">\n";
@@ -74,7 +84,7 @@ void append_footer(std::string* out, const std::string& up, const std::string& f
 
 void append_page_link(std::string* out, int category, int page, const PageSpot& spot) {
   if (page == spot.page) {
-    *out += "<strong aria-current=\"page\">" + std::to_string(page) + "</strong>";
+    *out += "<strong class=\"current\">" + std::to_string(page) + "</strong>";
   } else {
     *out += "<a href=\"" + category_page_file(category, page) + "\">" + std::to_string(page) +
             "</a>";
@@ -304,10 +314,14 @@ std::string index_page(const SiteSettings& settings, const std::vector<CategoryS
   head.feed = kFeedFile;
   head.feed_title = board_feed_title(settings);
   head.canonical = kIndexFile;
+  head.search = true;
   append_head(&out, settings, head);
   out += "<body>\n";
   append_board_header(&out, settings, "");
-  out += "<main>\n<h2>Categories</h2>\n<ul class=\"categories\">\n";
+  // The script makes this the search box; without it, the way to the ads.
+  out += "<main>\n<section id=\"search\" class=\"search\">\n<p>Find an ad in <a "
+         "href=\"#categories\">the categories</a> below.</p>\n</section>\n";
+  out += "<h2 id=\"categories\">Categories</h2>\n<ul class=\"categories\">\n";
   for (const CategorySummary& s : list) {
     out += "<li class=\"" + accent_class(s.category.colour) + "\"><a href=\"" +
            category_page_file(s.category.number, 1) + "\">";

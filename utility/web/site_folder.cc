@@ -190,6 +190,44 @@ bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::
   return true;
 }
 
+bool SiteFolder::add_to_scratch(std::string_view name, std::string_view bytes, bool first,
+                                std::string* error) {
+  const std::string path = working_ + "/" + std::string(name);
+  if (first) {
+    std::unique_ptr<File> file = fs_.create_truncated(path);
+    if (file == nullptr || !file->close()) {
+      *error = failure(path, FileStep::kCreate);
+      return false;
+    }
+  }
+  std::string reason;
+  if (!fs_.append(path, bytes, &reason)) {
+    *error = path + ": write: " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool SiteFolder::read_scratch(std::string_view name, std::string* bytes, std::string* error) {
+  const std::string path = working_ + "/" + std::string(name);
+  std::unique_ptr<File> file = fs_.open_existing(path, FileSystem::Access::kRead);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kOpen);
+    return false;
+  }
+  const int64_t size = file->size();
+  if (size < 0) {
+    *error = file_failure(path, FileStep::kSize, file->last_error());
+    return false;
+  }
+  bytes->assign(static_cast<size_t>(size), '\0');
+  if (file->read_at(0, reinterpret_cast<uint8_t*>(bytes->data()), bytes->size()) != size) {
+    *error = file_failure(path, FileStep::kRead, file->last_error());
+    return false;
+  }
+  return true;
+}
+
 bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& prefix,
                                   std::string* error) {
   std::vector<std::string> names;

@@ -60,6 +60,13 @@ class SiteFolder {
   // file there holds those bytes already; false with *error naming it.
   bool write_file(std::string_view name, std::string_view bytes, std::string* error);
 
+  // A scratch file of the export in the working copy, built in pieces and
+  // read back whole; never part of the site (the commit removes it).
+  // `first`: the piece starts the file afresh.
+  bool add_to_scratch(std::string_view name, std::string_view bytes, bool first,
+                      std::string* error);
+  bool read_scratch(std::string_view name, std::string* bytes, std::string* error);
+
   // Removes from the working copy every file that write_file was not
   // given in this export (pages of the site before), makes the new site
   // durable and puts it in DIR's place. False with *error when the new site

@@ -91,6 +91,10 @@ article.ad h3 { margin: 0; font-size: 1.1rem; overflow-wrap: anywhere; }
 .answer { margin: 0.5rem 0 0; font-weight: 600; }
 nav.pages { display: flex; flex-wrap: wrap; justify-content: space-between; gap: 0.4rem; margin: 0.8rem 0; }
 .empty { color: var(--muted); font-style: italic; }
+.search { margin: 0 0 1rem; }
+.search input { font: inherit; width: min(100%, 30ch); }
+.search button { font: inherit; }
+.search ol.found { padding-left: 1.5rem; }
 footer { margin-top: 1.5rem; border-top: 1px solid var(--rule); padding-top: 0.5rem; }
 @media (max-width: 600px) {
   body { padding: 0.6rem; }

@@ -12,6 +12,7 @@
 #include "utility/web/feed.h"
 #include "utility/web/pages.h"
 #include "utility/web/site_folder.h"
+#include "utility/web/search_script.h"
 #include "utility/web/site_style.h"
 #include "utility/web/sitemap.h"
 
@@ -83,14 +84,16 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
 
   FeedPicker picker;
   Sitemap sitemap(settings, site);
-  CategoryTargets targets{site, sitemap, picker};
+  SearchIndex search(site);
+  CategoryTargets targets{site, sitemap, picker, search};
   Totals totals;
   std::vector<CategorySummary> summaries;
   const auto give_up = [&](const std::string& why) {
     site.abandon();
     return failed(platform, log, kUtilityFileError, why + "; the last site was left as it was");
   };
-  if (!site.make_subfolder(kAdFolder, &error) || !sitemap.add(kIndexFile, &error)) {
+  if (!site.make_subfolder(kAdFolder, &error) || !site.make_subfolder(kSearchFolder, &error) ||
+      !sitemap.add(kIndexFile, &error)) {
     return give_up(error);
   }
   for (const CategoryView& view : shown) {
@@ -108,7 +111,9 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
                        &error) ||
       !site.write_file(kIndexFile, index_page(settings, summaries), &error) ||
       !site.write_file(kNotFoundFile, not_found_page(settings), &error) ||
-      !site.write_file(kStyleFile, site_style(), &error) || !sitemap.finish(&error)) {
+      !site.write_file(kStyleFile, site_style(), &error) ||
+      !site.write_file(kSearchScriptFile, search_script(), &error) || !search.finish(&error) ||
+      !sitemap.finish(&error)) {
     return give_up(error);
   }
   std::string warning;
