@@ -312,6 +312,33 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
+  bool for_each_in_dir(const std::string& dir,
+                       const std::function<bool(const std::string&)>& each) override {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) {
+      error_ = IoError(errno);
+      return false;
+    }
+    std::string name;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+      name = e->d_name;
+      if (name == "." || name == "..") continue;
+      if (!each(name)) {
+        ::closedir(d);
+        return false;
+      }
+      errno = 0;
+    }
+    const int read_error = errno;
+    ::closedir(d);
+    if (read_error != 0) {
+      error_ = IoError(read_error);
+      return false;
+    }
+    return true;
+  }
+
   bool rename(const std::string& from, const std::string& to) override {
     const FileKind from_kind = look(from, false, &error_);
     if (from_kind != FileKind::kRegular && from_kind != FileKind::kReadOnly) return false;

@@ -254,6 +254,19 @@ bool FaultyFileSystem::list_dir(const std::string& dir, std::vector<std::string>
   return ok;
 }
 
+bool FaultyFileSystem::for_each_in_dir(const std::string& dir,
+                                       const std::function<bool(const std::string&)>& each) {
+  if (should_fail(FsCall::kList, dir, &error_)) return false;
+  std::vector<std::string> names;
+  const bool ok = base_.list_dir(dir, &names);
+  keep(ok, &error_);
+  if (!ok) return false;
+  for (const std::string& name : names) {
+    if (!each(name)) return false;
+  }
+  return true;
+}
+
 bool FaultyFileSystem::rename(const std::string& from, const std::string& to) {
   if (should_fail(FsCall::kRename, from + " -> " + to, &error_)) return false;
   const bool ok = base_.rename(from, to);

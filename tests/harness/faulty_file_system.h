@@ -99,6 +99,9 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> open_or_create(const std::string& path) override;
   std::unique_ptr<File> create_exclusive(const std::string& path) override;
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
+  // Counted as one kList call, as list_dir is.
+  bool for_each_in_dir(const std::string& dir,
+                       const std::function<bool(const std::string&)>& each) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
   bool sync_dir(const std::string& dir) override;

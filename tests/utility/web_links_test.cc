@@ -173,9 +173,16 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
   };
   SiteSettings settings;
   settings.base_url = "http://b.example";
-  for (const auto& c : cases) {
+  // Growing and shrinking past the split, each size three times: the third
+  // export finds its working copy written for the same URLs, and writes
+  // nothing.
+  std::vector<int> urls;
+  for (const auto& c : {cases[0], cases[0], cases[0], cases[2], cases[2], cases[2], cases[3],
+                        cases[3], cases[3], cases[1], cases[1], cases[1], cases[3], cases[3],
+                        cases[3]}) {
     SCOPED_TRACE(c.urls);
     std::string error;
+    int64_t rewritten = 0;
     {
       SiteFolder folder(posix_file_system(), out.file("site"));
       ASSERT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
@@ -186,6 +193,7 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
       ASSERT_TRUE(sitemap.finish(&error)) << error;
       std::string warning;
       ASSERT_TRUE(folder.commit(&error, &warning)) << error;
+      rewritten = folder.written();
     }
     std::vector<std::string> names;
     std::string all;
@@ -194,6 +202,8 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
       if (name.rfind("sitemap-", 0) == 0) all += bytes;
     }
     EXPECT_EQ(names, c.files);
+    urls.push_back(c.urls);
+    if (urls.size() >= 3 && urls[urls.size() - 3] == c.urls) EXPECT_EQ(rewritten, 0);
     if (c.files.size() == 1) continue;
     // Each part holds three at most, all of them in order, and the index
     // names the parts.

@@ -1,6 +1,7 @@
 #include "utility/web/search_index.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "utility/web/web_dates.h"
@@ -104,12 +105,19 @@ bool SearchIndex::spill(std::string* error) {
 bool SearchIndex::finish(std::string* error) {
   for (const std::string& bucket : spilled_) held_.try_emplace(bucket);
   for (auto& [bucket, lines] : held_) {
-    if (spilled_.count(bucket) > 0) {
-      std::string earlier;
-      if (!site_.read_scratch(scratch_file(bucket), &earlier, error)) return false;
-      lines.insert(0, earlier);
+    if (spilled_.count(bucket) == 0) {
+      if (!site_.write_file(words_file(bucket), lines, error)) return false;
+    } else {
+      // What waited on the disk first, then what is held.
+      std::unique_ptr<SiteFile> file = site_.open_file(words_file(bucket), error);
+      if (file == nullptr ||
+          !site_.read_scratch(scratch_file(bucket),
+                              [&](std::string_view piece) { return file->add(piece, error); },
+                              error) ||
+          !file->add(lines, error) || !file->finish(error)) {
+        return false;
+      }
     }
-    if (!site_.write_file(words_file(bucket), lines, error)) return false;
     std::string().swap(lines);
   }
   held_.clear();

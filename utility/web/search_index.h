@@ -45,7 +45,7 @@ std::string search_bucket(std::string_view word);
 
 class SearchIndex {
  public:
-  explicit SearchIndex(SiteFolder& site, size_t held_limit = 4 << 20)
+  explicit SearchIndex(SiteFolder& site, size_t held_limit = 1 << 20)
       : site_(site), held_limit_(held_limit) {}
 
   // The category's ads follow, newest first.

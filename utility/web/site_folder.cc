@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* kWorkingSuffix = ".zobek-new";
 constexpr const char* kLockSuffix = ".zobek-lock";
+// The pieces a file is read in.
+constexpr size_t kPiece = 1 << 20;
 constexpr const char* kMarkText =
     "This folder is a web site written by zobekutl --web. Every export replaces it whole.\n";
 
@@ -208,21 +210,91 @@ bool SiteFolder::add_to_scratch(std::string_view name, std::string_view bytes, b
   return true;
 }
 
-bool SiteFolder::read_scratch(std::string_view name, std::string* bytes, std::string* error) {
+bool SiteFolder::read_scratch(std::string_view name,
+                              const std::function<bool(std::string_view)>& each,
+                              std::string* error) {
   const std::string path = working_ + "/" + std::string(name);
   std::unique_ptr<File> file = fs_.open_existing(path, FileSystem::Access::kRead);
   if (file == nullptr) {
     *error = failure(path, FileStep::kOpen);
     return false;
   }
-  const int64_t size = file->size();
-  if (size < 0) {
+  std::string piece(kPiece, '\0');
+  for (int64_t at = 0;;) {
+    const int64_t got = file->read_at(at, reinterpret_cast<uint8_t*>(piece.data()), piece.size());
+    if (got < 0) {
+      *error = file_failure(path, FileStep::kRead, file->last_error());
+      return false;
+    }
+    if (got == 0) return true;
+    if (!each(std::string_view(piece.data(), static_cast<size_t>(got)))) return false;
+    at += got;
+  }
+}
+
+std::unique_ptr<SiteFile> SiteFolder::open_file(std::string_view name, std::string* error) {
+  names_.push_back(name_hash(name));
+  const std::string path = working_ + "/" + std::string(name);
+  std::unique_ptr<File> file = fs_.open_or_create(path);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kCreate);
+    return nullptr;
+  }
+  const int64_t held = file->size();
+  if (held < 0) {
     *error = file_failure(path, FileStep::kSize, file->last_error());
+    return nullptr;
+  }
+  return std::unique_ptr<SiteFile>(new SiteFile(*this, path, std::move(file), held));
+}
+
+bool SiteFolder::held_before(std::string_view name) {
+  return fs_.entry_kind_of(working_ + "/" + std::string(name)) == FileKind::kRegular;
+}
+
+void SiteFolder::drop(std::string_view name) {
+  const uint64_t hash = name_hash(name);
+  names_.erase(std::remove(names_.begin(), names_.end(), hash), names_.end());
+}
+
+bool SiteFolder::copy_file(std::string_view from, std::string_view to, std::string* error) {
+  std::unique_ptr<SiteFile> out = open_file(to, error);
+  return out != nullptr &&
+         read_scratch(from, [&](std::string_view piece) { return out->add(piece, error); },
+                      error) &&
+         out->finish(error);
+}
+
+bool SiteFile::add(std::string_view bytes, std::string* error) {
+  if (same_ && at_ + static_cast<int64_t>(bytes.size()) <= held_) {
+    read_.resize(bytes.size());
+    const int64_t got = file_->read_at(at_, reinterpret_cast<uint8_t*>(read_.data()), read_.size());
+    if (got == static_cast<int64_t>(bytes.size()) && read_ == bytes) {
+      at_ += got;
+      return true;
+    }
+  }
+  same_ = false;
+  if (!file_->write_at(at_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    *error = file_failure(path_, FileStep::kWrite, file_->last_error());
     return false;
   }
-  bytes->assign(static_cast<size_t>(size), '\0');
-  if (file->read_at(0, reinterpret_cast<uint8_t*>(bytes->data()), bytes->size()) != size) {
-    *error = file_failure(path, FileStep::kRead, file->last_error());
+  at_ += static_cast<int64_t>(bytes.size());
+  return true;
+}
+
+bool SiteFile::finish(std::string* error) {
+  if (same_ && at_ == held_) {
+    ++folder_.unchanged_;
+  } else {
+    if (!file_->truncate(at_)) {
+      *error = file_failure(path_, FileStep::kTruncate, file_->last_error());
+      return false;
+    }
+    ++folder_.written_;
+  }
+  if (!file_->close()) {
+    *error = file_failure(path_, FileStep::kClose, file_->last_error());
     return false;
   }
   return true;
@@ -230,28 +302,31 @@ bool SiteFolder::read_scratch(std::string_view name, std::string* bytes, std::st
 
 bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& prefix,
                                   std::string* error) {
-  std::vector<std::string> names;
-  if (!fs_.list_dir(folder, &names)) {
+  // The folder is read one name at a time; only the names to remove are
+  // held, few beside the pages kept.
+  std::vector<std::string> files, folders;
+  const bool listed = fs_.for_each_in_dir(folder, [&](const std::string& name) {
+    const std::string relative = prefix + name;
+    if (relative == kSiteMark) return true;
+    if (std::binary_search(names_.begin(), names_.end(), name_hash(relative))) return true;
+    (fs_.is_folder(folder + "/" + name) ? folders : files).push_back(name);
+    return true;
+  });
+  if (!listed) {
     *error = failure(folder, FileStep::kList);
     return false;
   }
-  for (const std::string& name : names) {
-    const std::string relative = prefix + name;
-    const std::string path = folder + "/" + name;
-    if (relative == kSiteMark) continue;
-    if (fs_.is_folder(path)) {
-      const bool ours = prefix.empty() && std::find(subfolders_.begin(), subfolders_.end(),
-                                                    name) != subfolders_.end();
-      if (!(ours ? remove_unwritten(path, relative + "/", error) : remove_site(path, error))) {
-        return false;
-      }
-      continue;
-    }
-    if (std::binary_search(names_.begin(), names_.end(), name_hash(relative))) continue;
-    if (!fs_.unlink(path)) {
-      *error = failure(path, FileStep::kErase);
+  for (const std::string& name : files) {
+    if (!fs_.unlink(folder + "/" + name)) {
+      *error = failure(folder + "/" + name, FileStep::kErase);
       return false;
     }
+  }
+  for (const std::string& name : folders) {
+    const std::string path = folder + "/" + name;
+    const bool ours =
+        prefix.empty() && std::find(subfolders_.begin(), subfolders_.end(), name) != subfolders_.end();
+    if (!(ours ? remove_unwritten(path, name + "/", error) : remove_site(path, error))) return false;
   }
   return true;
 }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,31 @@
 namespace zobek {
 
 inline constexpr const char* kSiteMark = ".zobek-site";
+
+// One file of the new site written in pieces, for files too large to hold
+// (the sitemap's parts, the search's words). Each piece is first compared
+// with what the working copy's file holds there, and the file is written
+// only from the first byte that differs: a file that comes out the same is
+// never written.
+class SiteFile {
+ public:
+  bool add(std::string_view bytes, std::string* error);
+  // Cuts the file where the pieces end; false with *error naming it.
+  bool finish(std::string* error);
+
+ private:
+  friend class SiteFolder;
+  SiteFile(class SiteFolder& folder, std::string path, std::unique_ptr<File> file, int64_t held)
+      : folder_(folder), path_(std::move(path)), file_(std::move(file)), held_(held) {}
+
+  class SiteFolder& folder_;
+  std::string path_;
+  std::unique_ptr<File> file_;
+  int64_t held_;  // the size of the file as it stood
+  int64_t at_ = 0;
+  bool same_ = true;
+  std::string read_;
+};
 
 class SiteFolder {
  public:
@@ -60,12 +86,25 @@ class SiteFolder {
   // file there holds those bytes already; false with *error naming it.
   bool write_file(std::string_view name, std::string_view bytes, std::string* error);
 
+  // The same in pieces (see SiteFile); nullptr with *error naming it.
+  std::unique_ptr<SiteFile> open_file(std::string_view name, std::string* error);
+  // Writes `from`, a file of the new site already written, once more as
+  // `to`, in pieces.
+  bool copy_file(std::string_view from, std::string_view to, std::string* error);
+
+  // Whether the working copy holds the file from the export before.
+  bool held_before(std::string_view name);
+  // Takes a file written in this export out of the new site again.
+  void drop(std::string_view name);
+
   // A scratch file of the export in the working copy, built in pieces and
   // read back whole; never part of the site (the commit removes it).
   // `first`: the piece starts the file afresh.
   bool add_to_scratch(std::string_view name, std::string_view bytes, bool first,
                       std::string* error);
-  bool read_scratch(std::string_view name, std::string* bytes, std::string* error);
+  // Hands the scratch file to `each` in pieces of a megabyte at most.
+  bool read_scratch(std::string_view name,
+                    const std::function<bool(std::string_view)>& each, std::string* error);
 
   // Removes from the working copy every file that write_file was not
   // given in this export (pages of the site before), makes the new site
@@ -90,6 +129,7 @@ class SiteFolder {
   bool same_bytes(const std::string& path, std::string_view bytes);
   // "path: step: reason" from the file system's last failure.
   std::string failure(const std::string& path, FileStep step) const;
+  friend class SiteFile;
 
   FileSystem& fs_;
   std::string target_;

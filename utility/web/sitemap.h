@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,18 +27,26 @@ class Sitemap {
 
   // A page of the site, by its file; nothing without a base URL.
   bool add(std::string_view file, std::string* error);
-  // Writes what is held, the index where there are parts, and robots.txt.
+  // Ends the part being written, writes the index where there are parts,
+  // and robots.txt.
   bool finish(std::string* error);
 
  private:
-  bool write_part(std::string* error);
+  bool open_part(std::string* error);
+  bool close_part(std::string* error);
 
   const SiteSettings& settings_;
   SiteFolder& site_;
   int64_t per_part_;
-  std::string held_;  // the <url> elements of the part being filled
+  // The part being written: the first is sitemap.xml until a second one
+  // is needed, which makes it sitemap-1.xml; where the site before was
+  // split, it starts as sitemap-1.xml, so that an unchanged sitemap is
+  // never rewritten.
+  std::unique_ptr<SiteFile> part_;
+  bool split_before_ = false;
+  std::string held_;  // <url> elements not yet handed to part_
   int64_t in_part_ = 0;
-  int parts_ = 0;  // written
+  int parts_ = 0;  // done
 };
 
 // "sitemap-2.xml".
