@@ -1,0 +1,115 @@
+"""The search box of the web export on a board of N ads, in headless
+Chromium over HTTP on loopback: the time to the first result of a query,
+next to its yardstick, the same browser loading the same index page with
+no query. Prints one row of the speed table; the page's own measure, from
+the search's start to its first result shown, is in the row's name.
+
+    python3 bench/web_search_bench.py ZOBEKUTL N [WORD]
+
+The board's words come from a vocabulary of 4,000 made-up words, drawn as
+a real board's are (a few common, most rare); one ad in 10,000 holds the
+word zebra, the default query. Runs alternate with the yardstick."""
+
+import functools
+import http.server
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "scripts"))
+from web_helpers import ad_record, find_chromium  # noqa: E402
+
+RUNS = 7
+
+
+def vocabulary(rng):
+    syllables = ["ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "po", "de", "ga", "bu", "fe",
+                 "ji", "ho", "wa"]
+    words = set()
+    while len(words) < 4000:
+        words.add("".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))))
+    return sorted(words)
+
+
+def make_board(door, ads):
+    rng = random.Random(7)
+    words = vocabulary(rng)
+    weights = [1.0 / (rank + 1) for rank in range(len(words))]
+    per_category = ads // 20
+    for category in range(1, 21):
+        out = bytearray()
+        for i in range(per_category):
+            drawn = rng.choices(words, weights, k=14)
+            lines = [" ".join(drawn[k:k + 5]).encode()[:60] for k in (0, 5, 10)]
+            if (category * per_category + i) % 10000 == 5000:
+                lines.append(b"a zebra for sale")
+            out += ad_record(b"CALLER %d" % (i % 997), b"20261201", drawn[0].upper().encode()[:20],
+                             lines, b"%d" % (i % 500))
+        with open(os.path.join(door, "AD%02d.dat" % category), "wb") as f:
+            f.write(out)
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def chromium_dom(chromium, work, url):
+    profile = tempfile.mkdtemp(dir=work)
+    command = [chromium, "--headless", "--disable-gpu", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile, "--virtual-time-budget=20000", "--dump-dom", url]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    start = time.monotonic()
+    done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    took = time.monotonic() - start
+    shutil.rmtree(profile, ignore_errors=True)
+    return took, done.stdout.decode("utf-8", "replace")
+
+
+def main():
+    zobekutl, ads = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+    word = sys.argv[3] if len(sys.argv) > 3 else "zebra"
+    chromium = find_chromium()
+    work = tempfile.mkdtemp(prefix="zobek-search-bench-", dir=os.environ.get("TMPDIR"))
+    try:
+        door, site = os.path.join(work, "door"), os.path.join(work, "site")
+        shutil.copytree(os.path.join(HERE, "..", "sample"), door)
+        make_board(door, ads)
+        subprocess.run([zobekutl, "--web", site], cwd=door, check=True, capture_output=True)
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(Quiet, directory=site))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+        job, yard, in_page = [], [], []
+        for run in range(RUNS):
+            for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
+                if turn == 0:
+                    took, dom = chromium_dom(chromium, work, base + "?q=" + word)
+                    found = re.search(r'data-search-ms="([0-9]+)"', dom)
+                    if not found or 'href="ad/' not in dom:
+                        sys.exit("search: no result for " + word)
+                    job.append(took)
+                    in_page.append(int(found.group(1)))
+                else:
+                    yard.append(chromium_dom(chromium, work, base)[0])
+        server.shutdown()
+        j, y = statistics.median(job), statistics.median(yard)
+        print("| search box, first result in Chromium (%d ms in the page), \"%s\" | %d | %.3f s "
+              "| page load %.3f s | %.2f | - |" % (statistics.median(in_page), word, ads, j, y,
+                                                  j / y))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
