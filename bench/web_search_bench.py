@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "scripts"))
-from web_helpers import ad_record, find_chromium  # noqa: E402
+from web_helpers import ad_record, find_chromium, headless  # noqa: E402
 
 RUNS = 7
 
@@ -64,11 +64,7 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
 def chromium_dom(chromium, work, url):
     profile = tempfile.mkdtemp(dir=work)
-    command = [chromium, "--headless", "--disable-gpu", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--user-data-dir=" + profile, "--virtual-time-budget=20000", "--dump-dom", url]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")
+    command = headless(chromium, profile) + ["--virtual-time-budget=20000", "--dump-dom", url]
     start = time.monotonic()
     done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
     took = time.monotonic() - start

@@ -292,24 +292,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) {
-      error_ = IoError(errno);
-      return false;
-    }
     names->clear();
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string_view name(e->d_name);
-      if (name != "." && name != "..") names->emplace_back(name);
-    }
-    const int read_error = errno;
-    ::closedir(d);
-    if (read_error != 0) {
-      error_ = IoError(read_error);
-      return false;
-    }
-    return true;
+    return for_each_in_dir(dir, [names](const std::string& name) {
+      names->push_back(name);
+      return true;
+    });
   }
 
   bool for_each_in_dir(const std::string& dir,

@@ -18,10 +18,10 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_helpers import DomReader, ad_record, find_chromium  # noqa: E402
+from web_helpers import DomReader, ad_record, find_chromium, headless  # noqa: E402
+from web_helpers import program_and_sample, sample_door  # noqa: E402
 
-ZOBEKUTL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
-SAMPLE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
+ZOBEKUTL, SAMPLE = program_and_sample()
 ATOM = "{http://www.w3.org/2005/Atom}"
 
 
@@ -29,10 +29,7 @@ class WebBrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.chromium = find_chromium()
-        cls.work = tempfile.mkdtemp(prefix="zobek-web-")
-        cls.door = os.path.join(cls.work, "door")
-        cls.site = os.path.join(cls.work, "site")
-        shutil.copytree(SAMPLE, cls.door)
+        cls.work, cls.door, cls.site = sample_door(SAMPLE, "zobek-web-")
         today = datetime.date.today()
         day = lambda back: (today - datetime.timedelta(days=back)).strftime("%Y%m%d").encode()
         with open(os.path.join(cls.door, "AD01.dat"), "wb") as f:
@@ -56,12 +53,7 @@ class WebBrowserTest(unittest.TestCase):
 
     def chromium_args(self, *extra):
         os.makedirs(self.profile, exist_ok=True)
-        args = [self.chromium, "--headless", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp(dir=self.profile)]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")
-        return args + list(extra)
+        return headless(self.chromium, tempfile.mkdtemp(dir=self.profile)) + list(extra)
 
     def dom(self, page):
         url = "file://" + os.path.join(self.site, page)

@@ -3,7 +3,10 @@ the door stores them, a reader of the DOM Chromium dumps, and Chromium
 itself."""
 
 import html.parser
+import os
 import shutil
+import sys
+import tempfile
 
 
 def text_field(text, width):
@@ -56,3 +59,31 @@ def find_chromium():
         if path:
             return path
     raise RuntimeError("no chromium on PATH: bash scripts/test.sh installs it")
+
+
+def headless(chromium, profile):
+    """The command line of a headless Chromium with a profile of its own,
+    which reaches out to nothing."""
+    command = [chromium, "--headless", "--disable-gpu", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    return command
+
+
+def program_and_sample():
+    """zobekutl and the sample door directory from the command line, which
+    ctest gives; taken off it, for unittest."""
+    zobekutl = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
+    sample = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
+    return zobekutl, sample
+
+
+def sample_door(sample, prefix):
+    """A scratch folder holding a copy of the sample door directory: the
+    folder, the door directory and where its site goes."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    door, site = os.path.join(work, "door"), os.path.join(work, "site")
+    shutil.copytree(sample, door)
+    return work, door, site

@@ -24,10 +24,10 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_helpers import DomReader, ad_record, find_chromium  # noqa: E402
+from web_helpers import DomReader, ad_record, find_chromium, headless  # noqa: E402
+from web_helpers import program_and_sample, sample_door  # noqa: E402
 
-ZOBEKUTL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
-SAMPLE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
+ZOBEKUTL, SAMPLE = program_and_sample()
 ATOM = "{http://www.w3.org/2005/Atom}"
 SITEMAP = "{http://www.sitemaps.org/schemas/sitemap/0.9}"
 RECORD = 470
@@ -88,10 +88,7 @@ class WebSiteBrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.chromium = find_chromium()
-        cls.work = tempfile.mkdtemp(prefix="zobek-site-")
-        cls.door = os.path.join(cls.work, "door")
-        cls.site = os.path.join(cls.work, "site")
-        shutil.copytree(SAMPLE, cls.door)
+        cls.work, cls.door, cls.site = sample_door(SAMPLE, "zobek-site-")
         # 10,000 ads over the twenty categories; one of them says zeppelin.
         for category in range(1, 21):
             ads = board_ads(category, 500)
@@ -117,12 +114,7 @@ class WebSiteBrowserTest(unittest.TestCase):
         assert done.returncode == 0, done.stderr.decode(errors="replace")
 
     def chromium_run(self, *args):
-        profile = tempfile.mkdtemp(dir=self.work)
-        command = [self.chromium, "--headless", "--disable-gpu", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", "--user-data-dir=" + profile]
-        if os.geteuid() == 0:
-            command.append("--no-sandbox")
+        command = headless(self.chromium, tempfile.mkdtemp(dir=self.work))
         done = subprocess.run(command + list(args), stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
