@@ -27,8 +27,7 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 for n in 1000 100000 1000000; do "$report" web "$n"; done
 for n in 100000 1000000; do "$report" web-again "$n"; done
 cmake --build build-bench -j4 --target zobekutl >/dev/null
-python3 bench/web_search_bench.py build-bench/zobekutl 1000000
-python3 bench/web_search_bench.py build-bench/zobekutl 1000000 bubu
+python3 bench/web_search_bench.py build-bench/zobekutl 1000000 zebra bubu
 "$report" net-export 10000
 "$report" net-import 10000
 "$report" flood 20

@@ -4,12 +4,13 @@ next to its yardstick, the same browser loading the same index page with
 no query. Prints one row of the speed table; the page's own measure, from
 the search's start to its first result shown, is in the row's name.
 
-    python3 bench/web_search_bench.py ZOBEKUTL N [WORD]
+    python3 bench/web_search_bench.py ZOBEKUTL N [WORD...]
 
 The board's words come from a vocabulary of 4,000 made-up words, drawn as
 a real board's are (a few common, most rare); one ad in 10,000 holds the
 word zebra, the default query. Runs alternate with the yardstick."""
 
+import datetime
 import functools
 import http.server
 import os
@@ -44,6 +45,8 @@ def make_board(door, ads):
     words = vocabulary(rng)
     weights = [1.0 / (rank + 1) for rank in range(len(words))]
     per_category = ads // 20
+    # Placed today, so that no day limit of the sample's categories drops one.
+    today = datetime.date.today().strftime("%Y%m%d").encode()
     for category in range(1, 21):
         out = bytearray()
         for i in range(per_category):
@@ -51,7 +54,7 @@ def make_board(door, ads):
             lines = [" ".join(drawn[k:k + 5]).encode()[:60] for k in (0, 5, 10)]
             if (category * per_category + i) % 10000 == 5000:
                 lines.append(b"a zebra for sale")
-            out += ad_record(b"CALLER %d" % (i % 997), b"20261201", drawn[0].upper().encode()[:20],
+            out += ad_record(b"CALLER %d" % (i % 997), today, drawn[0].upper().encode()[:20],
                              lines, b"%d" % (i % 500))
         with open(os.path.join(door, "AD%02d.dat" % category), "wb") as f:
             f.write(out)
@@ -74,7 +77,7 @@ def chromium_dom(chromium, work, url):
 
 def main():
     zobekutl, ads = os.path.abspath(sys.argv[1]), int(sys.argv[2])
-    word = sys.argv[3] if len(sys.argv) > 3 else "zebra"
+    words = sys.argv[3:] or ["zebra"]
     chromium = find_chromium()
     work = tempfile.mkdtemp(prefix="zobek-search-bench-", dir=os.environ.get("TMPDIR"))
     try:
@@ -86,23 +89,24 @@ def main():
             ("127.0.0.1", 0), functools.partial(Quiet, directory=site))
         threading.Thread(target=server.serve_forever, daemon=True).start()
         base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-        job, yard, in_page = [], [], []
-        for run in range(RUNS):
-            for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
-                if turn == 0:
-                    took, dom = chromium_dom(chromium, work, base + "?q=" + word)
-                    found = re.search(r'data-search-ms="([0-9]+)"', dom)
-                    if not found or 'href="ad/' not in dom:
-                        sys.exit("search: no result for " + word)
-                    job.append(took)
-                    in_page.append(int(found.group(1)))
-                else:
-                    yard.append(chromium_dom(chromium, work, base)[0])
+        for word in words:
+            job, yard, in_page = [], [], []
+            for run in range(RUNS):
+                for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
+                    if turn == 0:
+                        took, dom = chromium_dom(chromium, work, base + "?q=" + word)
+                        found = re.search(r'data-search-ms="([0-9]+)"', dom)
+                        if not found or 'href="ad/' not in dom:
+                            sys.exit("search: no result for " + word)
+                        job.append(took)
+                        in_page.append(int(found.group(1)))
+                    else:
+                        yard.append(chromium_dom(chromium, work, base)[0])
+            j, y = statistics.median(job), statistics.median(yard)
+            print("| search box, first result in Chromium (%d ms in the page), \"%s\" | %d "
+                  "| %.3f s | page load %.3f s | %.2f | - |"
+                  % (statistics.median(in_page), word, ads, j, y, j / y), flush=True)
         server.shutdown()
-        j, y = statistics.median(job), statistics.median(yard)
-        print("| search box, first result in Chromium (%d ms in the page), \"%s\" | %d | %.3f s "
-              "| page load %.3f s | %.2f | - |" % (statistics.median(in_page), word, ads, j, y,
-                                                  j / y))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
