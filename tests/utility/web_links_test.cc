@@ -203,7 +203,9 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
     }
     EXPECT_EQ(names, c.files);
     urls.push_back(c.urls);
-    if (urls.size() >= 3 && urls[urls.size() - 3] == c.urls) EXPECT_EQ(rewritten, 0);
+    if (urls.size() >= 3 && urls[urls.size() - 3] == c.urls) {
+      EXPECT_EQ(rewritten, 0);
+    }
     if (c.files.size() == 1) continue;
     // Each part holds three at most, all of them in order, and the index
     // names the parts.
