@@ -453,7 +453,9 @@ int web_case(int64_t ads, bool again) {
     return export_web(platform, dir, options, log) == kUtilityDone;
   };
   Pairing p;
-  p.runs = std::max(3, runs_for(ads) / 2);
+  // A pair at a million ads takes minutes (a million pages written, copied
+  // and removed again): one pair there.
+  p.runs = ads >= 1000000 ? 1 : std::max(3, runs_for(ads) / 2);
   std::string yardstick_site = site;
   if (!again) {
     // Each run into a new folder; the yardstick copies a site made once.

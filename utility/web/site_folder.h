@@ -26,6 +26,7 @@
 // site has one level of subfolders, made by make_subfolder.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,11 @@ class SiteFolder {
   // kFailed set *error to one line for the sysop, with the system's reason
   // where a call failed.
   Start begin(std::string* error);
+
+  // Room for the names of about that many files, made at once: growing
+  // the list of a million names step by step would hold it twice over for
+  // a moment.
+  void expect_files(int64_t files) { names_.reserve(static_cast<size_t>(std::max<int64_t>(files, 0))); }
 
   // Makes sure the working copy has the subfolder `name`.
   bool make_subfolder(std::string_view name, std::string* error);
