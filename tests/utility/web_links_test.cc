@@ -224,6 +224,20 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
   }
 }
 
+TEST_F(WebExportTest, EveryPageIsInTheBoardsLanguage) {
+  add_ads(1, {web_ad("BIKE", "20261220")});
+  for (const std::string lang : {"", "de-CH"}) {
+    SCOPED_TRACE(lang);
+    options.lang = lang;
+    const std::string list = site_after_run("category-01.html");
+    const std::string expected = "<html lang=\"" + (lang.empty() ? "en" : lang) + "\">";
+    for (const std::string& page : {list, site(ad_links(list).at(0)), site("index.html"),
+                                    site("404.html")}) {
+      EXPECT_NE(page.find(expected), std::string::npos);
+    }
+  }
+}
+
 TEST_F(WebExportTest, AReExportRewritesOnlyWhatChanged) {
   std::vector<AdRecord> ads;
   for (int i = 0; i < 60; ++i) ads.push_back(web_ad("AD " + zero_padded(i, 3), "20261219"));
