@@ -210,6 +210,32 @@ class WebSiteBrowserTest(unittest.TestCase):
         # What the index holds is shown as text.
         self.assertEqual(page.all("b"), [])
 
+    def test_a_word_file_in_parts_gives_the_same_results(self):
+        # The export cuts a word file past 256 KB; cut this one smaller, at
+        # line ends, as it would.
+        whole = os.path.join(self.site, "search", "w-ca.txt")
+        with open(whole) as f:
+            lines = f.read().splitlines(keepends=True)
+        before = self.dom("index.html?q=cable")
+        count = "".join(e[2] for e in before.all("p", "count"))
+        links = [e[1]["href"] for e in before.all("a") if e[1].get("href", "").startswith("ad/")]
+        parts = [lines[i:i + 25] for i in range(0, len(lines), 25)]
+        self.assertGreater(len(parts), 3)
+        try:
+            for number, part in enumerate(parts):
+                name = "w-ca.txt" if number == 0 else "w-ca-%d.txt" % number
+                with open(os.path.join(self.site, "search", name), "w") as f:
+                    f.write("".join(part))
+            after = self.dom("index.html?q=cable")
+            self.assertEqual("".join(e[2] for e in after.all("p", "count")), count)
+            self.assertEqual([e[1]["href"] for e in after.all("a")
+                              if e[1].get("href", "").startswith("ad/")], links)
+        finally:
+            for number in range(1, len(parts)):
+                os.remove(os.path.join(self.site, "search", "w-ca-%d.txt" % number))
+            with open(whole, "w") as f:
+                f.write("".join(lines))
+
     def test_without_script_the_box_is_a_link_to_the_categories(self):
         # The index as a browser without script has it: the script never
         # runs. (Chromium's dump of the DOM needs script itself.)

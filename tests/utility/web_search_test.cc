@@ -92,12 +92,12 @@ TEST_F(WebSearchTest, WordsThatWaitOnTheDiskGiveTheSameIndex) {
   }
   // The index in memory, and through scratch files a few hundred bytes
   // long; the second time over a working copy that holds the first.
-  const auto build = [&](size_t limit) {
+  const auto build = [&](size_t limit, size_t part) {
     std::string error, warning;
     SiteFolder folder(posix_file_system(), out.file("site"));
     EXPECT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
     EXPECT_TRUE(folder.make_subfolder(kSearchFolder, &error)) << error;
-    SearchIndex index(folder, limit);
+    SearchIndex index(folder, limit, part);
     index.start_category(CategoryView{1, "@X0EFOR SALE", "@X0E"});
     for (int i = 2499; i >= 0; --i) {
       const std::string id = "00000000-0000-8000-8000-" + zero_padded(i, 12);
@@ -107,15 +107,32 @@ TEST_F(WebSearchTest, WordsThatWaitOnTheDiskGiveTheSameIndex) {
     EXPECT_TRUE(folder.commit(&error, &warning)) << error;
     return search_files();
   };
-  const auto in_memory = build(4 << 20);
+  const auto in_memory = build(4 << 20, kWordPart);
   EXPECT_TRUE(in_memory.count("search/a-1-2.txt"));  // places 2000 to 2500
   EXPECT_EQ(occurrences(in_memory.at("search/w-wo.txt"), "\n"), 2500);
   for (size_t limit : {300, 5000}) {
     SCOPED_TRACE(limit);
-    const auto spilled = build(limit);
+    const auto spilled = build(limit, kWordPart);
     EXPECT_EQ(spilled, in_memory);
     EXPECT_FALSE(out.exists("site/search/w-wo.part")) << "scratch files are not the site's";
     EXPECT_FALSE(out.exists("site.zobek-new/search/w-wo.part"));
+  }
+
+  // Cut into parts of about 1000 bytes, at line ends, in the same order,
+  // whether the words waited on the disk or not.
+  for (size_t limit : {size_t{300}, size_t{4} << 20}) {
+    SCOPED_TRACE(limit);
+    const auto parts = build(limit, 1000);
+    std::string joined;
+    int count = 0;
+    for (int part = 0; parts.count(word_part_file("wo", part)) > 0; ++part, ++count) {
+      const std::string& bytes = parts.at(word_part_file("wo", part));
+      EXPECT_EQ(bytes.back(), '\n') << part;
+      EXPECT_LT(bytes.size(), 1000u + 20u) << part;
+      joined += bytes;
+    }
+    EXPECT_EQ(joined, in_memory.at("search/w-wo.txt"));
+    EXPECT_GT(count, 30);
   }
 }
 

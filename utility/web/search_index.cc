@@ -17,10 +17,6 @@ bool word_byte(char c) {
 
 bool letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string words_file(const std::string& bucket) {
-  return std::string(kSearchFolder) + "/w-" + bucket + ".txt";
-}
-
 std::string scratch_file(const std::string& bucket) {
   return std::string(kSearchFolder) + "/w-" + bucket + ".part";
 }
@@ -102,22 +98,75 @@ bool SearchIndex::spill(std::string* error) {
   return true;
 }
 
+namespace {
+
+// A word file cut into parts of about kWordPart bytes at line ends:
+// w-XX.txt, w-XX-1.txt, w-XX-2.txt, ... The lines come in the order the
+// results are shown, so a query of one word shows its first results from
+// the first part.
+class WordParts {
+ public:
+  WordParts(SiteFolder& site, std::string bucket, size_t part_size)
+      : site_(site), bucket_(std::move(bucket)), part_size_(part_size) {}
+
+  bool add(std::string_view lines, std::string* error) {
+    while (!lines.empty()) {
+      if (file_ == nullptr) {
+        file_ = site_.open_file(word_part_file(bucket_, part_), error);
+        if (file_ == nullptr) return false;
+        in_part_ = 0;
+      }
+      // Up to the first line end at or past the part's size, or all of it.
+      size_t take = lines.size();
+      if (in_part_ + lines.size() > part_size_) {
+        const size_t end = lines.find('\n', part_size_ > in_part_ ? part_size_ - in_part_ - 1 : 0);
+        if (end != std::string_view::npos) take = end + 1;
+      }
+      if (!file_->add(lines.substr(0, take), error)) return false;
+      in_part_ += take;
+      const bool line_ended = lines[take - 1] == '\n';
+      lines.remove_prefix(take);
+      if (in_part_ >= part_size_ && line_ended && !close(error)) return false;
+    }
+    return true;
+  }
+  bool finish(std::string* error) { return file_ == nullptr || close(error); }
+
+ private:
+  bool close(std::string* error) {
+    const bool ok = file_->finish(error);
+    file_ = nullptr;
+    ++part_;
+    return ok;
+  }
+
+  SiteFolder& site_;
+  std::string bucket_;
+  size_t part_size_;
+  std::unique_ptr<SiteFile> file_;
+  size_t in_part_ = 0;
+  int part_ = 0;
+};
+
+}  // namespace
+
+std::string word_part_file(const std::string& bucket, int part) {
+  return std::string(kSearchFolder) + "/w-" + bucket +
+         (part == 0 ? std::string() : "-" + std::to_string(part)) + ".txt";
+}
+
 bool SearchIndex::finish(std::string* error) {
   for (const std::string& bucket : spilled_) held_.try_emplace(bucket);
   for (auto& [bucket, lines] : held_) {
-    if (spilled_.count(bucket) == 0) {
-      if (!site_.write_file(words_file(bucket), lines, error)) return false;
-    } else {
-      // What waited on the disk first, then what is held.
-      std::unique_ptr<SiteFile> file = site_.open_file(words_file(bucket), error);
-      if (file == nullptr ||
-          !site_.read_scratch(scratch_file(bucket),
-                              [&](std::string_view piece) { return file->add(piece, error); },
-                              error) ||
-          !file->add(lines, error) || !file->finish(error)) {
-        return false;
-      }
+    // What waited on the disk first, then what is held.
+    WordParts parts(site_, bucket, part_size_);
+    if (spilled_.count(bucket) > 0 &&
+        !site_.read_scratch(scratch_file(bucket),
+                            [&](std::string_view piece) { return parts.add(piece, error); },
+                            error)) {
+      return false;
     }
+    if (!parts.add(lines, error) || !parts.finish(error)) return false;
     std::string().swap(lines);
   }
   held_.clear();

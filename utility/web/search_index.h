@@ -9,7 +9,10 @@
 //                       others): word in lower case, the ad's category C
 //                       and its place K in the category counted from the
 //                       oldest ad, so that new ads leave the others'
-//                       places alone
+//                       places alone. In the order results are shown, and
+//                       past kWordPart bytes cut at a line end into
+//                       w-XX-1.txt, w-XX-2.txt, ..., so that a common word
+//                       shows its first results from the first part
 //   search/a-C-N.txt    "K<TAB>id<TAB>title<TAB>price<TAB>date" lines for
 //                       the ads of category C whose K / 1000 is N
 //   search/categories.txt  "C<TAB>name" lines
@@ -34,6 +37,10 @@ namespace zobek {
 
 inline constexpr const char* kSearchFolder = "search";
 inline constexpr int64_t kAdsPerSearchChunk = 1000;
+inline constexpr size_t kWordPart = 256 * 1024;
+
+// "search/w-ab.txt" for part 0, "search/w-ab-2.txt" for part 2.
+std::string word_part_file(const std::string& bucket, int part);
 
 // The words of a text as the index and the script take them: runs of
 // ASCII letters and digits and of characters beyond ASCII, ASCII in lower
@@ -45,8 +52,9 @@ std::string search_bucket(std::string_view word);
 
 class SearchIndex {
  public:
-  explicit SearchIndex(SiteFolder& site, size_t held_limit = 1 << 20)
-      : site_(site), held_limit_(held_limit) {}
+  explicit SearchIndex(SiteFolder& site, size_t held_limit = 1 << 20,
+                       size_t part_size = kWordPart)
+      : site_(site), held_limit_(held_limit), part_size_(part_size) {}
 
   // The category's ads follow, newest first.
   void start_category(const CategoryView& category);
@@ -62,6 +70,7 @@ class SearchIndex {
 
   SiteFolder& site_;
   size_t held_limit_;
+  size_t part_size_;
   int category_ = 0;
   std::string categories_;
   int64_t chunk_ = -1;

@@ -71,44 +71,79 @@ constexpr const char* kScript = R"js("use strict";
     results.appendChild(element("p", message, "count"));
   }
 
+  // The ads of the word files' lines that a word of the query begins, part
+  // by part (w-XX.txt, w-XX-1.txt, ... until one is missing), each part's
+  // handed to onPart in the order results are shown.
+  function matches(w, onPart) {
+    var part = 0;
+    function next() {
+      var path = "search/w-" + bucket(w) + (part > 0 ? "-" + part : "") + ".txt";
+      return get(path).then(function (text) {
+        if (!text) return null;
+        var found = [];
+        lines(text).forEach(function (l) {
+          var tab = l.indexOf("\t");
+          if (tab >= w.length && l.lastIndexOf(w, 0) === 0) found.push(l.slice(tab + 1));
+        });
+        onPart(found);
+        part += 1;
+        return next();
+      });
+    }
+    return next();
+  }
+
+  var searches = 0;
   function find(query) {
+    var search = ++searches;
     var started = performance.now();
+    var timed = false;
     var ws = words(query);
     if (ws.length === 0) {
       show("Type a word of two letters or more.");
       return;
     }
     show("Searching\u2026");
-    Promise.all(ws.map(function (w) { return get("search/w-" + bucket(w) + ".txt"); }))
-      .then(function (texts) {
-        var found = null;
-        ws.forEach(function (w, i) {
-          var here = new Set();
-          lines(texts[i]).forEach(function (l) {
-            var tab = l.indexOf("\t");
-            if (tab >= w.length && l.lastIndexOf(w, 0) === 0) here.add(l.slice(tab + 1));
-          });
-          if (found === null) {
-            found = here;
-          } else {
-            var both = new Set();
-            found.forEach(function (ad) { if (here.has(ad)) both.add(ad); });
-            found = both;
+    function shown_now(ads, done) {
+      if (search !== searches) return Promise.resolve();
+      return render(ads, done).then(function () {
+        if (!timed) {
+          timed = true;
+          document.body.setAttribute("data-search-ms",
+                                     String(Math.round(performance.now() - started)));
+        }
+      });
+    }
+    var sets = ws.map(function () { return { seen: new Set(), list: [] }; });
+    var early = null;
+    Promise.all(ws.map(function (w, i) {
+      return matches(w, function (found) {
+        found.forEach(function (ad) {
+          if (!sets[i].seen.has(ad)) {
+            sets[i].seen.add(ad);
+            sets[i].list.push(ad);
           }
         });
-        var ads = Array.from(found).map(function (ad) {
-          var dot = ad.indexOf(".");
-          return { category: ad.slice(0, dot), place: Number(ad.slice(dot + 1)) };
-        });
-        ads.sort(function (a, b) {
-          return Number(a.category) - Number(b.category) || b.place - a.place;
-        });
-        return render(ads, started);
+        // One word: its first results as soon as a part holds them.
+        if (ws.length === 1 && early === null && sets[0].list.length >= shown) {
+          early = shown_now(sets[0].list.slice(0, shown), false);
+        }
       });
+    })).then(function () {
+      var ads = sets[0].list.filter(function (ad) {
+        return sets.every(function (set) { return set.seen.has(ad); });
+      });
+      return Promise.resolve(early).then(function () { return shown_now(ads, true); });
+    });
   }
 
-  function render(ads, started) {
-    var first = ads.slice(0, shown);
+  // ads: "C.K" in the order shown; done: all of them, else the first ones
+  // while the search goes on.
+  function render(ads, done) {
+    var first = ads.slice(0, shown).map(function (ad) {
+      var dot = ad.indexOf(".");
+      return { category: ad.slice(0, dot), place: Number(ad.slice(dot + 1)) };
+    });
     var chunks = {};
     first.forEach(function (ad) {
       chunks["search/a-" + ad.category + "-" + Math.floor(ad.place / 1000) + ".txt"] = true;
@@ -124,9 +159,16 @@ constexpr const char* kScript = R"js("use strict";
         });
       });
       while (results.firstChild) results.removeChild(results.firstChild);
-      var total = ads.length === 1 ? "1 ad found" : ads.length + " ads found";
-      if (ads.length > first.length) total += ", the first " + first.length + " shown";
-      results.appendChild(element("p", ads.length === 0 ? "No ad found." : total, "count"));
+      var total;
+      if (!done) {
+        total = "Searching\u2026 the first " + first.length + " shown";
+      } else if (ads.length === 0) {
+        total = "No ad found.";
+      } else {
+        total = ads.length === 1 ? "1 ad found" : ads.length + " ads found";
+        if (ads.length > first.length) total += ", the first " + first.length + " shown";
+      }
+      results.appendChild(element("p", total, "count"));
       var list = element("ol", "", "found");
       first.forEach(function (ad) {
         var f = byAd[ad.category + "." + ad.place];
@@ -142,7 +184,6 @@ constexpr const char* kScript = R"js("use strict";
         list.appendChild(item);
       });
       if (list.firstChild) results.appendChild(list);
-      document.body.setAttribute("data-search-ms", String(Math.round(performance.now() - started)));
     });
   }
 
