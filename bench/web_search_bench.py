@@ -1,8 +1,9 @@
 """The search box of the web export on a board of N ads, in headless
 Chromium over HTTP on loopback: the time to the first result of a query,
 next to its yardstick, the same browser loading the same index page with
-no query. Prints one row of the speed table; the page's own measure, from
-the search's start to its first result shown, is in the row's name.
+no query. Prints a row of the speed table for each word; in its name, how
+long after the page's load the search was done (its first results come no
+later).
 
     python3 bench/web_search_bench.py ZOBEKUTL N [WORD...]
 
@@ -15,7 +16,6 @@ import functools
 import http.server
 import os
 import random
-import re
 import shutil
 import statistics
 import subprocess
@@ -90,22 +90,24 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
         for word in words:
-            job, yard, in_page = [], [], []
+            job, yard = [], []
             for run in range(RUNS):
                 for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
                     if turn == 0:
                         took, dom = chromium_dom(chromium, work, base + "?q=" + word)
-                        found = re.search(r'data-search-ms="([0-9]+)"', dom)
-                        if not found or 'href="ad/' not in dom:
+                        if "data-search-ms" not in dom or 'href="ad/' not in dom:
                             sys.exit("search: no result for " + word)
                         job.append(took)
-                        in_page.append(int(found.group(1)))
                     else:
                         yard.append(chromium_dom(chromium, work, base)[0])
             j, y = statistics.median(job), statistics.median(yard)
-            print("| search box, first result in Chromium (%d ms in the page), \"%s\" | %d "
+            # Chromium's virtual time stands still while the page waits for
+            # the network, so the page's own clock says little; the
+            # difference of the two wall times is what the search took to
+            # its last result, and its first came no later.
+            print("| search box in Chromium, \"%s\" (done %d ms after the page's load) | %d "
                   "| %.3f s | page load %.3f s | %.2f | - |"
-                  % (statistics.median(in_page), word, ads, j, y, j / y), flush=True)
+                  % (word, round((j - y) * 1000), ads, j, y, j / y), flush=True)
         server.shutdown()
     finally:
         shutil.rmtree(work, ignore_errors=True)
