@@ -76,10 +76,11 @@ constexpr const char* kScript = R"js("use strict";
   // handed to onPart in the order results are shown.
   function matches(w, onPart) {
     var part = 0;
+    function path(n) { return "search/w-" + bucket(w) + (n > 0 ? "-" + n : "") + ".txt"; }
     function next() {
-      var path = "search/w-" + bucket(w) + (part > 0 ? "-" + part : "") + ".txt";
-      return get(path).then(function (text) {
+      return get(path(part)).then(function (text) {
         if (!text) return null;
+        get(path(part + 1));  // on its way while this one is read
         var found = [];
         lines(text).forEach(function (l) {
           var tab = l.indexOf("\t");
