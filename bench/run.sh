@@ -16,8 +16,10 @@ default_report=build-bench-default/speed_report
 echo "| case | records | ZOBEK (median) | yardstick (median) | ratio | peak RSS |"
 echo "|---|---|---|---|---|---|"
 for n in 10000 100000 1000000; do "$report" compact "$n"; done
+"$report" compact 10000 20
 "$report" search 1000000
 "$report" search 1000000 20
+"$report" search-newest 1000000
 "$default_report" search 1000000 | sed 's/^| keyword search |/| keyword search, default build |/'
 "$default_report" search 1000000 20 | sed 's/^| keyword search, 20 categories |/| keyword search, 20 categories, default build |/'
 "$report" names 100000 10000

@@ -7,11 +7,17 @@
 //   speed_report compact N   compaction of an ad file of N ads, one in ten
 //                            deleted or expired, against `cp` + `sync FILE`
 //                            (a copy made durable) of the same file
+//   speed_report compact N F  the same over F ad files of N / F ads each,
+//                            every flag raised, against `cp` of the F files
+//                            + `sync` of the copies
 //   speed_report search N [C]  a keyword search through a whole category of
 //                            N ads, page by page, against `cat FILE`; with
 //                            C, through categories 1 to C of N ads each
 //                            (View Ads for all categories), against `cat`
 //                            of the C files
+//   speed_report search-newest N  the same search of one category with the
+//                            kit's list_order = newest: the file read from
+//                            its end, against `cat FILE`
 //   speed_report names N D   the names rebuild of N messages to D recipients
 //                            in random order, against `cat` of MESS.DAT
 //   speed_report names-io N D  the same rebuild's reading of MESS.DAT and its
@@ -53,6 +59,7 @@
 
 #include "bench/bench_support.h"
 #include "door/ads/ad_files.h"
+#include "door/ads/ad_search_order.h"
 #include "door/kit/kit.h"
 #include "platform/platform.h"
 #include "shared/door_dir.h"
@@ -213,15 +220,62 @@ int compact_case(int64_t records) {
   return run_pairs("compaction", records, "cp + sync", p);
 }
 
+// The ad pass over `files` ad files sharing `records` ads: what a board's
+// nightly run does, one folder sync for all of them.
+int compact_files_case(int64_t records, int files) {
+  ScratchDir scratch;
+  std::mt19937 random(1);
+  const int64_t each = records / files;
+  std::string copies;
+  for (int n = 1; n <= files; ++n) {
+    const std::string source = scratch.file("SOURCE" + std::to_string(n) + ".dat");
+    write_records(source, each, [&](int64_t i) { return make_ad(i, random); });
+    copies += " " + scratch.file("COPY" + std::to_string(n) + ".dat");
+  }
+  const DoorDir dir(scratch.path(), &posix_file_system());
+  QuietPlatform platform;
+  UtilityConsole console(platform);
+  Pairing p;
+  p.runs = runs_for(records);
+  p.before_each = [&] {
+    for (int n = 1; n <= files; ++n) {
+      bench::copy_file(scratch.file("SOURCE" + std::to_string(n) + ".dat"),
+                       scratch.file(ad_file_name(n)));
+      bench::remove_file(scratch.file("COPY" + std::to_string(n) + ".dat"));
+    }
+  };
+  p.job = [&] {
+    ExpiryDays expiry{};
+    DeletionFlags flags;
+    flags.bytes.fill(0);
+    for (int n = 1; n <= files; ++n) {
+      expiry[static_cast<size_t>(n)] = 365;
+      flags[n] = 1;
+    }
+    PassContext context{dir, console, platform.free_bytes(""), CivilDate{2026, 12, 21}, {}};
+    int error_ad = 0;
+    return compact_ads(context, expiry, flags, &error_ad) == UtilityError::kNone && flags[1] == 0;
+  };
+  // cp of each file to its copy, then one sync of the copies.
+  std::string cp;
+  for (int n = 1; n <= files; ++n) {
+    cp += "cp " + scratch.file("SOURCE" + std::to_string(n) + ".dat") + " " +
+          scratch.file("COPY" + std::to_string(n) + ".dat") + " && ";
+  }
+  p.yardstick = [&] { return shell(cp + "sync" + copies); };
+  return run_pairs("compaction, " + std::to_string(files) + " files", records, "cp + sync", p);
+}
+
 // Page by page through the whole category, as the browse list does; the
 // number of ads found, -1 when a search failed.
-int64_t search_category(const DoorDir& dir, int category) {
+int64_t search_category(const DoorDir& dir, int category, ListOrder order = ListOrder::kFileOrder) {
   auto page = std::make_unique<AdPage>();
   int32_t position = -1;
   int count = 0;
   int64_t found = 0;
   do {
-    if (search_ads(dir, *page, "", "", "zebra", category, position, count) != DoorError::kNone) {
+    if (search_ads_in_order(dir, order, *page, "", "", "zebra", category, position, count) !=
+        DoorError::kNone) {
       return -1;
     }
     found += count;
@@ -233,7 +287,7 @@ int64_t search_category(const DoorDir& dir, int category) {
 // that number, as View Ads makes it for all categories; their files are
 // names of one file (hard links), so the page cache holds them all and the
 // disk needs room for one.
-int search_case(int64_t records, int categories) {
+int search_case(int64_t records, int categories, ListOrder order = ListOrder::kFileOrder) {
   ScratchDir scratch;
   std::mt19937 random(2);
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return make_ad(i, random); });
@@ -248,12 +302,15 @@ int search_case(int64_t records, int categories) {
   p.runs = categories > 1 ? 5 : 3 * runs_for(records);
   p.job = [&] {
     for (int n = 1; n <= categories; ++n) {
-      const int64_t found = search_category(dir, n);
+      const int64_t found = search_category(dir, n, order);
       if (found < 0 || (found == 0 && records >= 10000)) return false;
     }
     return true;
   };
   p.yardstick = [&] { return shell("cat " + files + " > /dev/null"); };
+  if (order == ListOrder::kNewestFirst) {
+    return run_pairs("keyword search, newest first", records, "cat", p);
+  }
   if (categories == 1) return run_pairs("keyword search", records, "cat", p);
   return run_pairs("keyword search, " + std::to_string(categories) + " categories",
                    records * categories, "cat", p);
@@ -333,7 +390,8 @@ int names_io_case(int64_t messages, int64_t recipients) {
       if (got < 0) return false;
       if (got == 0) break;
       for (int64_t i = 0; i < got && n + i < recipients; ++i) {
-        if (!names.add(entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
+        if (!names.add(
+                entry_of_message(run.data() + static_cast<size_t>(i) * kMessageRecordSize))) {
           return false;
         }
       }
@@ -346,9 +404,9 @@ int names_io_case(int64_t messages, int64_t recipients) {
                recipients * static_cast<int64_t>(kNameRecordSize);
   };
   p.yardstick = [&] { return shell("cat " + mess + " > /dev/null"); };
-  return run_pairs("names rebuild's reading and writing alone, " + std::to_string(recipients) +
-                       " recipients",
-                   messages, "cat", p);
+  return run_pairs(
+      "names rebuild's reading and writing alone, " + std::to_string(recipients) + " recipients",
+      messages, "cat", p);
 }
 
 int flood_case(int64_t megabytes) {
@@ -620,12 +678,19 @@ int net_import_case(int64_t records) {
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   const int64_t n = argc > 2 ? std::atoll(argv[2]) : 0;
-  if (what == "compact" && n > 0) return zobek::compact_case(n);
+  if (what == "compact" && n > 0) {
+    const int files = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (files == 1) return zobek::compact_case(n);
+    if (files > 1 && files <= zobek::kCategoryCount) return zobek::compact_files_case(n, files);
+  }
   if (what == "search" && n > 0) {
     const int categories = argc > 3 ? std::atoi(argv[3]) : 1;
     if (categories >= 1 && categories <= zobek::kCategoryCount) {
       return zobek::search_case(n, categories);
     }
+  }
+  if (what == "search-newest" && n > 0) {
+    return zobek::search_case(n, 1, zobek::ListOrder::kNewestFirst);
   }
   if (what == "web" && n > 0) return zobek::web_case(n, false);
   if (what == "web-again" && n > 0) return zobek::web_case(n, true);
@@ -639,7 +704,8 @@ int main(int argc, char** argv) {
   if (what == "net-export" && n > 0) return zobek::net_export_case(n);
   if (what == "net-import" && n > 0) return zobek::net_import_case(n);
   zobek::bench::print_error(
-      "usage: speed_report compact N | search N [CATEGORIES] | names N RECIPIENTS | "
+      "usage: speed_report compact N [FILES] | search N [CATEGORIES] | search-newest N | "
+      "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
       "web N | web-again N | net-export N | net-import N | flood MB\n");
   return 2;

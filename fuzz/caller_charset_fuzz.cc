@@ -3,7 +3,8 @@
 //
 // Properties: the decoder gives the same bytes however its input is split,
 // down to one byte a read; it never loses or invents an ASCII byte (a
-// malformed sequence is dropped, the byte that cut it short is kept; the
+// malformed sequence or a character CP437 lacks becomes kRefusedCharacter,
+// the byte that cut a sequence short is kept; the
 // C1 CSI and SS3 become ESC "[" and ESC "O" for the key decoder); every
 // CP437 text goes out as valid UTF-8 and comes back as it was.
 #include <cstdint>
@@ -18,10 +19,11 @@
 namespace zobek::fuzz {
 namespace {
 
+// The ASCII bytes but the mark of a refused character.
 std::string ascii_of(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
-    if (static_cast<uint8_t>(c) < 128) out.push_back(c);
+    if (static_cast<uint8_t>(c) < 128 && c != kRefusedCharacter) out.push_back(c);
   }
   return out;
 }

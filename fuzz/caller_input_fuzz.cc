@@ -1,8 +1,11 @@
 // The decoder of the caller's bytes into the door's keys.
 //
 // Read as a key script (key_script.h), the input gives the bytes of keys
-// and what they are: each escape sequence is one key without a character
-// (kNoCharacterKey) and no byte of it, a letter above all, is a key; the
+// and what they are: each escape sequence is one key and no byte of it, a
+// letter above all, is a key: Left, Right, Home and End (final D, C, H, F)
+// and the VT220 forms ESC "[" n "~" of Home, End and Delete are the editing
+// keys, every other sequence is a key without a character
+// (kNoCharacterKey); the
 // Escape key is 27; Enter is one 13 whichever line end the terminal sends
 // (CR, CR LF, CR NUL, LF); DEL is Backspace; a 255, which the kit uses for
 // "no key in time", is dropped; every other byte is a key of its own; the
@@ -22,6 +25,23 @@
 namespace zobek::fuzz {
 namespace {
 
+// The key of a CSI or SS3 sequence, by the rule above.
+uint8_t sequence_key(const std::string& sequence) {
+  if (sequence.empty()) return kNoCharacterKey;
+  const char f = sequence.back();
+  if (f == 'D') return kLeftKey;
+  if (f == 'C') return kRightKey;
+  if (f == 'H') return kHomeKey;
+  if (f == 'F') return kEndKey;
+  if (f != '~' || sequence[0] != '[') return kNoCharacterKey;
+  const std::string parameters = sequence.substr(1, sequence.size() - 2);
+  const std::string number = parameters.substr(0, parameters.find(';'));
+  if (number == "1" || number == "7") return kHomeKey;
+  if (number == "4" || number == "8") return kEndKey;
+  if (number == "3") return kDeleteKey;
+  return kNoCharacterKey;
+}
+
 // The keys the events stand for, by the rules above.
 std::string expected_keys(const KeyScript& script) {
   std::string keys;
@@ -35,7 +55,7 @@ std::string expected_keys(const KeyScript& script) {
       continue;
     }
     if (e.kind == KeyEvent::kSequence) {
-      keys.push_back(static_cast<char>(kNoCharacterKey));
+      keys.push_back(static_cast<char>(sequence_key(e.sequence)));
       continue;
     }
     const uint8_t b = e.byte;

@@ -54,8 +54,11 @@ void check(std::string_view bytes, uint8_t fail_at) {
   ExpiryDays days{};
   FUZZ_CHECK(read_expiry_days(file.dir(), &days) == UtilityError::kNone, "utility error");
   for (int i = 1; i <= kCategoryCount; ++i) {
-    FUZZ_CHECK(days[i] >= 0 && days[i] <= 365, "days " + std::to_string(days[i]));
-    if (static_cast<size_t>(i) > lines) FUZZ_CHECK(days[i] == 0, "days without a line");
+    const DayLimit& limit = days[static_cast<size_t>(i)];
+    FUZZ_CHECK(limit.days >= 0 && limit.days <= 365, "days " + std::to_string(limit.days));
+    if (static_cast<size_t>(i) > lines) {
+      FUZZ_CHECK(limit.days == 0 && !limit.suspect, "days without a line");
+    }
   }
 
   // Every line end CR LF: a CR before each LF that had none.

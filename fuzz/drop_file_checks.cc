@@ -46,6 +46,13 @@ void check_text_drop_file(const char* file, DropFileParser parse, std::string_vi
     const std::string& n = p->caller.name;
     FUZZ_CHECK(!n.empty() && !blank_or_control(n.front()) && !blank_or_control(n.back()),
                name + ": caller name \"" + shown(n) + "\"");
+    // A name is only a name: no control byte and no 8-bit CSI or OSC is left
+    // in it (the other bytes from 128 to 159 are CP437 letters).
+    for (const char ch : n) {
+      const auto c = static_cast<unsigned char>(ch);
+      FUZZ_CHECK(c >= 32 && c != 127 && c != 0x9b && c != 0x9d,
+                 name + ": a control byte in the caller name \"" + shown(n) + "\"");
+    }
     FUZZ_CHECK(p->caller.minutes_left >= 1 && p->caller.minutes_left <= 1440,
                name + ": " + described(*p));
   }

@@ -7,7 +7,9 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
   size_t i = 0;
   auto next = [&] { return i < size ? data[i++] : uint8_t{0}; };
   auto out = [&](const std::string& bytes) { s.segments.back() += bytes; };
-  auto event = [&](KeyEvent::Kind kind, uint8_t byte = 0) { s.events.push_back({kind, byte}); };
+  auto event = [&](KeyEvent::Kind kind, uint8_t byte = 0, std::string sequence = "") {
+    s.events.push_back({kind, byte, std::move(sequence)});
+  };
   auto final_byte = [&] { return static_cast<char>(0x40 + next() % 63); };
   while (i < size) {
     const uint8_t t = next();
@@ -20,7 +22,7 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
         // ESC "[[" opens the console's F-keys, not a sequence ending in "[".
         if (params.empty() && f == '[') f = 'A';
         out("\x1b[" + params + f);
-        event(KeyEvent::kSequence);
+        event(KeyEvent::kSequence, 0, "[" + params + f);
         // Digits, ";", digits and "R" are a cursor-position report too.
         const size_t semicolon = params.find(';');
         auto number = [](const std::string& t) { return t.size() <= 4 && digits(t); };
@@ -32,10 +34,12 @@ KeyScript build_key_script(const uint8_t* data, size_t size, const std::string& 
         }
         break;
       }
-      case 0xF1:
-        out(std::string("\x1bO") + final_byte());
-        event(KeyEvent::kSequence);
+      case 0xF1: {
+        const std::string sequence = std::string("O") + final_byte();
+        out("\x1b" + sequence);
+        event(KeyEvent::kSequence, 0, sequence);
         break;
+      }
       case 0xF2:
         out(std::string("\x1b[[") + static_cast<char>('A' + next() % 5));
         event(KeyEvent::kSequence);

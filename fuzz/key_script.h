@@ -33,6 +33,8 @@ struct KeyEvent {
   // kDropped: bytes that make no key at all (a sequence too long for one).
   enum Kind { kByte, kEscape, kSequence, kDropped } kind = kByte;
   uint8_t byte = 0;  // kByte
+  // kSequence of tokens 0xF0 and 0xF1: the sequence's bytes after the ESC.
+  std::string sequence;
 };
 
 struct KeyScript {

@@ -6,13 +6,15 @@
 // the board's log), quoting at most a short start of what it found; every
 // value read is within its bounds; the same settings come from the file
 // with CR LF line ends and with its letters in the other case, since names
-// and words are matched ignoring case.
+// and words are matched ignoring case; the utility's reader of date_format
+// alone reads the date format the door reads.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "door/kit/kit_config.h"
 #include "fuzz/fuzz_check.h"
+#include "utility/common/kit_dates.h"
 
 namespace zobek::fuzz {
 namespace {
@@ -33,7 +35,8 @@ bool same(const KitConfig& a, const KitConfig& b) {
   return a.caller == b.caller && a.caller_line == b.caller_line && a.socket == b.socket &&
          a.drop_file == b.drop_file && a.caller_name == b.caller_name &&
          a.caller_charset == b.caller_charset && a.local_graphics == b.local_graphics &&
-         a.keyboard_timeout == b.keyboard_timeout;
+         a.keyboard_timeout == b.keyboard_timeout && a.date_format == b.date_format &&
+         a.list_order == b.list_order;
 }
 
 size_t line_count(std::string_view text) {
@@ -86,10 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobek::fuzz;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Parsed p = parsed(text);
-  if (p.ok)
+  if (p.ok) {
     check_values(p.config);
-  else
+    // The utility, which reads the date format alone, reads the same one.
+    zobek::DateFormat format = zobek::DateFormat::kMdy;
+    std::string error;
+    FUZZ_CHECK(zobek::parse_kit_date_format(text, "zobek.cfg", &format, &error) &&
+                   format == p.config.date_format,
+               "the utility reads date_format " + std::string(zobek::date_format_word(format)) +
+                   " " + shown(error) + ", the door " +
+                   zobek::date_format_word(p.config.date_format));
+  } else {
     check_error(p, text);
+  }
   const Parsed crlf = parsed(replaced(text, "\n", "\r\n"));
   FUZZ_CHECK(crlf.ok == p.ok && same(crlf.config, p.config) && crlf.error == p.error,
              "with CR LF: " + shown(crlf.error) + " / as written: " + shown(p.error));

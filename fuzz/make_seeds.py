@@ -144,6 +144,9 @@ def seeds_drop_files():
     write("door32_sys", "telnet", DOOR32_SYS)
     write("door32_sys", "local-lf", DOOR32_LOCAL)
     write("door32_sys", "eof-marker", DOOR32_SYS + "\x1aJUNK")
+    write("door32_sys", "escaped-name",
+          crlf("2", "5", "38400", "Demo BBS", "17",
+               "\x1b]0;OWNED\x07\x1b[5mJANE\x9b2J \x85ROE\x1b[0m", "JR", "100", "60", "1", "3"))
     write("door_sys", "gap-52-lines", door_sys())
     write("door_sys", "twenty-lines", crlf(*door_sys().split("\r\n")[:20]))
     write("door_sys", "no-ansi-no-alias", door_sys(alias="", graphics="NG"))
@@ -165,11 +168,16 @@ def seeds_text_files():
           "caller = socket\nsocket = 5\ndrop_file = door32\ncaller_name = handle\n"
           "caller_charset = auto\nlocal_graphics = no\nkeyboard_timeout = 0\n# end\n")
     write("kit_config", "drop-file-given-instead", DOOR32_SYS)
+    write("kit_config", "dates-and-order",
+          "caller = stdio\r\nDate_Format = DMY\r\nlist_order = newest # lists\r\n")
     # ZOBEK.CNF, CATEGORY.DAT, PEOPLE.FIL: one byte first (chunk shift, failing read)
     write("zobek_cnf", "sample", b"\x00" + sample("ZOBEK.CNF"))
     write("zobek_cnf", "three-lines-lf", b"\x03ZOBEK\nMY BOARD\n\n")
     write("zobek_cnf", "long-name", b"\x05x\r\n" + b"B" * 300 + b"\r\n\r\n365000\r\n")
+    write("zobek_cnf", "suspect-limit", b"\x01x\r\nB\r\n\r\n3-0 days\r\n")
     write("category_dat", "sample", b"\x00" + sample("CATEGORY.DAT"))
+    write("category_dat", "suspect-limits",
+          b"\x02" + b"01 6O,@X0BFOR SALE\r\n02 abc,@X0BWANTED\r\n03 -5,@X0EX\r\n04 1 5,@X0EY\r\n")
     write("category_dat", "odd-lines",
           b"\x02" + crlf("01 30,@X0EFURNITURE", "   02   7,  @X1F  BIKES, CARS  ",
                          "no comma here", "", "04 99999999999,@X0A" + "N" * 40).encode())
@@ -205,6 +213,10 @@ def seeds_streams():
     write("caller_input", "terminal-keys", keys)
     write("caller_input", "pasted-text", b"Solid oak, seats six.\r\nCall after 6pm.\r\n\xf8Q")
     write("caller_input", "raw-sequences-split", bytes([4, 2, 3, 1, 6]) + b"\x1b[A\x1bOB\x1b[3~\x1b[1;5C\x1b")
+    # Left, Home, ESC [ 3 ~ (Delete) and End among typed letters
+    write("caller_input", "editing-keys",
+          b"Zrich" + bytes([0xF0, 0, 8, 0xF0, 0, 4]) + b"u" + bytes([0xF1, 0x06]) +
+          bytes([0xF0, 1, 0x13, 0x3E]) + b"\x13\x04\x01\x05\x07\r")
     write("local_keys", "cursor-and-function-keys",
           b"ab" + bytes([0xF0, 0, 1, 0xF2, 0, 0xF1, 0x10, 0xF0, 2, 0x11, 0x15, 0x3e]) + b"\x7f\xe3\xf4")
     write("local_keys", "cut-short", b"Q" + bytes([0xF5, 4, 0xF6, 0xF3]))
@@ -236,6 +248,12 @@ def seeds_door():
           section("zobek.cfg", "caller = stdio\ndrop_file = door32\ncaller_charset = utf8\n") +
           section("node/DOOR32.SYS", DOOR32_SYS) +
           section("caller", "P1\rKaffeetisch für 5 €\r\r\r\r\r\rSQ".encode("utf-8")))
+    write("door", "pasted-ad-with-accents",
+          section("zobek.cfg", "caller = stdio\ncaller_charset = utf8\n") +
+          section("caller", ("P3\r`<Café Müller, Zürich\r\n555-1234\r\nX1\r\n£40\r\n"
+                             "Fresh coffee and cake,\r\nAsk fr Hans\x1b[D\x1b[D\x1b[D\x1b[D"
+                             "\x1b[D\x1b[Do\r\n\r\nS`>SQ").encode("utf-8")))
+    write("door", "escape-from-the-empty-card", section("caller", "P3\rab\b\b`<\x1b`>`wQ"))
     write("door", "no-ansi-detected",
           section("node/PCBOARD.SYS", pcboard_sys(graphics="N")) +
           section("caller", "`<\x1b[12;40R`>Q"))

@@ -30,6 +30,7 @@ class TrickleFile : public File {
   }
   int64_t size() override { return base_->size(); }
   bool sync() override { return base_->sync(); }
+  void start_sync(int64_t offset, int64_t n) override { base_->start_sync(offset, n); }
   bool truncate(int64_t size) override { return base_->truncate(size); }
   bool close() override { return base_->close(); }
   LockResult lock(int64_t offset, int64_t length, LockMode mode, bool wait) override {

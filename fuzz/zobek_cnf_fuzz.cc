@@ -5,8 +5,11 @@
 //
 // Properties: the lines are the lines the sysop wrote, wherever a chunk
 // ends; the door takes line 2 (at most 80 characters) and wants three
-// lines, the utility takes the day limit of line 4 (0..365) and wants four;
+// lines, the utility takes the day limit of line 4 (0..365, the number its
+// digits form, as the file has always been read; a limit whose digits come
+// in more than one run is suspect) and wants four;
 // a failing read gives each program its error, never another value.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +23,21 @@
 
 namespace zobek::fuzz {
 namespace {
+
+// The digits of the first 128 characters as a number, 365 at most; and
+// whether they come in more than one run.
+int digits_value(std::string_view text, bool* broken) {
+  int value = 0, runs = 0;
+  bool in_run = false;
+  for (char c : text.substr(0, 128)) {
+    const bool digit = c >= '0' && c <= '9';
+    if (digit && !in_run) ++runs;
+    in_run = digit;
+    if (digit) value = std::min(365, value * 10 + (c - '0'));
+  }
+  *broken = runs > 1;
+  return value;
+}
 
 void check(std::string_view bytes, uint8_t fail_at) {
   check_text_reader(bytes);
@@ -35,13 +53,14 @@ void check(std::string_view bytes, uint8_t fail_at) {
   } else {
     FUZZ_CHECK(door == DoorError::kConfig && bbs_name.empty(), "door error");
   }
-  int days = -1;
+  DayLimit days(-1);
   const UtilityError utility = read_utility_config(file.dir(), &days);
   FUZZ_CHECK((utility == UtilityError::kNone) == (lines.size() >= 4),
              "utility: " + std::to_string(lines.size()) + " lines");
   if (utility == UtilityError::kNone) {
-    FUZZ_CHECK(days >= 0 && days <= 365 && days == day_limit_of_text(lines[3]),
-               "expiry " + std::to_string(days) + " of \"" + shown(lines[3]) + "\"");
+    bool broken = false;
+    FUZZ_CHECK(days.days == digits_value(lines[3], &broken) && (!broken || days.suspect),
+               "expiry " + std::to_string(days.days) + " of \"" + shown(lines[3]) + "\"");
   }
 
   // The same with one read failing.
@@ -56,11 +75,12 @@ void check(std::string_view bytes, uint8_t fail_at) {
     FUZZ_CHECK(door_on_failure == door && name_on_failure == bbs_name, "door: another result");
   }
   failing.fail_read(1 + fail_at % 3);
-  int days_on_failure = -1;
+  DayLimit days_on_failure(-1);
   const UtilityError utility_on_failure = read_utility_config(failing.dir(), &days_on_failure);
   if (failing.failed()) {
     FUZZ_CHECK(utility_on_failure == UtilityError::kConfig,
-               "utility: a failed read gave an expiry of " + std::to_string(days_on_failure));
+               "utility: a failed read gave an expiry of " +
+                   std::to_string(days_on_failure.days));
   } else {
     FUZZ_CHECK(utility_on_failure == utility && days_on_failure == days, "utility: another result");
   }

@@ -88,11 +88,8 @@ class File {
   // Starts writing bytes [offset, offset + n) to the disk and returns
   // without waiting for them. Only a hint that lets a long copy overlap its
   // writing to the disk with its work; sync() is still what makes data
-  // durable. By default it does nothing.
-  virtual void start_sync(int64_t offset, int64_t n) {
-    (void)offset;
-    (void)n;
-  }
+  // durable. No default: each file says what it does with it.
+  virtual void start_sync(int64_t offset, int64_t n) = 0;
   // Cuts (or extends with zero bytes) the file to size bytes.
   virtual bool truncate(int64_t size) = 0;
   // Closes; a second call does nothing and returns true. After close every
@@ -166,11 +163,9 @@ class FileSystem {
   virtual bool unlink(const std::string& path) = 0;
   // Forces the folder's entries to the disk: the files created, renamed
   // into or removed from it before the call survive a crash once it has
-  // returned true.
-  virtual bool sync_dir(const std::string& dir) {
-    (void)dir;
-    return true;
-  }
+  // returned true. No default: a file system that claimed durability it
+  // does not give would hide a missing sync from every test.
+  virtual bool sync_dir(const std::string& dir) = 0;
 
   // Why the last call of the file system (not of a File) that failed did
   // so; a look that answered kMissing or kOther leaves its reason too. A

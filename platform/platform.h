@@ -63,6 +63,8 @@ class LocalConsole {
   // Raw bytes typed on the local keyboard (escape sequences of function and
   // cursor keys included), as Transport::read.
   virtual LineStatus read_keys(std::string* out, int64_t timeout_ms) = 0;
+  // The keyboard types UTF-8 (the locale says so), as the screen is drawn.
+  virtual bool keys_utf8() const { return false; }
   // Brings the terminal up to date with the screen.
   virtual void show(const VirtualScreen& screen) = 0;
   // Hides (false) or shows (true) the text cursor.

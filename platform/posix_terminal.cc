@@ -27,8 +27,12 @@ bool locale_is_utf8() {
 
 class TerminalConsole : public LocalConsole {
  public:
-  TerminalConsole() : renderer_(locale_is_utf8()) { raw_ = enter_raw_mode(STDIN_FILENO, true); }
+  TerminalConsole() : utf8_(locale_is_utf8()), renderer_(utf8_) {
+    raw_ = enter_raw_mode(STDIN_FILENO, true);
+  }
   ~TerminalConsole() override { restore(); }
+
+  bool keys_utf8() const override { return utf8_; }
 
   LineStatus read_keys(std::string* out, int64_t timeout_ms) override {
     if (!raw_) raw_ = enter_raw_mode(STDIN_FILENO, true);
@@ -59,6 +63,7 @@ class TerminalConsole : public LocalConsole {
   }
 
  private:
+  bool utf8_;
   TerminalRenderer renderer_;
   bool raw_ = false;
   bool shown_ = false;

@@ -53,6 +53,8 @@ class VirtualScreen {
 
   // 1-based; out-of-range positions give a blank cell.
   const Cell& cell(int x, int y) const;
+  // The colours the next character is drawn in (ch unused).
+  const Cell& pen() const { return pen_; }
 
   // The characters of n cells from (x, y) on one row, as CP437 bytes.
   std::string text(int x, int y, int n) const;

@@ -26,7 +26,14 @@ import sys
 import tempfile
 import time
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(HERE)
+# From the source tree: sample/ and build/zobek beside scripts/. Installed by
+# the package in /usr/share/zobek: the sample beside it, the door on PATH.
+INSTALLED = os.path.isdir(os.path.join(HERE, "sample"))
+SAMPLE = os.path.join(HERE if INSTALLED else TOP, "sample")
+DOOR = (shutil.which("zobek") or "/usr/bin/zobek") if INSTALLED else os.path.join(TOP, "build",
+                                                                                    "zobek")
 
 IAC, DONT, DO, WONT, WILL = 255, 254, 253, 252, 251
 ECHO, SGA, BINARY = 1, 3, 0
@@ -77,8 +84,7 @@ def main():
                     help="loopback port to listen on (0: any free port)")
     ap.add_argument("--ipv6", action="store_true", help="listen on ::1")
     ap.add_argument("--door-dir", help="door directory (default: a copy of sample/)")
-    ap.add_argument("--zobek", default=os.path.join(TOP, "build", "zobek"),
-                    help="the door program (default: build/zobek)")
+    ap.add_argument("--zobek", default=DOOR, help="the door program (default: %(default)s)")
     ap.add_argument("--charset", choices=["cp437", "utf8", "auto"], default="auto",
                     help="caller_charset for the session (default: auto)")
     ap.add_argument("--minutes", type=int, default=60, help="the caller's minutes left")
@@ -94,7 +100,7 @@ def main():
         door_dir = os.path.abspath(args.door_dir)
     else:
         door_dir = tempfile.mkdtemp(prefix="zobek-door.")
-        shutil.copytree(os.path.join(TOP, "sample"), door_dir, dirs_exist_ok=True)
+        shutil.copytree(SAMPLE, door_dir, dirs_exist_ok=True)
         print(f"Door directory: {door_dir}", flush=True)
 
     family, host = (socket.AF_INET6, "::1") if args.ipv6 else (socket.AF_INET, "127.0.0.1")

@@ -106,15 +106,19 @@ std::string deletion_flags_merge_file(int64_t process_id) {
   return "DELTRK." + std::to_string(process_id) + ".TMP";
 }
 
-int64_t merge_file_process(std::string_view name) {
-  constexpr std::string_view kHead = "DELTRK.", kTail = ".TMP";
-  if (name.size() <= kHead.size() + kTail.size() ||
+namespace {
+
+// The process id in a name "DELTRK.<id><tail>" (letter case ignored); -1
+// for any other name.
+int64_t process_in_name(std::string_view name, std::string_view tail) {
+  constexpr std::string_view kHead = "DELTRK.";
+  if (name.size() <= kHead.size() + tail.size() ||
       !same_ignoring_case(name.substr(0, kHead.size()), kHead) ||
-      !same_ignoring_case(name.substr(name.size() - kTail.size()), kTail)) {
+      !same_ignoring_case(name.substr(name.size() - tail.size()), tail)) {
     return -1;
   }
   const std::string_view digits =
-      name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+      name.substr(kHead.size(), name.size() - kHead.size() - tail.size());
   if (digits.size() > 18) return -1;
   int64_t id = 0;
   for (const char c : digits) {
@@ -123,6 +127,10 @@ int64_t merge_file_process(std::string_view name) {
   }
   return id;
 }
+
+}  // namespace
+
+int64_t merge_file_process(std::string_view name) { return process_in_name(name, ".TMP"); }
 
 bool load_deletion_flags_file(const DoorDir& dir, DeletionFlags& flags, FileFailure* failure,
                               FileFailure* repaired) {
@@ -183,13 +191,19 @@ bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
   // Nothing to add: DELTRK.DAT is not touched, so a disk that filled up
   // during the session cannot fail a store that never happens.
   if (!raised) return true;
+  // Whatever stops the merge, the flags wait in the node's own file for the
+  // utility.
+  const auto keep = [&] {
+    keep_raised_flags(dir, loaded, flags);
+    return false;
+  };
   FileHold hold;
-  if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return false;
+  if (!hold_for_write(dir, kDeletionFlagsFile, &hold, failure)) return keep();
   const std::string path = dir.path_of(kDeletionFlagsFile);
   FlagBytes bytes = flags.bytes;
   switch (read_current(dir, path, bytes, failure, repaired)) {
     case Current::kFailed:
-      return false;
+      return keep();
     case Current::kMissing:
       break;
     case Current::kDamaged:
@@ -201,7 +215,81 @@ bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
       }
       break;
   }
-  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure);
+  return replace_through(dir, deletion_flags_merge_file(dir.fs().process_id()), bytes, failure) ||
+         keep();
+}
+
+std::string kept_flags_file(int64_t process_id) {
+  return "DELTRK." + std::to_string(process_id) + ".FLG";
+}
+
+bool is_kept_flags_file(std::string_view name) { return process_in_name(name, ".FLG") >= 0; }
+
+bool keep_raised_flags(const DoorDir& dir, const DeletionFlags& loaded, const DeletionFlags& flags,
+                       FileFailure* failure) {
+  const std::string name = kept_flags_file(dir.fs().process_id());
+  FlagBytes bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = flags.bytes[i] != 0 && loaded.bytes[i] == 0 ? 1 : 0;
+  }
+  // The flags an earlier session of this process kept stay kept.
+  if (dir.exists(name)) {
+    FlagBytes earlier;
+    FileFailure damage;
+    switch (read_current(dir, dir.path_of(name), earlier, failure, &damage)) {
+      case Current::kFailed:
+        return false;
+      case Current::kRead:
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = bytes[i] | earlier[i];
+        break;
+      case Current::kMissing:
+        break;
+      case Current::kDamaged:
+        bytes.fill(1);
+        break;
+    }
+  }
+  // Written in place: a file cut short by a crash is not 22 flags, and such
+  // a kept file raises every flag, which is always safe.
+  const std::string path = dir.path_of(name);
+  std::unique_ptr<File> file = dir.create(name, failure);
+  if (file == nullptr) return false;
+  FileFailure why;
+  bool ok = (file->write_at(0, bytes.data(), bytes.size()) ||
+             fail(&why, path, FileStep::kWrite, file->last_error())) &&
+            (file->sync() || fail(&why, path, FileStep::kSync, file->last_error()));
+  const bool closed = file->close();
+  if (ok && !closed) ok = fail(&why, path, FileStep::kClose, file->last_error());
+  // The new name must reach the disk too.
+  ok = ok && dir.sync_entries(&why);
+  return ok || fail(failure, why);
+}
+
+bool raise_kept_flags(const DoorDir& dir, DeletionFlags* flags, std::vector<std::string>* kept,
+                      FileFailure* failure) {
+  std::vector<std::string> names;
+  if (!dir.list(&names, failure)) return false;
+  for (const std::string& name : names) {
+    if (!is_kept_flags_file(name)) continue;
+    FlagBytes bytes;
+    FileFailure damage;
+    switch (read_current(dir, dir.path_of(name), bytes, failure, &damage)) {
+      case Current::kFailed:
+        return false;
+      case Current::kMissing:
+        continue;  // gone since the listing
+      case Current::kDamaged:
+        bytes.fill(1);
+        break;
+      case Current::kRead:
+        break;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != 0) flags->bytes[i] = 1;
+    }
+    kept->push_back(name);
+  }
+  return true;
 }
 
 bool save_deletion_flags_file(const DoorDir& dir, const DeletionFlags& flags,

@@ -57,10 +57,35 @@ DeletionFlagsLook look_at_deletion_flags_file(const DoorDir& dir, DeletionFlags*
 // `flags` as they stand; a damaged one is taken as all raised (and
 // *repaired says so). The result goes to a temp file of this process
 // (created exclusively, synced) that is renamed over DELTRK.DAT. False on
-// any failure, also when DELTRK.DAT is read-only or cannot be opened.
+// any failure, also when DELTRK.DAT is read-only or cannot be opened; the
+// raised flags are then kept (keep_raised_flags), so that none is lost.
 bool merge_deletion_flags_file(const DoorDir& dir, const DeletionFlags& loaded,
                                const DeletionFlags& flags, FileFailure* failure = nullptr,
                                FileFailure* repaired = nullptr);
+
+// Where a door keeps the flags its session raised when they could not be
+// merged into DELTRK.DAT (its lock was not granted, a step failed): a file
+// of this process alone, "DELTRK.<id>.FLG", of 22 flags, 1 for each flag
+// the session raised. It is made durable (the file and its name), so the
+// flags survive the door's end, a kill or a power cut; the maintenance
+// utility raises them in DELTRK.DAT at its next run and erases the file.
+// A kept file of an earlier session of this process gets the new flags
+// too. False when it could not be written (*failure says why).
+bool keep_raised_flags(const DoorDir& dir, const DeletionFlags& loaded, const DeletionFlags& flags,
+                       FileFailure* failure = nullptr);
+
+// Raises in *flags every flag of every kept file in the directory (a kept
+// file that is not 22 flags of 0 and 1 raises them all) and lists the
+// files' names in *kept. False when the folder cannot be listed or a kept
+// file cannot be read (*failure says why; *flags then holds what was
+// raised so far).
+bool raise_kept_flags(const DoorDir& dir, DeletionFlags* flags, std::vector<std::string>* kept,
+                      FileFailure* failure = nullptr);
+
+// The name of the kept flags of process `process_id`; whether a name is
+// one of that form (letter case ignored).
+std::string kept_flags_file(int64_t process_id);
+bool is_kept_flags_file(std::string_view name);
 
 // Puts a DELTRK.DAT holding exactly the 22 flags in place of the old one
 // (the utility, under its exclusive lock), through DELTRK.TMP. False on any

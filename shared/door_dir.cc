@@ -97,12 +97,17 @@ bool DoorDir::erase(std::string_view name, FileFailure* failure) const {
   return fs_->unlink(path) || fail(failure, path, FileStep::kErase, fs_->last_error());
 }
 
-bool DoorDir::rename(std::string_view from, std::string_view to, FileFailure* failure) const {
+bool DoorDir::rename_entry(std::string_view from, std::string_view to,
+                           FileFailure* failure) const {
   const std::string from_path = path_of(from);
   const std::string to_path = path_of(to);
-  if (!fs_->rename(from_path, to_path)) {
-    return fail(failure, from_path + " -> " + to_path, FileStep::kRename, fs_->last_error());
-  }
+  return fs_->rename(from_path, to_path) ||
+         fail(failure, from_path + " -> " + to_path, FileStep::kRename, fs_->last_error());
+}
+
+bool DoorDir::rename(std::string_view from, std::string_view to, FileFailure* failure) const {
+  if (!rename_entry(from, to, failure)) return false;
+  const std::string to_path = path_of(to);
   // The new name is durable only once the folder itself is on the disk.
   const std::string folder = folder_of(to_path);
   return fs_->sync_dir(folder) || fail(failure, folder, FileStep::kSync, fs_->last_error());

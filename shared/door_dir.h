@@ -80,6 +80,11 @@ class DoorDir {
   // regular file; `from` may be read-only. When only the sync failed the
   // rename has happened, but a crash may still undo it.
   bool rename(std::string_view from, std::string_view to, FileFailure* failure = nullptr) const;
+  // The same rename without the directory's sync: for a run of renames
+  // that one sync_entries makes durable together, before anything relies
+  // on them.
+  bool rename_entry(std::string_view from, std::string_view to,
+                    FileFailure* failure = nullptr) const;
   // Forces the directory's entries to the disk: a file created or erased
   // before the call is there (or gone) after a crash.
   bool sync_entries(FileFailure* failure = nullptr) const;

@@ -6,6 +6,7 @@
 #include "shared/record_store.h"
 #include "shared/records.h"
 #include "shared/text_field.h"
+#include "shared/caller_name.h"
 
 namespace zobek {
 namespace {
@@ -55,11 +56,11 @@ bool add_live_message_name(const DoorDir& dir, std::string_view name, FileFailur
   if (!hold_for_write(dir, kMessageNameFile, &hold, failure)) return false;
   if (dir.exists(kMessageNameFile)) {
     // Never created afresh when it is there but cannot be opened: the other
-    // names' entries would be lost. Both names padded: the stored text
-    // exactly as it stands, blanks added up to 40.
+    // names' entries would be lost. One entry a caller: "Jane Roe" finds
+    // the entry of "JANE ROE".
     int64_t found = -1;
     const auto same_name = [&wanted](const NameBytes& bytes) {
-      return padded(raw_text_field(bytes.data(), kNameWidth)) == wanted;
+      return same_caller(raw_text_field(bytes.data(), kNameWidth), wanted);
     };
     if (!find_live_name_entry(dir, RecordFile::Mode::kReadWrite, same_name, &found, failure)) {
       return false;

@@ -24,8 +24,8 @@ bool find_live_name_entry(const DoorDir& dir, RecordFile::Mode mode,
                           const std::function<bool(const NameBytes&)>& matches, int64_t* found,
                           FileFailure* failure);
 
-// Makes sure MESSNAME.DAT holds a live entry for the name (compared as both
-// stand padded with blanks to 40): appends one when none is there, creating
+// Makes sure MESSNAME.DAT holds a live entry for the name (compared as
+// same_caller compares callers, letter case not counting): appends one when none is there, creating
 // the file when it is missing. The look and the append run under the file's
 // lock, so two nodes adding the same name at once add it once. A file that
 // is there but cannot be opened is a failure, never created afresh. False

@@ -41,8 +41,9 @@ constexpr const char* kFooter =
     "\n"
     "Every run writes its events (start, what each file held before and after,\n"
     "errors, end) to the log, one line each. Without a terminal (from cron) the\n"
-    "run's summary goes to standard output and its errors to standard error, one\n"
-    "line each naming the file, the step that failed and the system's reason.\n"
+    "run's summary goes to standard output (the wait for callers included) and\n"
+    "only what failed or needs a look to standard error, one line each naming the\n"
+    "file, the step that failed and the system's reason.\n"
     "\n"
     "Exit status:\n"
     "  0  the job did all its work (the compaction: every pass succeeded)\n"
@@ -53,14 +54,19 @@ constexpr const char* kFooter =
     "  3  ZOBEK.LCK cannot be created or locked: nothing changed\n"
     "  4  a file could not be read or written (the message names it and the\n"
     "     reason): the compaction stopped there (a missing or bad ZOBEK.CNF,\n"
-    "     CATEGORY.DAT or DELTRK.DAT before any pass) and the next run repeats\n"
-    "     the work; --web leaves the last site whole; --new-door leaves DIR as it\n"
-    "     was; for --report the next run would stop on an error\n"
-    "  5  the compaction did all its work, but standard error tells of something\n"
-    "     to look at: a torn last record cut from a file (with its size), a file\n"
-    "     left for too little disk space, a damaged DELTRK.DAT replaced with\n"
-    "     every flag raised, or a file left by an interrupted run that could not\n"
-    "     be removed\n"
+    "     CATEGORY.DAT or DELTRK.DAT before any pass, a copy or a replace that\n"
+    "     failed) and the next run repeats the work; --web leaves the last site\n"
+    "     whole; --new-door leaves DIR as it was; for --report a file cannot be\n"
+    "     read or the next run would stop on an error\n"
+    "  5  the job went on to its end, but standard error tells of something to\n"
+    "     look at: a data file that cannot be read or written (read-only, no\n"
+    "     permission), left as it is while the others were compacted; a day\n"
+    "     limit that looks like a typo (\"6O\", \"-5\", \"abc\"), so nothing was\n"
+    "     removed for age there; a torn record cut (with its size); a file left\n"
+    "     for too little disk space; a damaged DELTRK.DAT replaced with every\n"
+    "     flag raised; a file left by an interrupted run that could not be\n"
+    "     removed. For --report: such a finding, or deleted ads whose deletion\n"
+    "     flag is down\n"
     "\n"
     "--net exports the ads and messages for other boards to the mailer's outbound\n"
     "and imports what the mailer received, while callers use the door. Exit status:\n"
@@ -177,6 +183,9 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->check([](const std::string& dir) {
         return dir.empty() ? std::string("the new door directory needs a folder") : "";
       });
+  app->add_option("--kit-config", options->kit_config,
+                  "the door's kit configuration, for its date_format (default zobek.cfg)")
+      ->type_name("FILE");
   app->set_version_flag("--version", utility_version_line(), "print the version and exit");
   return app;
 }

@@ -28,7 +28,9 @@ void draw_ad_card(DoorSession& s, const AdRecord& ad) {
   Kit& kit = s.kit;
   draw_card_category(s, ad.category);
   kit.goto_xy(kCardSeller.x, kCardSeller.y);
-  kit.display_macros(std::string(kSellerColour) + ad.seller);
+  // A name is only a name: no colour code or macro in it is expanded.
+  kit.display_macros(kSellerColour);
+  kit.display(ad.seller);
   draw_card_date(s, ad.date);
   if (!ad.title.empty()) show_field(kit, kCardTitle, kTitleColour, ad.title);
   if (!ad.phone.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "door/ads/ad_filter.h"
+#include "shared/cp437_letters.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
@@ -125,15 +126,10 @@ DoorError search_ads(const DoorDir& dir, AdPage& page, const std::string& name_f
 }
 
 bool keyword_match(const AdRecord& ad, const std::string& keyword) {
-  std::string word = keyword;
-  upper_case(word);
-  std::string text = ad.title;
-  upper_case(text);
-  if (text.find(word) != std::string::npos) return true;
+  const std::string word = folded_letter_case(keyword);
+  if (folded_letter_case(ad.title).find(word) != std::string::npos) return true;
   for (const std::string& line : ad.description) {
-    text = line;
-    upper_case(text);
-    if (text.find(word) != std::string::npos) return true;
+    if (folded_letter_case(line).find(word) != std::string::npos) return true;
   }
   return false;
 }

@@ -35,6 +35,8 @@ DoorError search_ads(const DoorDir& dir, AdPage& page, const std::string& name_f
                      const std::string& since_date, const std::string& keyword, int category,
                      int32_t& position, int& count, FileFailure* failure = nullptr);
 
+// The keyword is in the title or a description line, letter case ignored
+// (cp437_letters.h).
 bool keyword_match(const AdRecord& ad, const std::string& keyword);
 
 // kDeletionFlags on failure. A damaged DELTRK.DAT is no failure: it is

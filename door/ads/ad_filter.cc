@@ -8,8 +8,9 @@
 #include <immintrin.h>
 #endif
 
+#include "shared/caller_name.h"
+#include "shared/cp437_letters.h"
 #include "shared/records.h"
-#include "shared/text.h"
 #include "shared/text_field.h"
 
 namespace zobek {
@@ -46,7 +47,15 @@ bool inside_a_field(const uint8_t* ad, size_t from, size_t n) {
   return false;
 }
 
-bool is_letter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// The other case of a byte of the folded keyword: a..z and the CP437
+// letters that have one; the byte itself for every other.
+uint8_t other_case(uint8_t folded) {
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b != folded && fold_letter_case(b) == folded) return b;
+  }
+  return folded;
+}
 
 // The candidate scan's bytes at a time. The vector loops below look at a
 // whole block at once; a block with a candidate is looked at again byte by
@@ -54,62 +63,93 @@ bool is_letter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 constexpr size_t kScanBlock = 64;
 
 // Where a keyword may stand: its first byte at i and its last at i + gap,
-// each folded (or-ed with its mask) equal to its value.
+// each in either of its letter cases. When each end's two cases differ in
+// one bit at most (a..z, and every byte without a case), a byte or-ed with
+// that bit equals the end's value or-ed with it: one compare a byte. The
+// CP437 pairs (é É, ü Ü ...) differ in more bits and take two.
 struct Needle {
-  uint8_t first, first_fold, last, last_fold;
+  uint8_t first, first_other, last, last_other;
   size_t gap;
+  bool pairs;  // an end's cases differ in more than one bit
   bool at(const uint8_t* b, size_t i) const {
-    return static_cast<uint8_t>(b[i] | first_fold) == first &&
-           static_cast<uint8_t>(b[i + gap] | last_fold) == last;
+    return (b[i] == first || b[i] == first_other) &&
+           (b[i + gap] == last || b[i + gap] == last_other);
   }
 };
 
+bool one_bit_at_most(uint8_t a, uint8_t b) {
+  const uint8_t x = a ^ b;
+  return (x & (x - 1)) == 0;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The bytes of x that are value or other, by the needle's kind.
+template <bool kPairs>
+__attribute__((target("avx2"))) inline __m256i match_avx2(__m256i x, uint8_t value, uint8_t other) {
+  if constexpr (kPairs) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(value))),
+                           _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(other))));
+  } else {
+    const uint8_t bit = value ^ other;
+    return _mm256_cmpeq_epi8(_mm256_or_si256(x, _mm256_set1_epi8(static_cast<char>(bit))),
+                             _mm256_set1_epi8(static_cast<char>(value | bit)));
+  }
+}
+
+template <bool kPairs>
+inline __m128i match_sse2(__m128i x, uint8_t value, uint8_t other) {
+  if constexpr (kPairs) {
+    return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value))),
+                        _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(other))));
+  } else {
+    const uint8_t bit = value ^ other;
+    return _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(static_cast<char>(bit))),
+                          _mm_set1_epi8(static_cast<char>(value | bit)));
+  }
+}
+
 // The whole blocks from `from` before `stop` without a candidate are
 // skipped; returns the start of the first block that may hold one (or of
 // the tail shorter than a block). SSE2 belongs to every x86-64; AVX2, where
 // the processor has it, looks at twice the bytes per step.
+template <bool kPairs>
 __attribute__((target("avx2"))) inline __m256i hits_avx2(const Needle& n, const uint8_t* at) {
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n.gap));
-  const __m256i first = _mm256_set1_epi8(static_cast<char>(n.first));
-  const __m256i first_fold = _mm256_set1_epi8(static_cast<char>(n.first_fold));
-  const __m256i last = _mm256_set1_epi8(static_cast<char>(n.last));
-  const __m256i last_fold = _mm256_set1_epi8(static_cast<char>(n.last_fold));
-  return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first),
-                          _mm256_cmpeq_epi8(_mm256_or_si256(tail, last_fold), last));
+  return _mm256_and_si256(match_avx2<kPairs>(head, n.first, n.first_other),
+                          match_avx2<kPairs>(tail, n.last, n.last_other));
 }
 
 // The keyword's first byte alone: half the work of hits_avx2, and enough to
 // pass over most blocks.
+template <bool kPairs>
 __attribute__((target("avx2"))) inline __m256i heads_avx2(const Needle& n, const uint8_t* at) {
   const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  return _mm256_cmpeq_epi8(_mm256_or_si256(head, _mm256_set1_epi8(static_cast<char>(n.first_fold))),
-                           _mm256_set1_epi8(static_cast<char>(n.first)));
+  return match_avx2<kPairs>(head, n.first, n.first_other);
 }
 
+template <bool kPairs>
 __attribute__((target("avx2"))) size_t scan_avx2(const Needle& n, const uint8_t* b, size_t from,
                                                  size_t stop) {
   size_t i = from;
   for (; i + kScanBlock <= stop; i += kScanBlock) {
-    const __m256i heads = _mm256_or_si256(heads_avx2(n, b + i), heads_avx2(n, b + i + 32));
+    const __m256i heads =
+        _mm256_or_si256(heads_avx2<kPairs>(n, b + i), heads_avx2<kPairs>(n, b + i + 32));
     if (_mm256_movemask_epi8(heads) == 0) continue;
-    const __m256i any = _mm256_or_si256(hits_avx2(n, b + i), hits_avx2(n, b + i + 32));
+    const __m256i any =
+        _mm256_or_si256(hits_avx2<kPairs>(n, b + i), hits_avx2<kPairs>(n, b + i + 32));
     if (_mm256_movemask_epi8(any) != 0) break;
   }
   return i;
 }
 
+template <bool kPairs>
 size_t scan_sse2(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
-  const __m128i first = _mm_set1_epi8(static_cast<char>(n.first));
-  const __m128i first_fold = _mm_set1_epi8(static_cast<char>(n.first_fold));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(n.last));
-  const __m128i last_fold = _mm_set1_epi8(static_cast<char>(n.last_fold));
   auto hits = [&](size_t at) {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + n.gap));
-    return _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first),
-                         _mm_cmpeq_epi8(_mm_or_si128(tail, last_fold), last));
+    return _mm_and_si128(match_sse2<kPairs>(head, n.first, n.first_other),
+                         match_sse2<kPairs>(tail, n.last, n.last_other));
   };
   size_t i = from;
   for (; i + kScanBlock <= stop; i += kScanBlock) {
@@ -122,7 +162,8 @@ size_t scan_sse2(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
 
 size_t vector_scan(const Needle& n, const uint8_t* b, size_t from, size_t stop) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? scan_avx2(n, b, from, stop) : scan_sse2(n, b, from, stop);
+  if (n.pairs) return avx2 ? scan_avx2<true>(n, b, from, stop) : scan_sse2<true>(n, b, from, stop);
+  return avx2 ? scan_avx2<false>(n, b, from, stop) : scan_sse2<false>(n, b, from, stop);
 }
 #else
 // Elsewhere a plain loop over whole blocks, which compilers vectorise.
@@ -142,14 +183,12 @@ size_t vector_scan(const Needle& n, const uint8_t* b, size_t from, size_t stop) 
 AdFilter::AdFilter(std::string name_filter, std::string_view since_date, std::string_view keyword)
     : name_filter_(std::move(name_filter)),
       since_date_(since_date.substr(0, 8)),
-      keyword_(keyword) {
-  upper_case(keyword_);
-  auto fold = [](uint8_t c, uint8_t* value, uint8_t* mask) {
-    *mask = is_letter(c) ? 0x20 : 0;
-    *value = c | *mask;
-  };
-  if (!keyword_.empty()) fold(static_cast<uint8_t>(keyword_[0]), &first_, &first_fold_);
-  if (!keyword_.empty()) fold(static_cast<uint8_t>(keyword_.back()), &last_, &last_fold_);
+      keyword_(folded_letter_case(keyword)) {
+  if (keyword_.empty()) return;
+  first_ = static_cast<uint8_t>(keyword_[0]);
+  first_other_ = other_case(first_);
+  last_ = static_cast<uint8_t>(keyword_.back());
+  last_other_ = other_case(last_);
 }
 
 size_t AdFilter::next_candidate(const uint8_t* bytes, size_t from, size_t end) const {
@@ -158,7 +197,10 @@ size_t AdFilter::next_candidate(const uint8_t* bytes, size_t from, size_t end) c
   const size_t gap = keyword_.size() - 1;
   if (end <= gap || from >= end - gap) return end;
   const size_t stop = end - gap;
-  const Needle needle{first_, first_fold_, last_, last_fold_, gap};
+  const Needle needle{
+      first_, first_other_,
+      last_,  last_other_,
+      gap,    !one_bit_at_most(first_, first_other_) || !one_bit_at_most(last_, last_other_)};
   size_t i = from;
   for (;;) {
     i = vector_scan(needle, bytes, i, stop);
@@ -199,7 +241,7 @@ bool AdFilter::passes(const uint8_t* ad) const {
   // A deleted ad is skipped before anything else.
   if (ad[kAdDeletedOffset] != 0) return false;
   if (!name_filter_.empty() &&
-      text_field_view(ad + kAdSellerOffset, kAdSellerWidth) != name_filter_) {
+      !same_caller(text_field_view(ad + kAdSellerOffset, kAdSellerWidth), name_filter_)) {
     return false;
   }
   if (!since_date_.empty() && text_field_view(ad + kAdDateOffset, kAdDateWidth) < since_date_) {
@@ -209,13 +251,13 @@ bool AdFilter::passes(const uint8_t* ad) const {
 }
 
 bool AdFilter::keyword_in(const uint8_t* ad) const {
-  // The whole span is folded to upper case and searched at once; a match is
+  // The whole span is folded to one letter case and searched at once; a match is
   // one only where it lies within the text of a single field, not across a
   // length byte or in the blanks and stale bytes behind a text.
   std::array<char, kSearchedTo - kSearchedFrom> folded;
   for (size_t i = 0; i < folded.size(); ++i) {
     const uint8_t c = ad[kSearchedFrom + i];
-    folded[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    folded[i] = static_cast<char>(fold_letter_case(c));
   }
   const std::string_view span(folded.data(), folded.size());
   for (size_t at = span.find(keyword_); at != std::string_view::npos;

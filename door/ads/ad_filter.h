@@ -17,9 +17,11 @@ class AdFilter {
   AdFilter(std::string name_filter, std::string_view since_date, std::string_view keyword);
 
   // The ad of these 470 bytes is live and passes all three filters: its
-  // seller equals name_filter (letter case counting), its date is not before
+  // seller is name_filter's caller (same_caller: letter case does not
+  // count), its date is not before
   // since_date in byte order, and the keyword is in its title or one of its
-  // description lines, ignoring the case of a to z.
+  // description lines, ignoring letter case (of a to z and of the CP437
+  // letters that have two, cp437_letters.h).
   bool passes(const uint8_t* ad) const;
 
   // The first of `count` records back to back (470 bytes each) that
@@ -39,11 +41,10 @@ class AdFilter {
 
   std::string name_filter_;
   std::string since_date_;
-  std::string keyword_;  // upper case
-  // The keyword's first and last bytes as a byte or-ed with their fold
-  // mask compares: lower case and 0x20 for a letter, the byte itself and 0
-  // otherwise.
-  uint8_t first_ = 0, first_fold_ = 0, last_ = 0, last_fold_ = 0;
+  std::string keyword_;  // folded_letter_case
+  // The keyword's first and last bytes in both their letter cases (twice
+  // the same byte for one that has no other case).
+  uint8_t first_ = 0, first_other_ = 0, last_ = 0, last_other_ = 0;
 };
 
 }  // namespace zobek

@@ -11,6 +11,7 @@
 #include "door/session/main_screen.h"
 #include "door/session/prompt_keys.h"
 #include "door/session/session_log.h"
+#include "shared/caller_name.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -24,7 +25,7 @@ enum class Viewer { kSeller, kJanitor, kCaller };
 
 Viewer viewer_of(const DoorSession& s, const AdRecord& ad) {
   // A janitor looking at his own ad is its seller here.
-  if (ad.seller == s.kit.caller_name()) return Viewer::kSeller;
+  if (same_caller(ad.seller, s.kit.caller_name())) return Viewer::kSeller;
   return s.janitor_mode ? Viewer::kJanitor : Viewer::kCaller;
 }
 
@@ -104,6 +105,13 @@ void delete_shown_ad(DoorSession& s, AdRecord& ad) {
   if (!confirm_delete(s)) return;
   ad.deleted = 1;
   s.deletion_flags[ad.category] = 1;
+  // The flag reaches DELTRK.DAT before the ad is marked, so that no end of
+  // the session (a kill, a lock not granted at the end) leaves a deleted
+  // ad without its flag. A merge that fails keeps the flag in the node's
+  // own file for the utility, and the end of the session tries again.
+  if (save_deletion_flags(s.dir, s.loaded_deletion_flags, s.deletion_flags) == DoorError::kNone) {
+    s.loaded_deletion_flags[ad.category] = 1;
+  }
   // Only a failure is recorded: a message that failed to store from the same
   // view keeps its error, so the session still ends with it.
   FileFailure failure;

@@ -12,8 +12,21 @@
 namespace zobek {
 
 struct ListAnswer {
-  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C' or 'Q'
+  uint8_t key = 'Q';  // 'S' (an ad chosen), 'C', 'P' (the page before) or 'Q'
   int choice = 0;     // with 'S': the ad's number in the page, 1..15
+};
+
+// What a list shows besides its ads.
+struct ListOptions {
+  bool more_categories = false;  // C leads on also without a 16th ad
+  bool show_categories = false;  // each entry shows its ad's category
+  bool back_offered = false;     // P (also B, - and Page Up) goes back a page
+  // The header: the number of the page's first ad among all the list's
+  // ads, and how many the pages shown so far hold (0: no header); whether
+  // more may follow.
+  int first_number = 0;
+  int found_so_far = 0;
+  bool more_may_follow = false;
 };
 
 // Lists up to 15 ads of the page. C is offered when the page holds a 16th
@@ -22,6 +35,11 @@ struct ListAnswer {
 // ad deleted meanwhile is refused. Six silent waits answer Q; a time-out of
 // the second digit answers Q with s.input_timed_out set.
 ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, bool more_categories);
+// The same with the header, the categories and P as `options` ask.
+ListAnswer browse_list(DoorSession& s, const AdPage& page, int count, const ListOptions& options);
+
+// Blanks the header above the list and the P hint below it.
+void blank_list_extras(DoorSession& s);
 
 // "SEARCHING!" at 53, 10, and the 16 blanks that take it away.
 void show_searching(DoorSession& s);

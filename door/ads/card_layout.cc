@@ -2,17 +2,9 @@
 
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
+#include "shared/date_format.h"
 
 namespace zobek {
-
-namespace {
-
-// Characters from..from+n-1 of the date, or fewer when it is short.
-std::string piece(const std::string& date, size_t from, size_t n) {
-  return from < date.size() ? date.substr(from, n) : std::string();
-}
-
-}  // namespace
 
 void show_card_prompt(Kit& kit, const CardPrompt& prompt) {
   kit.goto_xy(prompt.x, kCardPromptRow);
@@ -35,9 +27,9 @@ void draw_card_date(DoorSession& s, const std::string& date) {
   Kit& kit = s.kit;
   kit.goto_xy(kCardDate.x, kCardDate.y);
   kit.display_macros(kDateColour);
-  kit.display_macros(piece(date, 4, 2) + "/");
-  kit.display_macros(piece(date, 6, 2) + "/");
-  kit.display_macros(piece(date, 0, 4));
+  // In the board's date format; a damaged date as it stands, and never
+  // taken for colour codes.
+  kit.display(format_date(date, kit.config().date_format));
 }
 
 void show_contact_line(DoorSession& s) {
@@ -49,15 +41,16 @@ void blank_contact_line(DoorSession& s) {
   show_blanks(s.kit, kCardContact.x, kCardContact.y, kContactLineWidth);
 }
 
-void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::string_view colour,
-                     int width) {
+FieldEnd edit_card_field(DoorSession& s, std::string& text, CardPlace place,
+                         std::string_view colour, int width, bool allow_escape) {
   s.kit.goto_xy(place.x + static_cast<int>(text.size()), place.y);
   s.kit.display_macros(colour);
   FieldOptions options;
   options.colour = std::string(colour);
   options.max_length = width;
   options.max_waits = kPromptWaits;
-  field_input(s, text, options);
+  options.allow_escape = allow_escape;
+  return field_input(s, text, options).end;
 }
 
 }  // namespace zobek

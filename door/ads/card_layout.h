@@ -9,6 +9,7 @@
 
 #include "door/session/blanks.h"
 #include "door/session/door_session.h"
+#include "door/session/field_input.h"
 
 namespace zobek {
 
@@ -63,6 +64,8 @@ inline constexpr CardPrompt kDescriptionQuestion{
     20, "@X0AN ew Desc   @X0FE dit Desc   @X0CS kip Desc", 20, 35};
 // The hint while the lines are typed: placing an ad, and editing one.
 inline constexpr CardPrompt kNewDescriptionHint{23, "@X0AEnter on a blank line to exit!", 23, 30};
+// The hint while the title of a new ad is typed: the way off the card.
+inline constexpr CardPrompt kNewTitleHint{23, "@X0AEsc on an empty title to leave", 23, 33};
 inline constexpr CardPrompt kEditDescriptionHint{20, "@X0A   Enter on a blank line to exit!  ", 23,
                                                  30};
 // The ad view's prompts: for the ad's seller, for the janitor and for every
@@ -85,8 +88,9 @@ void blank_contact_line(DoorSession& s);
 
 // Edits one card field with field_input: the cursor behind its text at
 // (place.x + length, place.y), the colour sent first, no wrap, no back-out,
-// six waits.
-void edit_card_field(DoorSession& s, std::string& text, CardPlace place, std::string_view colour,
-                     int width);
+// six waits; with allow_escape, Escape on the empty field ends it
+// (FieldEnd::kEscaped).
+FieldEnd edit_card_field(DoorSession& s, std::string& text, CardPlace place,
+                         std::string_view colour, int width, bool allow_escape = false);
 
 }  // namespace zobek

@@ -5,6 +5,7 @@
 #include "door/ads/card_layout.h"
 #include "door/session/prompt_keys.h"
 #include "door/session/session_log.h"
+#include "door/session/stored_notice.h"
 
 namespace zobek {
 
@@ -24,6 +25,9 @@ void confirm_ad(DoorSession& s, AdRecord& ad) {
         s.error_category = ad.category;
       } else {
         log_ad_stored(s, ad, placed);
+        show_stored_notice(kit, kCardPromptRow, kSaveEditAbortPrompt.blank_x,
+                           kSaveEditAbortPrompt.blank_width, "Your ad is saved in ",
+                           s.categories[ad.category].name, ".");
       }
       return;
     }

@@ -24,7 +24,6 @@ void blank_run(Kit& kit, const PanelRun& run) { show_blanks(kit, run.x, run.y, r
 
 int16_t category_input(DoorSession& s, int x, int y, bool show_leading_zero) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   s.input_timed_out = false;
   FieldOptions options;
   options.colour = "@X0F";
@@ -57,7 +56,7 @@ void clear_category_prompt(DoorSession& s) {
   blank_run(s.kit, kCategoryPrompt.hint);
 }
 
-int16_t ask_category(DoorSession& s, int title_x, const char* title) {
+void show_category_prompt(DoorSession& s, int title_x, const char* title) {
   Kit& kit = s.kit;
   blank_menu_area(s);
   kit.goto_xy(title_x, kCategoryPrompt.title.y);
@@ -66,6 +65,12 @@ int16_t ask_category(DoorSession& s, int title_x, const char* title) {
   kit.display_macros(kCategoryLabel);
   kit.goto_xy(kCategoryPrompt.hint.x, kCategoryPrompt.hint.y);
   kit.display_macros(kCategoryHint);
+}
+
+int16_t ask_category(DoorSession& s, int title_x, const char* title) {
+  show_category_prompt(s, title_x, title);
+  // The category opens a card or a list: no key typed before it answers.
+  drop_type_ahead(s.kit);
   return category_input(s, kCategoryPrompt.field_x, kCategoryPrompt.label.y, false);
 }
 

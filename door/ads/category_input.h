@@ -31,6 +31,8 @@ inline constexpr const char* kCategoryHint = "@X0FCategory (1-20) .... Enter to 
 // Blanks the menu texts, shows the title at title_x (row 3), the label and
 // the hint, and asks for the category without a leading zero.
 int16_t ask_category(DoorSession& s, int title_x, const char* title);
+// The same prompt without the question.
+void show_category_prompt(DoorSession& s, int title_x, const char* title);
 
 // The category prompt: a two-digit field at x, y that asks again until the
 // entry is empty or names a category that has a name (0 and 00 ask again,

@@ -37,8 +37,10 @@ inline constexpr int kCriteriaParkY = 14;
 // The option prompts of row 16.
 inline constexpr CriteriaText kCategoryOptionPrompt{44, 16,
                                                     "@X0FCategory (1-20) .... Enter for All", 34};
-inline constexpr CriteriaText kDateOptionPrompt{44, 16, "@X0FDate (MM/DD/YYYY) .. Enter for All",
-                                                34};
+// "Date (MM/DD/YYYY) .. Enter for All", the board's date format between
+// the brackets (the same width in each).
+inline constexpr CriteriaText kDateOptionPrompt{44, 16, "@X0FDate (", 34};
+inline constexpr const char* kDateOptionTail = ") .. Enter for All";
 inline constexpr CriteriaText kKeywordOptionPrompt{43, 16,
                                                    "@X0FEnter Word (12 chars)  Enter for All", 36};
 
@@ -50,12 +52,19 @@ inline constexpr const char* kAnyKeyword = "@X0E *          ";
 // The blanks behind a typed keyword reach one column past its twelve places.
 inline constexpr int kKeywordBlankWidth = 13;
 
-// The date entry, relative to its column: month at +0, day at +3, year at
-// +6; an incomplete date shows "All" over the whole mask.
-inline constexpr const char* kDateMask = "../../....";
-inline constexpr int kDayOffset = 3;
-inline constexpr int kYearOffset = 6;
+// The date entry takes the mask and the places of its parts from the
+// board's date format (date_format.h); an incomplete date shows "All" over
+// the whole mask.
 inline constexpr const char* kAnyDate = "@X0EAll       ";
 inline constexpr int kFirstYear = 1980;
+// Why a part or a date was refused, below the prompt until the part is
+// mended; the year's line ends with this year.
+inline constexpr int kDateRefusalX = 44;
+inline constexpr int kDateRefusalY = 17;
+inline constexpr int kDateRefusalWidth = 34;
+inline constexpr const char* kNotAMonth = "@X0CNot a date: the month is 1-12";
+inline constexpr const char* kNotADay = "@X0CNot a date: no such day";
+inline constexpr const char* kNoSuchDay = "@X0CNot a date: no such day then";
+inline constexpr const char* kNotAYear = "@X0CNot a date: the year is 1980-";
 
 }  // namespace zobek

@@ -35,9 +35,10 @@ void edit_description_lines(DoorSession& s, DescriptionLines& lines, Description
 
 void edit_ad_description(DoorSession& s, DescriptionLines& lines) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   uint8_t choice = 'E';
   if (!line(lines, 1).empty()) {
+    // N erases the description: no key typed before the question answers it.
+    drop_type_ahead(kit);
     show_card_prompt(kit, kDescriptionQuestion);
     choice = wait_for_answer(kit, "NES");
     // Silence counts as E; the end of the session as S (nothing more asked).

@@ -15,6 +15,14 @@ inline constexpr int kListNumberX = 43;
 inline constexpr int kListTitleX = 47;
 inline constexpr int kListPriceX = 68;
 
+// In a list over several categories each entry shows its category's
+// number in two digits at kListCategoryX, and the title behind it, cut to
+// kListCategoryTitleWidth, so that the price keeps its place.
+inline constexpr int kListCategoryX = 47;
+inline constexpr const char* kListCategoryColour = "@X03";
+inline constexpr int kListCategoryTitleX = 50;
+inline constexpr int kListCategoryTitleWidth = 17;
+
 struct EntryColours {
   const char* number;
   const char* title;
@@ -32,6 +40,21 @@ inline constexpr const char* kChoiceDots = "@X0F..";
 inline constexpr const char* kChoiceColour = "@X02";
 inline constexpr const char* kContinueOffered = "@X0B";
 inline constexpr const char* kContinueDimmed = "@X01";
+
+// Above the list, how many ads the pages shown so far hold: "Ads 16-30
+// (45 found so far)", or "(45 found)" once the last page is known.
+inline constexpr int kListHeaderX = 44;
+inline constexpr int kListHeaderY = 2;
+inline constexpr int kListHeaderWidth = 35;
+inline constexpr const char* kListHeaderColour = "@X0B";
+inline constexpr const char* kListFoundColour = "@X03";
+
+// P goes back a page: the hint below the list, dimmed on the first page.
+inline constexpr int kBackHintX = 46;
+inline constexpr int kBackHintY = 18;
+inline constexpr const char* kBackOffered = "@X0AP revious page";
+inline constexpr const char* kBackDimmed = "@X01P revious page";
+inline constexpr int kBackHintWidth = 15;
 
 inline constexpr int kBannerX = 53;
 inline constexpr int kBannerY = 10;

@@ -37,23 +37,31 @@ void draw_new_card(DoorSession& s, const AdRecord& ad) {
   draw_card_date(s, ad.date);
 }
 
-void type_fields(DoorSession& s, AdRecord& ad) {
-  if (stopped(s)) return;
+// The card's fields; false when the caller left the card with Escape on the
+// empty title.
+bool type_fields(DoorSession& s, AdRecord& ad) {
+  if (stopped(s)) return true;
+  show_card_prompt(s.kit, kNewTitleHint);
+  FieldEnd end;
   do {
-    edit_card_field(s, ad.title, kCardTitle, kTitleColour, static_cast<int>(kAdTitleWidth));
-  } while (ad.title.size() < 2 && !stopped(s));
+    end = edit_card_field(s, ad.title, kCardTitle, kTitleColour, static_cast<int>(kAdTitleWidth),
+                          /*allow_escape=*/true);
+  } while (end != FieldEnd::kEscaped && ad.title.size() < 2 && !stopped(s));
+  blank_card_prompt(s.kit, kNewTitleHint);
+  if (end == FieldEnd::kEscaped) return false;
 
-  if (stopped(s)) return;
+  if (stopped(s)) return true;
   edit_card_field(s, ad.phone, kCardPhone, kPhoneColour, static_cast<int>(kAdPhoneWidth));
   std::string trimmed = ad.phone;
   trim_left(trimmed);
   if (trimmed.empty()) show_contact_line(s);
 
-  if (stopped(s)) return;
+  if (stopped(s)) return true;
   edit_card_field(s, ad.extra, kCardExtra, kExtraColour, static_cast<int>(kAdExtraWidth));
 
-  if (stopped(s)) return;
+  if (stopped(s)) return true;
   edit_card_field(s, ad.price, kCardPrice, kPriceColour, static_cast<int>(kAdPriceWidth));
+  return true;
 }
 
 void type_description(DoorSession& s, AdRecord& ad) {
@@ -80,10 +88,11 @@ void place_ad(DoorSession& s) {
   drop_type_ahead(s.kit);
   s.input_timed_out = false;
   s.kit.display_macros("@X0E");
-  type_fields(s, ad);
-  type_description(s, ad);
-  // Also after silence: only S stores.
-  confirm_ad(s, ad);
+  if (type_fields(s, ad)) {
+    type_description(s, ad);
+    // Also after silence: only S stores.
+    confirm_ad(s, ad);
+  }
   draw_main_menu(s, true);
 }
 

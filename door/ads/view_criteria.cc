@@ -2,8 +2,10 @@
 
 #include "door/ads/category_input.h"
 #include "door/ads/criteria_layout.h"
+#include "door/ads/date_entry.h"
 #include "door/session/field_input.h"
 #include "door/session/prompt_keys.h"
+#include "shared/date_format.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -25,17 +27,6 @@ void blank(Kit& kit, const CriteriaText& t) {
 
 void park(Kit& kit) { kit.goto_xy(kCriteriaParkX, kCriteriaParkY); }
 
-FieldOptions digits(int width, bool wrap, bool allow_back_out) {
-  FieldOptions options;
-  options.colour = "@X0F";
-  options.max_length = width;
-  options.wrap = wrap;
-  options.allow_back_out = allow_back_out;
-  options.digits_only = true;
-  options.max_waits = kPromptWaits;
-  return options;
-}
-
 int16_t category_option(DoorSession& s) {
   Kit& kit = s.kit;
   show(kit, kCategoryOptionPrompt);
@@ -49,7 +40,9 @@ int16_t category_option(DoorSession& s) {
 
 std::string date_option(DoorSession& s) {
   Kit& kit = s.kit;
-  show(kit, kDateOptionPrompt);
+  put(kit, kDateOptionPrompt.x, kDateOptionPrompt.y,
+      std::string(kDateOptionPrompt.text) + date_field(kit.config().date_format).label +
+          kDateOptionTail);
   std::string date = ask_since_date(s, kCriteriaValueX, kSinceRow);
   blank(kit, kDateOptionPrompt);
   park(kit);
@@ -58,7 +51,6 @@ std::string date_option(DoorSession& s) {
 
 std::string keyword_option(DoorSession& s) {
   Kit& kit = s.kit;
-  drop_type_ahead(kit);
   show(kit, kKeywordOptionPrompt);
   put(kit, kCriteriaValueX, kKeywordRow, kKeywordDots);
   kit.goto_xy(kCriteriaValueX, kKeywordRow);
@@ -121,88 +113,6 @@ ViewCriteria ask_view_criteria(DoorSession& s) {
   }
   for (const CriteriaText& t : kCriteriaPanel) blank(kit, t);
   return criteria;
-}
-
-std::string ask_since_date(DoorSession& s, int x, int y) {
-  Kit& kit = s.kit;
-  drop_type_ahead(kit);
-  const int this_year = kit.wall_time().date.year;
-  // In the colour the prompt left.
-  put(kit, x, y, kDateMask);
-  DateParts parts;
-  std::string& year = parts[2];
-  int index = 1;
-  bool done = false;
-  s.input_timed_out = false;
-  while (!done && !s.input_timed_out && !kit.session_over()) {
-    if (index == 1) {
-      ask_date_part(s, parts, index, done, false, x, y, 12);
-    } else if (index == 2) {
-      ask_date_part(s, parts, index, done, true, x + kDayOffset, y, 31);
-    } else {
-      kit.goto_xy(x + kYearOffset, y);
-      const FieldEnd end = field_input(s, year, digits(4, false, true)).end;
-      if (end == FieldEnd::kBackedOut) {
-        year.clear();
-        parts[1].clear();
-        index = 2;
-        put(kit, x + kDayOffset, y, "..");
-      } else if (end == FieldEnd::kEnter && !year.empty() &&
-                 (number_of_text(year) > this_year || number_of_text(year) < kFirstYear)) {
-        year.clear();
-        put(kit, x + kYearOffset, y, "....");
-      } else {
-        done = true;
-      }
-    }
-  }
-  std::string date = parts[2] + parts[0] + parts[1];
-  // A time-out empties the entry, whatever was typed before it.
-  if (date.size() < 8 || s.input_timed_out) {
-    date.clear();
-    put(kit, x, y, kAnyDate);
-  }
-  return date;
-}
-
-void ask_date_part(DoorSession& s, DateParts& parts, int& index, bool& done, bool allow_back_out,
-                   int x, int y, int largest) {
-  Kit& kit = s.kit;
-  std::string& part = parts[static_cast<size_t>(index - 1)];
-  kit.goto_xy(x, y);
-  s.input_timed_out = false;
-  // One character with word wrap: a second digit ends the input and comes
-  // back as the carry.
-  const FieldResult result = field_input(s, part, digits(1, true, allow_back_out));
-  if (s.input_timed_out || kit.session_over() || part.empty()) {
-    if (allow_back_out && !s.input_timed_out && result.end == FieldEnd::kBackedOut) {
-      part.clear();
-      --index;
-      parts[static_cast<size_t>(index - 1)].clear();
-      put(kit, x - kDayOffset, y, "..");
-    } else {
-      done = true;
-    }
-    return;
-  }
-  if (!result.carry.empty()) {
-    part += result.carry;
-    kit.display_macros("@X0F");
-    kit.display(result.carry);
-  }
-  const int32_t value = number_of_text(part);
-  if (value >= 1 && value <= 9) {
-    if (part.size() == 1) {
-      put(kit, x, y, "@X0F0" + part);
-      part = "0" + part;
-    }
-    ++index;
-  } else if (value >= 10 && value <= largest) {
-    ++index;
-  } else {
-    part.clear();
-    put(kit, x, y, "..");
-  }
 }
 
 }  // namespace zobek

@@ -61,7 +61,9 @@ std::string door_error_line(const DoorSession& s) {
 }
 
 void show_unavailable(Kit& kit, Unavailable why) {
-  const UnavailableLine& line = why == Unavailable::kTidyingUp ? kTidyingUpLine : kNoLockLine;
+  const UnavailableLine& line = why == Unavailable::kTidyingUp ? kTidyingUpLine
+                                : why == Unavailable::kNoLock  ? kNoLockLine
+                                                               : kNameTooLongLine;
   // The ANSI test has not run yet: only a caller the BBS knows to have ANSI
   // gets the placed line.
   const bool ansi = kit.caller_has_ansi();

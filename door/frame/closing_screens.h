@@ -27,8 +27,9 @@ void show_error_screen(DoorSession& s, DoorError n);
 // step that failed and the system's reason.
 std::string door_error_line(const DoorSession& s);
 
-// Why the door could not be entered.
-enum class Unavailable { kTidyingUp, kNoLock };
+// Why the door could not be entered: the utility holds it, its lock file
+// fails, or the caller's name is longer than the door can store whole.
+enum class Unavailable { kTidyingUp, kNoLock, kNameTooLong };
 
 // Where and how the unavailable line goes: centred on its row for an ANSI
 // caller, on a line of its own otherwise.
@@ -41,6 +42,8 @@ inline constexpr UnavailableLine kTidyingUpLine{
     5, 11, "@X0ETHE CLASSIFIEDS ARE BEING TIDIED UP. PLEASE COME BACK IN A FEW MINUTES!"};
 inline constexpr UnavailableLine kNoLockLine{
     10, 11, "@X0CTHE CLASSIFIEDS CANNOT BE OPENED NOW. PLEASE NOTIFY THE SYSOP!"};
+inline constexpr UnavailableLine kNameTooLongLine{
+    7, 11, "@X0CYOUR NAME IS TOO LONG FOR THE CLASSIFIEDS. PLEASE NOTIFY THE SYSOP!"};
 
 // Shows the line, waits five seconds and clears the screen again, before
 // anything of the door directory has been read.

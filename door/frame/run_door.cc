@@ -20,10 +20,12 @@
 #include "door/messages/message_files.h"
 #include "door/session/door_session.h"
 #include "door/session/main_screen.h"
+#include "shared/caller_name.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
 #include "shared/file_failure.h"
 #include "shared/records.h"
+#include "shared/text.h"
 
 namespace zobek {
 
@@ -187,6 +189,18 @@ int run_door(Platform& platform, const DoorDir& door_dir, const std::vector<std:
     return exit_status_of(kit.startup_failure_kind());
   }
   kit.set_door_name("ZOBEK");
+  if (kit.caller_name().size() > kMaxStoredName) {
+    // Cut to fit, the name could be another caller's: his ads and his mail
+    // would be this caller's. The door is not entered.
+    const std::string why = "the caller's name has " + text_of_number(kit.caller_name().size()) +
+                            " characters, more than the " + text_of_number(kMaxStoredName) +
+                            " the door stores";
+    log->event("caller sent back: " + why);
+    show_unavailable(kit, Unavailable::kNameTooLong);
+    kit.kit_shutdown(false);
+    platform.diagnostic("zobek: the door was not entered: " + why);
+    return kDoorDone;
+  }
 
   // Held from here to the end of the program, before any file is read, so
   // that the utility never works under this session. Opened once: closing

@@ -65,22 +65,28 @@ void Utf8Input::feed(std::string_view bytes, std::string* out) {
         // Low glyphs (the smileys of codes 1..31) stay out: as bytes they
         // are control keys.
         const auto& forms = high_forms();
+        char held = kRefusedCharacter;
         for (size_t i = 0; i < forms.size(); ++i) {
           if (forms[i] == pending_) {
-            out->push_back(static_cast<char>(128 + i));
+            held = static_cast<char>(128 + i);
             break;
           }
         }
+        out->push_back(held);
         pending_.clear();
         continue;
       }
-      pending_.clear();  // cut short: dropped, and the byte starts afresh
+      // Cut short: refused, and the byte starts afresh.
+      pending_.clear();
+      out->push_back(kRefusedCharacter);
     }
     if (b < 128) {
       out->push_back(c);
     } else if (size_t n = sequence_length(b); n > 0) {
       pending_.push_back(c);
       needed_ = n;
+    } else {
+      out->push_back(kRefusedCharacter);  // a stray continuation, an overlong lead
     }
   }
 }

@@ -2,11 +2,12 @@
 // screen files and its data files are CP437 throughout; on the way out every
 // byte from 128 to 255 becomes the UTF-8 form of its CP437 character (ANSI
 // sequences, being ASCII, pass untouched), and on the way in each UTF-8
-// character becomes its CP437 byte. A character CP437 does not hold, and
-// any malformed sequence, is dropped whole: a field never stores half of
-// one; the C1 controls CSI and SS3 become ESC "[" and ESC "O", the 7-bit
-// forms the key decoder reads. The input side keeps a sequence split across
-// reads.
+// character becomes its CP437 byte. A character CP437 does not hold (the
+// euro sign, CJK, emoji, the glyphs of the control codes), and any
+// malformed sequence, becomes one kRefusedCharacter: a field never stores
+// half of one, and rings the bell for it. The C1 controls CSI and SS3
+// become ESC "[" and ESC "O", the 7-bit forms the key decoder reads. The
+// input side keeps a sequence split across reads.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,11 @@
 #include <string_view>
 
 namespace zobek {
+
+// What a character the board cannot hold becomes: a control code that no
+// prompt takes, which the field editor refuses with the bell (Ctrl-^ typed
+// by a caller counts the same).
+inline constexpr char kRefusedCharacter = 0x1E;
 
 // CP437 bytes as UTF-8.
 std::string utf8_of_cp437(std::string_view bytes);

@@ -1,5 +1,8 @@
 #include "door/kit/caller_input.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace zobek {
 
 namespace {
@@ -10,6 +13,34 @@ constexpr uint8_t kDel = 127;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kNoKey = 255;
+
+// The editing key a sequence stands for; kNoCharacterKey for any other.
+uint8_t editing_key(const EscapeEvent& event) {
+  if (event.introducer != '[' && event.introducer != 'O') return kNoCharacterKey;
+  switch (event.final_byte) {
+    case 'D':
+      return kLeftKey;
+    case 'C':
+      return kRightKey;
+    case 'H':
+      return kHomeKey;
+    case 'F':
+      return kEndKey;
+    case '~':
+      break;
+    default:
+      return kNoCharacterKey;
+  }
+  // VT220 and the Linux console: ESC "[" n "~", with or without modifiers.
+  const std::string_view n(event.parameters.data(),
+                           std::min(event.parameters.size(), event.parameters.find(';')));
+  if (n == "1" || n == "7") return kHomeKey;
+  if (n == "4" || n == "8") return kEndKey;
+  if (n == "3") return kDeleteKey;
+  if (n == "5") return kPageUpKey;
+  return kNoCharacterKey;
+}
+
 }  // namespace
 
 void CallerInput::key_of(const EscapeEvent& event, std::deque<uint8_t>* keys) {
@@ -18,8 +49,12 @@ void CallerInput::key_of(const EscapeEvent& event, std::deque<uint8_t>* keys) {
       keys->push_back(kEsc);
       return;
     case EscapeEvent::kSequence:
-      if (event.cursor_report(&report_row_, &report_col_)) have_report_ = true;
-      keys->push_back(kNoCharacterKey);
+      if (event.cursor_report(&report_row_, &report_col_)) {
+        have_report_ = true;
+        keys->push_back(kNoCharacterKey);
+      } else {
+        keys->push_back(editing_key(event));
+      }
       return;
     case EscapeEvent::kByte:
       break;

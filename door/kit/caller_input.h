@@ -6,9 +6,11 @@
 // - Backspace: DEL (127), what today's terminals send for the Backspace key,
 //   is 8, as Ctrl-H is.
 // - Cursor, editing and function keys come as escape sequences
-//   (escape_parser.h); each is one key, kNoCharacterKey: the caller pressed
-//   a key (so he is there), but it types nothing and is no menu letter. An
-//   Escape that nothing continues is 27.
+//   (escape_parser.h); each is one key. Left, Right, Home, End and Delete
+//   are the editing keys below, which the field editor moves and rubs out
+//   with; every other one is kNoCharacterKey: the caller pressed a key (so
+//   he is there), but it types nothing and is no menu letter. An Escape
+//   that nothing continues is 27.
 // - A 255 is dropped: the kit reports "no key in time" as 255, and no field
 //   takes that byte, so a caller who sends it must not end the door's
 //   prompts as six silent waits would.
@@ -27,6 +29,19 @@ namespace zobek {
 // A key that has no character: a cursor, editing or function key of the
 // caller's terminal. No prompt of the door takes it.
 inline constexpr uint8_t kNoCharacterKey = 0x1F;
+
+// The editing keys, as the caller's terminal sends them (ESC "[D", ESC "OD",
+// ESC "[1~", ...). Each has the control code that stands for it on a
+// terminal without those keys: ^S and ^D move left and right, ^A and ^E go
+// to the start and the end, ^G rubs out the character under the cursor.
+inline constexpr uint8_t kLeftKey = 0x13;
+inline constexpr uint8_t kRightKey = 0x04;
+inline constexpr uint8_t kHomeKey = 0x01;
+inline constexpr uint8_t kEndKey = 0x05;
+inline constexpr uint8_t kDeleteKey = 0x07;
+// Page Up (ESC "[5~"): a list of ads goes back a page with it, as with P.
+// ^R stands for it on a terminal without it.
+inline constexpr uint8_t kPageUpKey = 0x12;
 
 class CallerInput {
  public:

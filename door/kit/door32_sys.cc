@@ -46,7 +46,7 @@ bool parse_door32_sys(std::string_view bytes, NameChoice name, DropFileCaller* c
   }
   caller->minutes_left = clamp_minutes(minutes);
   caller->ansi = has_ansi(emulation);
-  caller->name = drop_file_text(lines[name == NameChoice::kHandle ? kAlias : kRealName]);
+  caller->name = drop_file_name(lines[name == NameChoice::kHandle ? kAlias : kRealName]);
   return !caller->name.empty();
 }
 

@@ -31,9 +31,9 @@ bool parse_door_sys(std::string_view bytes, NameChoice name, DropFileCaller* cal
   caller->minutes_left = clamp_minutes(minutes);
   std::string graphics = drop_file_text(lines[kGraphics]);
   caller->ansi = graphics == "GR" || graphics == "gr";
-  caller->name = drop_file_text(lines[kFullName]);
+  caller->name = drop_file_name(lines[kFullName]);
   if (name == NameChoice::kHandle && lines.size() > kAlias) {
-    std::string alias = drop_file_text(lines[kAlias]);
+    std::string alias = drop_file_name(lines[kAlias]);
     if (!alias.empty()) caller->name = alias;
   }
   return !caller->name.empty();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/caller_name.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -46,6 +47,8 @@ std::string drop_file_text(std::string_view line) {
   trim_right(text);
   return text;
 }
+
+std::string drop_file_name(std::string_view line) { return clean_caller_name(line); }
 
 int clamp_minutes(int minutes) { return std::clamp(minutes, 1, 1440); }
 

@@ -14,7 +14,7 @@
 namespace zobek {
 
 struct DropFileCaller {
-  std::string name;      // the caller's name, blanks cut from both ends
+  std::string name;      // the caller's name, cleaned by drop_file_name
   int minutes_left = 0;  // taken into 1..1440, as from PCBOARD.SYS
   bool ansi = false;
   int node = 0;
@@ -33,6 +33,9 @@ std::vector<std::string_view> drop_file_lines(std::string_view bytes);
 bool drop_file_number(std::string_view line, int* out);
 // A text field with blanks and control bytes cut from both ends.
 std::string drop_file_text(std::string_view line);
+// A name field as the door keeps it: control bytes and escape sequences
+// dropped whole, then blanks cut from both ends (clean_caller_name).
+std::string drop_file_name(std::string_view line);
 // Minutes left as the kit uses them: 1..1440.
 int clamp_minutes(int minutes);
 

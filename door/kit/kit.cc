@@ -8,6 +8,7 @@
 #include "door/kit/door32_sys.h"
 #include "door/kit/door_sys.h"
 #include "door/kit/kit_impl.h"
+#include "shared/caller_name.h"
 #include "shared/record_file.h"
 #include "shared/text.h"
 
@@ -16,7 +17,6 @@ namespace zobek {
 namespace {
 
 constexpr size_t kMaxDoorName = 20;
-constexpr size_t kMaxCallerName = 30;
 constexpr int64_t kMinuteMs = 60 * 1000;
 
 // The base name of a path: no directory, no extension.
@@ -181,13 +181,13 @@ bool Kit::read_session_record(const DoorDir& dir) {
   if (!dir.read_all("PCBOARD.SYS", &bytes, &failure)) {
     return drop_file_unreadable(dir, "PCBOARD.SYS", failure);
   }
-  if (!record_.parse(bytes) || record_.full_name().empty()) {
+  if (!record_.parse(bytes) || clean_caller_name(record_.full_name()).empty()) {
     std::string user = text_of_number(record_.user_record_no());
     return fail_startup(expand_macros("Not Logged In or Invalid User Number in PCBOARD.SYS! U=$6W$",
                                       {{"6W", user}}),
                         StartupFailure::kDropFile);
   }
-  caller_name_ = record_.full_name().substr(0, kMaxCallerName);
+  caller_name_ = clean_caller_name(record_.full_name());
   impl_->minutes_left = record_.minutes_remaining();
   impl_->node = record_.node();
   return true;
@@ -205,7 +205,7 @@ bool Kit::read_text_drop_file(const DoorDir& dir) {
   if (!dir.read_all(name, &bytes, &failure)) return drop_file_unreadable(dir, name, failure);
   const bool ok = door32 ? parse_door32_sys(bytes, impl_->config.caller_name, &caller)
                          : parse_door_sys(bytes, impl_->config.caller_name, &caller);
-  if (!ok) {
+  if (!ok || clean_caller_name(caller.name).empty()) {
     const char* message = door32 ? "Not Logged In or Invalid User Number in DOOR32.SYS! U=$6W$"
                                  : "Not Logged In or Invalid User Number in DOOR.SYS! U=$6W$";
     return fail_startup(expand_macros(message, {{"6W", text_of_number(caller.user_record)}}),
@@ -213,8 +213,7 @@ bool Kit::read_text_drop_file(const DoorDir& dir) {
   }
   record_ = SessionRecord();
   record_.set_graphics(caller.ansi);
-  caller_name_ = caller.name.substr(0, kMaxCallerName);
-  while (!caller_name_.empty() && caller_name_.back() == ' ') caller_name_.pop_back();
+  caller_name_ = clean_caller_name(caller.name);
   impl_->minutes_left = caller.minutes_left;
   impl_->node = caller.node;
   if (door32) {
@@ -329,12 +328,16 @@ void Kit::set_door_name(std::string_view name) {
 
 bool Kit::caller_utf8() const { return impl_->utf8; }
 
+bool Kit::takes_cp437_letters() const { return impl_->config.cp437_letters; }
+
 int Kit::node() const { return impl_->node; }
 
 std::string Kit::log_path() const {
   const std::string& file = impl_->config.log_file;
   return file == kNoDoorLog ? "" : resolve(file);
 }
+
+const KitConfig& Kit::config() const { return impl_->config; }
 
 std::string Kit::drop_file_name() const { return local_ ? "none" : drop_file_of(impl_->drop_file); }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/kit/kit_config.h"
 #include "door/kit/session_record.h"
 #include "platform/platform.h"
 #include "platform/virtual_screen.h"
@@ -64,12 +65,19 @@ class Kit {
   bool caller_has_ansi() const { return ansi_; }
   // The caller's terminal gets UTF-8 (the door still speaks CP437).
   bool caller_utf8() const;
+  // The door's fields take the CP437 letters and signs (the kit
+  // configuration's cp437_letters).
+  bool takes_cp437_letters() const;
 
   // The text as it is. A BEL that begins a text is dropped while the
   // caller's alarm and page bell are both " 0".
   void display(std::string_view text);
   // The text with "@X" colour codes and the kit's "$" macros translated.
   void display_macros(std::string_view text);
+  // The terminal's bell (BEL), whatever the caller's alarm and page bell
+  // say: those are about the board's page and alarm signals, and this
+  // tells the caller that a key he typed was refused.
+  void bell();
   void goto_xy(int x, int y);
   void clear_screen();
   // Never waits. True when a key waits, and once the session is over or the
@@ -130,8 +138,13 @@ class Kit {
   std::string drop_file_name() const;
   std::string line_kind() const;
 
+  // The drop file's name cleaned of control bytes and escape sequences
+  // (caller_name.h), whole: never cut, so that a name too long to store is
+  // seen as such and not taken for a shorter one.
   const std::string& caller_name() const { return caller_name_; }
   const std::string& door_name() const { return door_name_; }
+  // The kit configuration as read (the defaults before kit_startup).
+  const KitConfig& config() const;
   void set_door_name(std::string_view name);
   // PCBOARD.SYS as read; with another drop file a record that is not
   // written anywhere (display, alarm and bell on, its graphics flag set from
@@ -162,6 +175,15 @@ class Kit {
   void read_input(int64_t timeout_ms);
   // The carrier and time-limit watch; sets over_ with its message.
   void watch();
+  // The notices at five and at one minute before the time limit: given by
+  // the watch, shown while the door waits, taken away (the screen as it
+  // was) before anything else is sent (time_notice.cc).
+  void give_time_notices();
+  void tend_time_notice();
+  void show_time_notice();
+  void hide_time_notice();
+  // The next moment the watch must look at the time notices; -1 for none.
+  int64_t next_notice_ms() const;
   // The carrier half of it.
   void check_carrier();
   void end_session(std::string_view message);

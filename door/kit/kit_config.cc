@@ -1,5 +1,6 @@
 #include "door/kit/kit_config.h"
 
+#include "shared/setting_lines.h"
 #include "shared/text.h"
 
 namespace zobek {
@@ -10,13 +11,6 @@ constexpr int kMaxKeyboardTimeout = 1440;
 // How much of a wrong name or value an error quotes.
 constexpr size_t kMaxQuoted = 16;
 constexpr int kMaxSocket = 65535;
-
-std::string trimmed(std::string_view s) {
-  std::string t(s);
-  trim_left(t);
-  trim_right(t);
-  return t;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) {
@@ -74,6 +68,8 @@ constexpr Choice<DropFileKind> kDropFiles[] = {{"pcboard", DropFileKind::kPcboar
                                                {"auto", DropFileKind::kAuto}};
 constexpr Choice<NameChoice> kNames[] = {{"real_name", NameChoice::kRealName},
                                          {"handle", NameChoice::kHandle}};
+constexpr Choice<ListOrder> kListOrders[] = {{"file", ListOrder::kFileOrder},
+                                             {"newest", ListOrder::kNewestFirst}};
 constexpr Choice<CallerCharset> kCharsets[] = {{"cp437", CallerCharset::kCp437},
                                                {"utf8", CallerCharset::kUtf8},
                                                {"auto", CallerCharset::kAuto}};
@@ -97,34 +93,28 @@ std::string config_excerpt(std::string_view text) {
 
 bool parse_kit_config(std::string_view text, std::string_view file_name, KitConfig* config,
                       std::string* error) {
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-
-    size_t hash = line.find('#');
-    if (hash != std::string_view::npos) line = line.substr(0, hash);
-    std::string content = trimmed(line);
-    if (content.empty()) continue;
-
+  for (const SettingLine& line : setting_lines(text)) {
+    const int line_no = line.number;
     auto fail = [&](const std::string& what) {
       *error = "Kit configuration " + std::string(file_name) + ", line " + text_of_number(line_no) +
                ": " + what;
       return false;
     };
-    size_t eq = content.find('=');
-    if (eq == std::string::npos) return fail("expected \"name = value\", found " + quoted(content));
-    std::string typed_name = trimmed(std::string_view(content).substr(0, eq));
+    if (!line.has_value) {
+      return fail("expected \"name = value\", found " + quoted(line.content));
+    }
+    const std::string& typed_name = line.name;
     std::string name = lower(typed_name);
-    std::string value = trimmed(std::string_view(content).substr(eq + 1));
+    const std::string& value = line.value;
 
     if (name == "caller") {
-      if (value.empty()) return fail("caller needs a value, such as stdio");
-      config->caller = lower(value);
+      // Checked here, with its line, before the drop file is read: a
+      // misspelt kind must not wait for a caller to be found out.
+      const std::string kind = lower(value);
+      if (kind != "stdio" && kind != "socket") {
+        return fail("caller must be stdio or socket, not " + quoted(value));
+      }
+      config->caller = kind;
       config->caller_line = line_no;
     } else if (name == "socket") {
       if (!parse_number(value, kMaxSocket, &config->socket)) {
@@ -146,9 +136,21 @@ bool parse_kit_config(std::string_view text, std::string_view file_name, KitConf
       if (!parse_yes_no(value, &config->local_graphics)) {
         return fail("local_graphics must be yes or no, not " + quoted(value));
       }
+    } else if (name == "cp437_letters") {
+      if (!parse_yes_no(value, &config->cp437_letters)) {
+        return fail("cp437_letters must be yes or no, not " + quoted(value));
+      }
     } else if (name == "keyboard_timeout") {
       if (!parse_number(value, kMaxKeyboardTimeout, &config->keyboard_timeout)) {
         return fail("keyboard_timeout must be minutes from 0 to 1440, not " + quoted(value));
+      }
+    } else if (name == "date_format") {
+      if (!parse_date_format(value, &config->date_format)) {
+        return fail("date_format must be mdy, dmy or ymd, not " + quoted(value));
+      }
+    } else if (name == "list_order") {
+      if (!parse_choice(value, kListOrders, &config->list_order)) {
+        return fail("list_order must be file or newest, not " + quoted(value));
       }
     } else if (name == "log_file") {
       if (value.empty()) return fail("log_file needs a file name, or none");

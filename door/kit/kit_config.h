@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/date_format.h"
+
 namespace zobek {
 
 inline constexpr const char* kDefaultDoorLog = "ZOBEK.LOG";
@@ -16,6 +18,9 @@ inline constexpr const char* kNoDoorLog = "none";
 enum class DropFileKind { kPcboard, kDoor32, kDoorSys, kAuto };
 // Which name of DOOR32.SYS or DOOR.SYS becomes the caller's name.
 enum class NameChoice { kRealName, kHandle };
+// In which order the lists of ads show a category's ads: as they stand in
+// its file (oldest first) or newest first.
+enum class ListOrder { kFileOrder, kNewestFirst };
 // The character set of the caller's terminal.
 enum class CallerCharset { kCp437, kUtf8, kAuto };
 
@@ -31,11 +36,18 @@ struct KitConfig {
   CallerCharset caller_charset = CallerCharset::kCp437;
   // What detect_ansi finds in LOCAL mode.
   bool local_graphics = true;
+  // The door's fields take the CP437 letters and signs besides printable
+  // ASCII (shared/cp437_letters.h); off, only the blank to "}".
+  bool cp437_letters = true;
   // Minutes without a key inside get_key before the session ends; 0: never.
   int keyboard_timeout = 10;
   // The sysop's log: a path (a relative one in the door directory), or
   // kNoDoorLog for none.
   std::string log_file = kDefaultDoorLog;
+  // How the door shows and asks for dates (the utility's web pages and
+  // network messages follow it too).
+  DateFormat date_format = DateFormat::kMdy;
+  ListOrder list_order = ListOrder::kFileOrder;
 };
 
 // Parses the file's text. False with *error naming the file, the line and

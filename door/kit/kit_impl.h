@@ -4,6 +4,7 @@
 // includes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -43,6 +44,8 @@ struct Kit::Impl {
   // The caller's terminal takes and sends UTF-8.
   bool utf8 = false;
   Utf8Input utf8_input;
+  // The same for the sysop's keyboard in LOCAL mode, when it types UTF-8.
+  Utf8Input local_utf8_input;
   std::deque<uint8_t> keys;  // decoded keys not yet taken by the door
 
   std::string out;  // bytes for the caller not yet written
@@ -57,6 +60,17 @@ struct Kit::Impl {
   bool shut_down = false;
   // Monotonic time at which the caller's time is used up; -1: no limit.
   int64_t limit_end_ms = -1;
+
+  // The notice that the caller's time is nearly up (time_notice.cc).
+  int warnings_given = 0;  // 0, 1 (five minutes), 2 (one minute)
+  std::string notice;      // its text; "" when none is due
+  int64_t notice_until_ms = 0;
+  bool notice_shown = false;  // it stands on the screen now
+  bool drawing_notice = false;
+  // What the notice covers: the row's cells, the cursor and the pen.
+  std::array<Cell, VirtualScreen::kWidth> covered{};
+  int covered_x = 1, covered_y = 1;
+  Cell covered_pen{};
 };
 
 // Flush the caller's buffer early when a large screen file piles up.

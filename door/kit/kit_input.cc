@@ -47,6 +47,11 @@ LineStatus Kit::read_source(int64_t timeout_ms) {
   LineStatus status;
   if (from_console) {
     status = m.console->read_keys(&bytes, timeout_ms);
+    if (m.console->keys_utf8()) {
+      std::string cp437;
+      m.local_utf8_input.feed(bytes, &cp437);
+      bytes.swap(cp437);
+    }
     m.local_keys.feed(bytes, &m.keys);
     keep_latest_keys(m.keys);
   } else if (!local_ && m.line != nullptr) {
@@ -95,9 +100,12 @@ void Kit::read_input(int64_t timeout_ms) {
 }
 
 int64_t Kit::wait_limit(int64_t cap) {
+  const int64_t now = platform_.clock().now_ms();
+  const int64_t notice = next_notice_ms();
+  if (notice >= 0) cap = std::clamp(notice - now, int64_t{0}, cap);
   const int64_t end = impl_->limit_end_ms;
   if (end < 0) return cap;
-  return std::clamp(end - platform_.clock().now_ms(), int64_t{0}, cap);
+  return std::clamp(end - now, int64_t{0}, cap);
 }
 
 void Kit::end_session(std::string_view message) {
@@ -134,7 +142,10 @@ void Kit::watch() {
   if (impl_->limit_end_ms >= 0 && platform_.clock().now_ms() >= impl_->limit_end_ms) {
     end_ = SessionEnd::kTimeLimit;
     end_session("Time Limit Exceeded!");
+    return;
   }
+  give_time_notices();
+  tend_time_notice();
 }
 
 bool Kit::line_lost() {

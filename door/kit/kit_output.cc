@@ -28,8 +28,10 @@ std::string plain_line(std::string_view text) {
 }  // namespace
 
 void Kit::send(std::string_view bytes) {
-  screen_.feed(bytes);
   Impl& m = *impl_;
+  // The door draws on the screen as it left it.
+  if (m.notice_shown && !m.drawing_notice) hide_time_notice();
+  screen_.feed(bytes);
   if (m.line == nullptr || m.carrier_lost) return;
   if (m.utf8)
     m.out += utf8_of_cp437(bytes);
@@ -61,6 +63,8 @@ void Kit::flush() {
 }
 
 void Kit::display(std::string_view text) { send_text(text); }
+
+void Kit::bell() { send(std::string_view(&kBel, 1)); }
 
 void Kit::display_macros(std::string_view text) {
   if (text.find_first_of("$@") == std::string_view::npos) {

@@ -7,6 +7,7 @@
 #include "door/session/field_input.h"
 #include "door/session/line_editor.h"
 #include "door/session/prompt_keys.h"
+#include "door/session/stored_notice.h"
 #include "shared/civil_date.h"
 #include "shared/text.h"
 
@@ -93,7 +94,10 @@ void confirm_message(DoorSession& s, MessageRecord& message, MessageEvent kind) 
   FileFailure failure;
   s.error_number = store_message(s.data_files(), message, &failure);
   s.error_detail = failure.text();
-  if (s.error_number == DoorError::kNone) log_message_stored(s, message, kind);
+  if (s.error_number != DoorError::kNone) return;
+  log_message_stored(s, message, kind);
+  show_stored_notice(kit, kMessagePromptRow, kSaveEditAbort.x, kSaveEditAbort.width,
+                     "Your message to ", message.recipient, " is sent.");
 }
 
 void edit_message(DoorSession& s, MessageRecord& message) {
@@ -105,9 +109,10 @@ void edit_message(DoorSession& s, MessageRecord& message) {
     blank_prompt(kit, kLinesHint);
     return;
   }
-  drop_type_ahead(kit);
   const bool asked = !message.lines[0].empty();
   if (asked) {
+    // N erases the text: no key typed before the question answers it.
+    drop_type_ahead(kit);
     show_prompt(kit, kNewEditSkip);
     uint8_t choice = wait_for_answer(kit, "NES");
     // Silence counts as E; the end of the session asks nothing more.

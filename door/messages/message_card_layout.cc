@@ -1,13 +1,10 @@
 #include "door/messages/message_card_layout.h"
 
+#include "shared/date_format.h"
+
 namespace zobek {
 
 namespace {
-
-// Characters from..from+n-1 of the date, or fewer when it is short.
-std::string piece(const std::string& date, size_t from, size_t n) {
-  return from < date.size() ? date.substr(from, n) : std::string();
-}
 
 void draw_text(Kit& kit, const MessagePlace& place, const std::string& text) {
   kit.goto_xy(place.x, place.y);
@@ -34,9 +31,7 @@ void draw_message_fields(Kit& kit, const MessageRecord& message) {
   draw_text(kit, kMessageTitle, message.title);
   kit.goto_xy(kMessageDate.x, kMessageDate.y);
   kit.display_macros(kMessageDate.colour);
-  kit.display_macros(piece(message.date, 4, 2) + "/");
-  kit.display_macros(piece(message.date, 6, 2) + "/");
-  kit.display_macros(piece(message.date, 0, 4));
+  kit.display(format_date(message.date, kit.config().date_format));
   draw_text(kit, kMessagePrice, message.price);
   draw_text(kit, kMessagePhone, message.phone);
 }

@@ -53,10 +53,12 @@ inline constexpr PromptText kNewEditSkip{
     16, "@X0AN ew Message   @X0FE dit Message   @X0CS kip Message", 44};
 inline constexpr PromptText kEditLinesHint{16, "@X0A       Enter on a blank line to exit!         ",
                                            46};
-inline constexpr PromptText kReaderPrompt{22, "@X0AL eave Message  @X0FC ontinue  @X0CQ uit", 32};
+// K eeps the message unread for the next visit.
+inline constexpr PromptText kReaderPrompt{
+    22, "@X0AL eave Message  @X0FC ontinue  @X0EK eep  @X0CQ uit", 39};
 // The last message: C ontinue dimmed.
-inline constexpr PromptText kReaderLastPrompt{22, "@X0AL eave Message  @X01C ontinue  @X0CQ uit",
-                                              32};
+inline constexpr PromptText kReaderLastPrompt{
+    22, "@X0AL eave Message  @X01C ontinue  @X0EK eep  @X0CQ uit", 39};
 
 void show_prompt(Kit& kit, const PromptText& prompt);
 void blank_prompt(Kit& kit, const PromptText& prompt);

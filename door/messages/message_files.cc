@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "shared/caller_name.h"
 #include "shared/door_lock.h"
 #include "shared/message_name_index.h"
 #include "shared/record_file.h"
@@ -27,7 +28,7 @@ bool scan_names(const DoorDir& dir, const std::string& caller_name, bool janitor
                 int32_t& name_position, bool& waiting, FileFailure* failure) {
   int64_t found = -1;
   const auto for_caller = [&](const NameBytes& bytes) {
-    return janitor_mode || decode_name(bytes.data()).name == caller_name;
+    return janitor_mode || same_caller(decode_name(bytes.data()).name, caller_name);
   };
   if (!find_live_name_entry(dir, RecordFile::Mode::kRead, for_caller, &found, failure)) {
     return false;
@@ -75,7 +76,7 @@ bool scan_messages(const DoorDir& dir, const std::string& caller_name, bool jani
     }
     if (bytes[kMsgDeletedOffset] != 0) continue;
     MessageRecord candidate = decode_message(bytes.data());
-    if (!janitor_mode && candidate.recipient != caller_name) continue;
+    if (!janitor_mode && !same_caller(candidate.recipient, caller_name)) continue;
     candidate.record_no = static_cast<int32_t>(n);
     message = std::move(candidate);
     position = static_cast<int32_t>(n + 1);
@@ -139,7 +140,21 @@ DoorError clear_message_name(const DoorDir& dir, const std::string& caller_name,
                     failure)) {
     return DoorError::kMessageNameFile;
   }
-  return DoorError::kNone;
+  // The caller's other live entries, his name in another letter case (a
+  // rebuild lists each spelling of the recipients), are cleared with it.
+  const auto for_caller = [&](const NameBytes& bytes) {
+    return same_caller(decode_name(bytes.data()).name, caller_name);
+  };
+  for (;;) {
+    int64_t found = -1;
+    if (!find_live_name_entry(dir, RecordFile::Mode::kReadWrite, for_caller, &found, failure)) {
+      return DoorError::kMessageNameFile;
+    }
+    if (found < 0) return DoorError::kNone;
+    if (!store_record(dir, kMessageNameFile, kNameRecordSize, found, entry.data(), -1, failure)) {
+      return DoorError::kMessageNameFile;
+    }
+  }
 }
 
 DoorError store_message(const DoorDir& dir, const MessageRecord& message, FileFailure* failure) {

@@ -42,27 +42,39 @@ AdRecord reply_ad(const MessageRecord& message) {
   return ad;
 }
 
+// How the reader leaves the shown message: to the next one, out of the
+// reader, or thrown out with the session (the message then counts as not
+// read); and whether the caller kept it unread with K.
+struct Leaving {
+  enum How { kNext, kQuit, kGone };
+  How how = kGone;
+  bool kept = false;
+};
+
 // Waits at the shown message until Q, C (only while a following message
-// exists), five silent minutes or a reply that ended badly. Returns 'Q' or
-// 'C'.
-uint8_t answer_message(DoorSession& s, const MessageRecord& current, bool more) {
+// exists), K, five silent minutes or a reply that ended badly. K keeps the
+// message and goes on as C, or as Q at the last message.
+Leaving answer_message(DoorSession& s, const MessageRecord& current, bool more) {
   Kit& kit = s.kit;
   drop_type_ahead(kit);
   int idle_count = 1;
   while (!kit.session_over() && !s.input_timed_out) {
     const KeyWait wait = next_key(kit, idle_count, kReaderWaits);
-    if (wait.kind != KeyWait::kKey) return 'Q';
+    if (wait.kind == KeyWait::kOver) break;
+    if (wait.kind != KeyWait::kKey) return {Leaving::kQuit, false};
     const uint8_t key = upper_case_char(wait.key);
-    if (key == 'Q') return 'Q';
-    if (key == 'C' && more) return 'C';
+    if (key == 'Q') return {Leaving::kQuit, false};
+    if (key == 'C' && more) return {Leaving::kNext, false};
+    if (key == 'K') return {more ? Leaving::kNext : Leaving::kQuit, true};
     if (key == 'L') {
       leave_message(s, reply_ad(current), MessageEvent::kAnswered);
-      if (s.error_number != DoorError::kNone || s.input_timed_out) return 'Q';
+      if (s.error_number != DoorError::kNone || s.input_timed_out) break;
       kit.display_file(kMessageReaderScreen);
       show_with_prompt(kit, current, more);
     }
   }
-  return 'Q';
+  if (kit.session_over()) return {Leaving::kGone, false};
+  return {Leaving::kQuit, false};
 }
 
 }  // namespace
@@ -120,6 +132,7 @@ void read_messages(DoorSession& s) {
     bool more = true;
     bool first = true;
     bool quit = false;
+    bool kept_any = false;
     MessageRecord previous;
     s.input_timed_out = false;
     while (more && !quit && !s.input_timed_out && s.error_number == DoorError::kNone &&
@@ -133,17 +146,21 @@ void read_messages(DoorSession& s) {
       if (kit.session_over() || s.error_number != DoorError::kNone) break;
       if (!first) erase_message(kit, previous);
       first = false;
-      if (!s.janitor_mode) {
-        // Read the moment it is on the screen, also if the line drops now.
+      show_with_prompt(kit, current, more);
+      const Leaving leaving = answer_message(s, current, more);
+      // Thrown out (carrier, time) or stopped by a failed reply: not read.
+      if (leaving.how == Leaving::kGone || s.error_number != DoorError::kNone) break;
+      if (!s.janitor_mode && !leaving.kept) {
+        // Read once the caller has done with it.
         current.deleted = 1;
         s.deletion_flags[kMessFlag] = 1;
         s.error_number = store_message(s.data_files(), current, &failure);
         s.error_detail = failure.text();
         if (s.error_number != DoorError::kNone) break;
       }
-      log_message_read(s, current);
-      show_with_prompt(kit, current, more);
-      if (answer_message(s, current, more) == 'Q') {
+      kept_any = kept_any || leaving.kept;
+      log_message_read(s, current, leaving.kept);
+      if (leaving.how == Leaving::kQuit) {
         quit = true;
       } else {
         previous = current;
@@ -151,7 +168,8 @@ void read_messages(DoorSession& s) {
         show_locating(kit);
       }
     }
-    if (!more && s.error_number == DoorError::kNone && !s.janitor_mode) {
+    // A kept message still waits: the entry and the menu's mark stay.
+    if (quit && !more && s.error_number == DoorError::kNone && !s.janitor_mode && !kept_any) {
       s.error_number = clear_message_name(s.data_files(), caller, s.name_position, &failure);
       s.error_detail = failure.text();
       s.deletion_flags[kMessNameFlag] = 1;

@@ -46,9 +46,6 @@ void edit_text_lines(DoorSession& s, TextLines& lines, TextLinesMode mode,
   const bool close_gaps = mode == TextLinesMode::kExistingText;
   int i = 1;
   std::string carry;
-  // The line before ended by word wrap (with a word carried, or with a
-  // blank typed into the full line).
-  bool wrapped = false;
   bool finished = false;
   while (i <= kTextLineCount && !finished && !kit.session_over() && !s.input_timed_out) {
     std::string& current = line(lines, i);
@@ -62,9 +59,6 @@ void edit_text_lines(DoorSession& s, TextLines& lines, TextLinesMode mode,
     }
     carry.clear();
     FieldOptions options;
-    // Keys typed while a word was carried over (a paste, fast typing) go
-    // on into this line.
-    options.keep_type_ahead = wrapped;
     options.colour = place.colour;
     options.max_length = kTextLineWidth;
     // A word carried onto a line with text would overwrite it.
@@ -74,7 +68,6 @@ void edit_text_lines(DoorSession& s, TextLines& lines, TextLinesMode mode,
     std::string typed = current;
     FieldResult typed_line = field_input(s, typed, options);
     carry = std::move(typed_line.carry);
-    wrapped = typed_line.end == FieldEnd::kWrapped;
 
     if (typed_line.end == FieldEnd::kBackedOut) {
       current.clear();
@@ -89,6 +82,12 @@ void edit_text_lines(DoorSession& s, TextLines& lines, TextLinesMode mode,
       if (typed.empty() && close_gaps) close_text_gap(kit, lines, i, place);
       finished = true;
     }
+  }
+  // What a paste had beyond the last line, or behind the blank line that
+  // ended the text, has no place: it goes, and the bell says so.
+  if (finished && !kit.session_over() && kit.key_ready()) {
+    drop_type_ahead(kit);
+    kit.bell();
   }
 }
 

@@ -3,9 +3,10 @@
 // unfinished word carried to the next line when a line is full, Backspace
 // on an empty line going back to the line before, Enter on an empty line
 // ending the text. When existing text is edited, an emptied line closes its
-// gap. Keys typed ahead while a word is carried go on into the next line,
-// so a pasted text fills the lines as typing does; only the first line
-// throws type-ahead away. Each card passes the place and colour of its text rows.
+// gap. Keys typed ahead go on from line to line, so a pasted text, its line
+// breaks included, fills the lines as typing does; what is left when the
+// text ends is thrown away with a bell. Each card passes the place and
+// colour of its text rows.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "door/session/session_log.h"
 
 #include "shared/text.h"
+#include "shared/caller_name.h"
 
 namespace zobek {
 
@@ -23,7 +24,7 @@ void log_ad_stored(DoorSession& s, const AdRecord& ad, bool placed) {
 
 void log_ad_deleted(DoorSession& s, const AdRecord& ad) {
   const std::string where = category_for_log(s, ad.category) + ": " + quoted(ad.title);
-  if (ad.seller != s.kit.caller_name()) {
+  if (!same_caller(ad.seller, s.kit.caller_name())) {
     s.log->event("janitor deleted the ad of " + quoted(ad.seller) + " in " + where);
   } else {
     s.log->event("ad deleted in " + where);
@@ -36,8 +37,10 @@ void log_message_stored(DoorSession& s, const MessageRecord& m, MessageEvent kin
       quoted(m.recipient) + " about " + quoted(m.title));
 }
 
-void log_message_read(DoorSession& s, const MessageRecord& m) {
-  if (s.janitor_mode) {
+void log_message_read(DoorSession& s, const MessageRecord& m, bool kept) {
+  if (kept && !s.janitor_mode) {
+    s.log->event("message kept unread from " + quoted(m.sender) + " about " + quoted(m.title));
+  } else if (s.janitor_mode) {
     s.log->event("janitor shown the message from " + quoted(m.sender) + " to " +
                  quoted(m.recipient) + " about " + quoted(m.title) + " (left unread)");
   } else {

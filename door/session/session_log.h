@@ -24,8 +24,8 @@ void log_ad_deleted(DoorSession& s, const AdRecord& ad);
 enum class MessageEvent { kLeft, kAnswered };
 // A message stored: left for an ad's seller, or a reply to its sender.
 void log_message_stored(DoorSession& s, const MessageRecord& m, MessageEvent kind);
-// A message shown to its recipient (marked read), or to a janitor (left
-// unread).
-void log_message_read(DoorSession& s, const MessageRecord& m);
+// A message its recipient has done with (marked read) or kept for his next
+// visit, or one shown to a janitor (left unread).
+void log_message_read(DoorSession& s, const MessageRecord& m, bool kept = false);
 
 }  // namespace zobek

@@ -324,9 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, SearchFilterTest,
     ::testing::Values(
         FilterCase{"None", "", "", "", {"RED BIKE", "SOFA", "LAMP", "CHAIR"}},
-        FilterCase{"NameExactCase", "Joe Smith", "", "", {"RED BIKE", "SOFA"}},
-        FilterCase{"NameInCapitals", "JOE SMITH", "", "", {"LAMP"}},
-        FilterCase{"NameWithOtherCase", "joe smith", "", "", {}},
+        // One caller whatever the letter case of his drop file.
+        FilterCase{"NameAsStored", "Joe Smith", "", "", {"RED BIKE", "SOFA", "LAMP"}},
+        FilterCase{"NameInCapitals", "JOE SMITH", "", "", {"RED BIKE", "SOFA", "LAMP"}},
+        FilterCase{"NameInLowerCase", "joe smith", "", "", {"RED BIKE", "SOFA", "LAMP"}},
+        FilterCase{"NameOfAnother", "Joe Smit", "", "", {}},
         FilterCase{"SinceEqualPasses", "", "20240315", "", {"RED BIKE", "LAMP", "CHAIR"}},
         FilterCase{"SinceADayLater", "", "20240316", "", {"LAMP"}},
         FilterCase{"SinceOnlyFirstEightCount", "", "20240316ZZZ", "", {"LAMP"}},

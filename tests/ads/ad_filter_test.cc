@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/ads/ad_files.h"
+#include "shared/caller_name.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -21,7 +22,7 @@ bool reference(const AdBytes& bytes, const std::string& name_filter, const std::
                const std::string& keyword) {
   if (bytes[kAdDeletedOffset] != 0) return false;
   const AdRecord ad = decode_ad(bytes.data());
-  if (!name_filter.empty() && ad.seller != name_filter) return false;
+  if (!name_filter.empty() && !same_caller(ad.seller, name_filter)) return false;
   if (!since_date.empty() && ad.date < since_date.substr(0, 8)) return false;
   if (!keyword.empty() && !keyword_match(ad, keyword)) return false;
   return true;
@@ -32,9 +33,10 @@ class RandomAds {
   explicit RandomAds(unsigned seed) : random_(seed) {}
 
   char character() {
+    // ü Ü é É σ Σ and ß, which has one case only.
     static const std::string kAlphabet =
         "abAB ~\x01\x7f"
-        "ab";
+        "ab\x81\x9a\x82\x90\xe5\xe4\xe1";
     return kAlphabet[random_() % kAlphabet.size()];
   }
 
@@ -107,6 +109,50 @@ TEST(AdFilterTest, AKeywordAcrossTwoLinesOrInTheBlanksBehindATextIsNoMatch) {
   EXPECT_FALSE(AdFilter("", "", "BIKE ").passes(bytes.data()));
   const AdBytes padded = encode_ad(ad, /*pad=*/true);
   EXPECT_FALSE(AdFilter("", "", "RED ").passes(padded.data()));  // the padding is no text
+}
+
+// The CP437 letters with two cases match in either, first and last letters
+// of the keyword included (they steer the scan); a letter never matches
+// its plain form, and ß has one case only.
+TEST(AdFilterTest, KeywordIgnoresTheCaseOfCp437Letters) {
+  AdRecord ad;
+  ad.title = "Caf\x82 M\x81ller";  // Café Müller
+  ad.description[2] =
+      "Z\x81rich, \x9c"
+      "40";  // Zürich, £40
+  ad.description[5] =
+      "Stra\xe1"
+      "e \xe5\xe4";  // Straße σΣ
+  const struct {
+    const char* keyword;
+    bool found;
+  } cases[] = {
+      {"CAF\x90", true},         // CAFÉ
+      {"\x90", true},            // É alone
+      {"M\x9aLLER", true},       // MÜLLER
+      {"\x9aller", true},        // Üller
+      {"z\x9aRICH", true},       // zÜRICH
+      {"\x81rich, \x9c", true},  // ürich, £
+      {"\xe4\xe5", true},        // Σσ
+      {"STRA\xe1"
+       "E",
+       true},  // STRAßE
+      {"muller", false},
+      {"STRASSE", false},
+      {"cafe", false},
+  };
+  std::vector<uint8_t> run;
+  for (int i = 0; i < 40; ++i) {
+    AdRecord other;
+    other.title = "Oak table";
+    const AdBytes bytes = encode_ad(i == 29 ? ad : other, /*pad=*/true);
+    run.insert(run.end(), bytes.begin(), bytes.end());
+  }
+  for (const auto& c : cases) {
+    const AdFilter filter("", "", c.keyword);
+    EXPECT_EQ(filter.first_passing(run.data(), 40), c.found ? 29u : 40u) << c.keyword;
+    EXPECT_EQ(keyword_match(ad, c.keyword), c.found) << c.keyword;
+  }
 }
 
 // The scan of a whole run of records finds the first one that passes,

@@ -64,7 +64,7 @@ TEST(CallerKeys, CursorAndFunctionKeysChangeNothingAnywhere) {
   EXPECT_SCREEN(panel[0], 57, 3, "VIEW ADS");
   EXPECT_EQ(panel[1].dump(), panel[0].dump());
   EXPECT_SCREEN(keyword, 65, 10, "oak.........");
-  EXPECT_SCREEN(list[0], 47, 3, "Oak table");
+  EXPECT_SCREEN(list[0], 47, 3, "03 Oak table");
   EXPECT_EQ(list[1].dump(), list[0].dump());
   EXPECT_EQ(second_digit[1].dump(), second_digit[0].dump());
   EXPECT_SCREEN(view[0], 14, 11, "Oak table");

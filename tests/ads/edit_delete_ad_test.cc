@@ -171,10 +171,10 @@ TEST_F(EditDeleteAdTest, TwentyAdsOfTheCallerArePagedFifteenAndFive) {
   std::vector<AdRecord> ads;
   for (int i = 1; i <= 20; ++i) ads.push_back(test_ad("JOHN DOE", "Ad " + two_places(i)));
   write_ads(run.door, 5, ads);
-  VirtualScreen first, second;
+  VirtualScreen first, second, back;
   sign_on(false);
   caller().type("E").type("5\r").snapshot(&first).type("C").snapshot(&second).type("C");
-  caller().type("Q").type("Q");
+  caller().type("P").snapshot(&back).type("Q").type("Q");
   run.run();
   EXPECT_TRUE(caller().script_done());
   EXPECT_SCREEN(first, 53, 19, "C ontinue", "@X0B");
@@ -184,6 +184,11 @@ TEST_F(EditDeleteAdTest, TwentyAdsOfTheCallerArePagedFifteenAndFive) {
   EXPECT_SCREEN(second, 43, 8, std::string(36, ' '));
   EXPECT_SCREEN(second, 46, 19, "Q uit  C ontinue  [#1-5]  [..]");
   EXPECT_SCREEN(second, 53, 19, "C ontinue", "@X01");
+  EXPECT_SCREEN(second, 44, 2, "Ads 16-20 (20 found)");
+  // P goes back to the first page.
+  EXPECT_SCREEN(back, 47, 3, "Ad  1");
+  EXPECT_SCREEN(back, 44, 2, "Ads 1-15 (20 found)");
+  EXPECT_SCREEN(back, 46, 18, "P revious page", "@X01");
 }
 
 TEST_F(EditDeleteAdTest, FailedStoreEndsTheListAndTheSession) {

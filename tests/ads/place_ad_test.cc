@@ -81,6 +81,56 @@ TEST_F(PlaceAdTest, StoredAdIsPaddedStampedAndFoundBySearch) {
   EXPECT_EQ(page[0].record_no, 0);
 }
 
+// Escape on the empty title leaves the card, also after a title was typed
+// and rubbed out; in a title with text it does nothing.
+TEST_F(PlaceAdTest, EscapeOnTheEmptyTitleLeavesTheCardWithoutStoring) {
+  VirtualScreen card, still, menu;
+  caller().type("P").type("3\r").snapshot(&card);
+  caller().type("ab").key("\x1b").wait(100).snapshot(&still);
+  caller().type("\b\b").key("\x1b").wait(100).snapshot(&menu).type("Q");
+  EXPECT_EQ(run.run(), 0);
+
+  EXPECT_SCREEN(still, 1, 1, "AD CARD");
+  EXPECT_SCREEN(still, 14, 11, "ab..", "");
+  EXPECT_SCREEN(card, 23, 21, "Esc on an empty title to leave", "@X0A");
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+  EXPECT_FALSE(run.door.exists("AD03.dat"));
+  EXPECT_EQ(run.platform.caller.sent.find("S ave"), std::string::npos);
+  EXPECT_TRUE(caller().script_done());
+}
+
+TEST_F(PlaceAdTest, TheEscapeHintMakesWayForTheDescriptionsHint) {
+  VirtualScreen phone, description;
+  caller().type("P").type("3\r").type("Oak table\r").snapshot(&phone);
+  caller().type("555\r\r\r").snapshot(&description).type("\r").type("A").type("Q");
+  run.run();
+  EXPECT_SCREEN(phone, 23, 21, std::string(33, ' '));
+  EXPECT_SCREEN(description, 23, 21, "Enter on a blank line to exit!   ");
+}
+
+// Six minutes left: after one minute on the card the notice stands on row
+// 25 over the card; the caller goes on typing and stores his ad whole.
+TEST_F(PlaceAdTest, TheTimeNoticeComesOverTheCardAndTheAdIsKept) {
+  run.write_pcboard_sys("JOHN DOE", true, 6);
+  run.door.write("ADCRD.SCR", test_card_screen() + "\x1b[25;1HADCRD.SCR");
+  VirtualScreen card, noticed, typing;
+  caller().type("P").type("3\r").type("Oak").snapshot(&card).wait(65000).snapshot(&noticed);
+  caller().type(" table\r555\r\r\r").wait(10000).snapshot(&typing).type("\r").type("S");
+  caller().type("Q");
+  EXPECT_EQ(run.run(), 0);
+
+  EXPECT_SCREEN(noticed, 1, 25, " Your time is nearly up: 5 minutes left in this call.", "@X4F");
+  EXPECT_SCREEN(noticed, 1, 1, "AD CARD");
+  EXPECT_SCREEN(noticed, 14, 11, "Oak", "@X0E");
+  EXPECT_EQ(noticed.where_x(), 17);
+  EXPECT_EQ(card.row(25), "ADCRD.SCR");
+  EXPECT_EQ(typing.row(25), "ADCRD.SCR");
+  const std::vector<AdRecord> ads = stored(3);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].title, "Oak table");
+  EXPECT_EQ(ads[0].phone, "555");
+}
+
 TEST_F(PlaceAdTest, SecondAdIsAppended) {
   type_ad("3", "First");
   caller().type("\r").type("S");

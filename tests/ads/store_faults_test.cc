@@ -62,9 +62,11 @@ struct StoreCase {
 void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 // The temp file of the flags' save is not a data file: a stale one is
-// simply replaced by the next save.
+// simply replaced by the next save. Nor is the file in which a save that
+// failed keeps the flags it raised, checked on its own.
+const std::string kKept = kept_flags_file(posix_file_system().process_id());
 Files data_files(const TempDir& dir) {
-  return files_of(dir, {deletion_flags_merge_file(posix_file_system().process_id())});
+  return files_of(dir, {deletion_flags_merge_file(posix_file_system().process_id()), kKept});
 }
 
 std::string which(const std::string& bytes, const Files& old_files, const Files& new_files,
@@ -133,6 +135,14 @@ TEST_P(StoreFaultTest, EveryFailedCallLeavesTheOldFilesOrTheNewOnes) {
         // The failed call's own reason, on a file of the directory.
         EXPECT_EQ(failure.text().rfind(dir.path(), 0), 0u) << failure.text();
         EXPECT_NE(failure.error.code(), 0) << failure.text();
+      }
+      // No flag raised is lost: DELTRK.DAT holds it, or the kept file does
+      // (a kept file cut short raises every flag).
+      if (std::string(c.name) == "SaveTheDeletionFlags" && !all_new) {
+        EXPECT_TRUE(dir.exists(kKept)) << "the raised flags are lost";
+        if (dir.exists(kKept) && dir.size(kKept) == 22) {
+          EXPECT_EQ(dir.read(kKept), std::string(22, '\1'));
+        }
       }
     }
   }

@@ -87,7 +87,8 @@ TEST_F(ViewAdsTest, FortyAdsArePagedFifteenFifteenAndTen) {
   EXPECT_SCREEN(first, 68, 3, "$1", "@X0C");
   EXPECT_SCREEN(first, 43, 17, "15.");
   EXPECT_SCREEN(first, 47, 17, "Ad 15");
-  EXPECT_SCREEN(first, 43, 18, std::string(36, ' '));
+  EXPECT_SCREEN(first, 43, 18, "   P revious page" + std::string(19, ' '));
+  EXPECT_SCREEN(first, 46, 18, "P revious page", "@X01");  // the first page
   EXPECT_SCREEN(first, 46, 19, "Q uit  C ontinue  [#1-15] [..]");
   EXPECT_SCREEN(first, 53, 19, "C ontinue", "@X0B");
   EXPECT_SCREEN(first, 73, 19, "..", "@X0F");
@@ -158,12 +159,15 @@ TEST_F(ViewAdsTest, WalkListsEachCategoryWithMatchesAndEndsInNoRecords) {
   run.run();
   EXPECT_TRUE(caller().script_done());
 
-  EXPECT_SCREEN(two, 47, 3, "Ad  1");
+  // Every entry names its category in the walk of all.
+  EXPECT_SCREEN(two, 43, 3, " 1. 02 Ad  1");
   EXPECT_SCREEN(two, 1, 2, " 2.", "@X09");
   EXPECT_SCREEN(two, 1, 1, " 1.", "@X0F");
   EXPECT_SCREEN(two, 53, 19, "C ontinue", "@X0B");  // more categories follow
   EXPECT_SCREEN(two, 46, 19, "Q uit  C ontinue  [#1-2]  [..]");
-  EXPECT_SCREEN(seven, 47, 3, "Seventh");
+  EXPECT_SCREEN(seven, 43, 3, " 1. 07 Seventh");
+  // The count goes on across the categories.
+  EXPECT_SCREEN(seven, 44, 2, "Ads 3-3 (3 found so far)");
   EXPECT_SCREEN(seven, 43, 4, std::string(36, ' '));
   EXPECT_SCREEN(seven, 1, 2, " 2.", "@X0F");
   EXPECT_SCREEN(seven, 1, 7, " 7.", "@X09");

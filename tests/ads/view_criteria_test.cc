@@ -40,7 +40,7 @@ TEST_F(ViewCriteriaTest, PanelStandsInTheMenusPlaceAndIsErasedBeforeTheList) {
   EXPECT_EQ(panel.where_x(), 77);
   EXPECT_EQ(panel.where_y(), 14);
 
-  EXPECT_SCREEN(list, 47, 3, "Oak table");
+  EXPECT_SCREEN(list, 47, 3, "03 Oak table");
   for (int y = 4; y <= 17; ++y) EXPECT_SCREEN(list, 43, y, std::string(36, ' '));
 }
 
@@ -92,41 +92,66 @@ TEST_F(ViewCriteriaTest, KeywordDotsAndTheirBlanks) {
   EXPECT_SCREEN(none, 65, 10, " *" + std::string(10, ' '), "@X0E");
 }
 
-// One date typed after S; the screen when the door next waits.
+// One date typed after S in the board's date format; the screen when the
+// door next waits, and the line that says why a part was refused.
 struct DateCase {
   const char* name;
+  const char* format;  // the kit's date_format
   const char* keys;
-  const char* shown;  // at 65, 9, ten columns
-  int cursor_x;       // where the door waits then (row 9, or 14 for the panel)
+  const char* shown;    // at 65, 9, ten columns
+  int cursor_x;         // where the door waits then (row 9, or 14 for the panel)
+  const char* refusal;  // at 44, 17; "" for none
 };
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class DateEntryTest : public ::testing::TestWithParam<DateCase> {};
 
+constexpr const char* kMonthRefused = "Not a date: the month is 1-12";
+constexpr const char* kDayRefused = "Not a date: no such day";
+constexpr const char* kDateRefused = "Not a date: no such day then";
+constexpr const char* kYearRefused = "Not a date: the year is 1980-2026";
+
 const DateCase kDateCases[] = {
-    {"single_digit_month_gets_its_zero", "5\r", "05/../....", 68},
-    {"month_13_refused", "13", "../../....", 65},
-    {"day_32_refused", "5\r32", "05/../....", 68},
-    {"day_31_taken_in_february", "0231", "02/31/....", 71},
-    {"year_1979_refused", "02311979\r", "02/31/....", 71},
-    {"next_year_refused", "02312027\r", "02/31/....", 71},
-    {"two_digit_year_refused", "023195\r", "02/31/....", 71},
-    {"backspace_on_empty_day_clears_the_month", "5\r\b", "../../....", 65},
-    {"backspace_on_empty_year_clears_the_day", "0231\b", "02/../....", 68},
-    {"enter_on_empty_month_gives_all", "\r", "All       ", 77},
-    {"enter_on_empty_year_gives_all", "0231\r", "All       ", 77},
-    {"full_date", "03071994\r", "03/07/1994", 77},
+    {"single_digit_month_gets_its_zero", "mdy", "5\r", "05/../....", 68, ""},
+    {"month_13_refused", "mdy", "13", "../../....", 65, kMonthRefused},
+    {"refusal_goes_when_the_part_is_mended", "mdy", "1312", "12/../....", 68, ""},
+    {"day_32_refused", "mdy", "5\r32", "05/../....", 68, kDayRefused},
+    {"day_31_refused_in_february", "mdy", "0231", "02/../....", 68, kDayRefused},
+    {"february_29_of_a_common_year_refused", "mdy", "02292025\r", "02/../2025", 68, kDateRefused},
+    {"february_29_of_a_leap_year", "mdy", "02292024\r", "02/29/2024", 77, ""},
+    {"year_1979_refused", "mdy", "02281979\r", "02/28/....", 71, kYearRefused},
+    {"next_year_refused", "mdy", "02282027\r", "02/28/....", 71, kYearRefused},
+    {"two_digit_year_refused", "mdy", "022895\r", "02/28/....", 71, kYearRefused},
+    {"backspace_on_empty_day_clears_the_month", "mdy", "5\r\b", "../../....", 65, ""},
+    {"backspace_on_empty_year_clears_the_day", "mdy", "0228\b", "02/../....", 68, ""},
+    {"enter_on_empty_month_gives_all", "mdy", "\r", "All       ", 77, ""},
+    {"enter_on_empty_year_gives_all", "mdy", "0228\r", "All       ", 77, ""},
+    {"full_date", "mdy", "03071994\r", "03/07/1994", 77, ""},
+    {"day_first", "dmy", "31122026\r", "31/12/2026", 77, ""},
+    {"day_first_month_13_refused", "dmy", "3113", "31/../....", 68, kMonthRefused},
+    {"day_first_31_february_refused", "dmy", "31022026\r", "../02/2026", 65, kDateRefused},
+    {"year_first", "ymd", "2026\r1231", "2026-12-31", 77, ""},
+    {"year_first_in_one_go", "ymd", "20261231", "2026-12-31", 77, ""},
+    {"year_first_refused_in_one_go", "ymd", "20271", "....-..-..", 65, kYearRefused},
+    {"year_first_1979_refused", "ymd", "1979\r", "....-..-..", 65, kYearRefused},
+    {"year_first_30_february_refused", "ymd", "2024\r0230", "2024-02-..", 73, kDayRefused},
+    {"year_first_backspace_on_empty_month", "ymd", "2024\r\b", "....-..-..", 65, ""},
 };
 
 TEST_P(DateEntryTest, ShowsWhatWasTaken) {
   const DateCase& c = GetParam();
   DoorRun run;
+  run.door.write("zobek.cfg", std::string("caller = stdio\ndate_format = ") + c.format + "\n");
   VirtualScreen mask, after;
   run.caller().type("V").type("S").snapshot(&mask).type(c.keys).snapshot(&after);
   run.run();
-  EXPECT_SCREEN(mask, 44, 16, "Date (MM/DD/YYYY) .. Enter for All", "@X0F");
-  EXPECT_SCREEN(mask, 65, 9, "../../....");
+  const std::string format = c.format;
+  const std::string label = format == "mdy"   ? "MM/DD/YYYY"
+                            : format == "dmy" ? "DD/MM/YYYY"
+                                              : "YYYY-MM-DD";
+  EXPECT_SCREEN(mask, 44, 16, "Date (" + label + ") .. Enter for All", "@X0F");
+  EXPECT_SCREEN(mask, 65, 9, format == "ymd" ? "....-..-.." : "../../....");
   EXPECT_EQ(mask.where_x(), 65);
   EXPECT_SCREEN(after, 65, 9, c.shown);
   if (std::string(c.shown) == "All       ") {
@@ -134,10 +159,40 @@ TEST_P(DateEntryTest, ShowsWhatWasTaken) {
   }
   EXPECT_EQ(after.where_x(), c.cursor_x) << after.dump();
   EXPECT_EQ(after.where_y(), c.cursor_x == 77 ? 14 : 9);
+  const std::string refusal = c.refusal;
+  EXPECT_SCREEN(after, 44, 17, refusal + std::string(34 - refusal.size(), ' '));
+  if (!refusal.empty()) {
+    EXPECT_SCREEN(after, 44, 17, refusal, "@X0C");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEntryTest, ::testing::ValuesIn(kDateCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// 7 March 1994 typed in each format is the same since date.
+TEST(SinceDateFormatsTest, EachFormatGivesTheSameDateToTheSearch) {
+  const struct {
+    const char* format;
+    const char* keys;
+  } cases[] = {{"mdy", "03071994\r"}, {"dmy", "07031994\r"}, {"ymd", "1994\r0307"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    DoorRun run;
+    run.door.write("zobek.cfg", std::string("caller = stdio\ndate_format = ") + c.format + "\n");
+    write_ads(run.door, 3,
+              {test_ad("JANE ROE", "Too old", "1", "19940306"),
+               test_ad("JANE ROE", "That day", "2", "19940307"),
+               test_ad("JANE ROE", "Later", "3", "19950101")});
+    VirtualScreen list;
+    run.caller().type("V").type("S").type(c.keys).type("C").type("3\r").type("\r");
+    run.caller().snapshot(&list).type("Q").type("Q");
+    run.run();
+    EXPECT_TRUE(run.caller().script_done());
+    EXPECT_SCREEN(list, 43, 3, " 1. That day");
+    EXPECT_SCREEN(list, 43, 4, " 2. Later");
+    EXPECT_SCREEN(list, 43, 5, std::string(36, ' '));
+  }
+}
 
 TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   write_ads(run.door, 3,
@@ -152,10 +207,10 @@ TEST_F(ViewCriteriaTest, SinceDateAndKeywordReachTheSearch) {
   caller().type("V").type("S").type("03071994\r").type("K").type("oak\r").type("\r");
   caller().snapshot(&first).type("C").snapshot(&second).type("Q").type("Q");
   run.run();
-  EXPECT_SCREEN(first, 47, 3, "Oak chair");
-  EXPECT_SCREEN(first, 47, 4, "OAK BED");
+  EXPECT_SCREEN(first, 47, 3, "03 Oak chair");
+  EXPECT_SCREEN(first, 47, 4, "03 OAK BED");
   EXPECT_SCREEN(first, 43, 5, std::string(36, ' '));
-  EXPECT_SCREEN(second, 47, 3, "Shelf");
+  EXPECT_SCREEN(second, 47, 3, "09 Shelf");
   EXPECT_SCREEN(second, 43, 4, std::string(36, ' '));
 }
 

@@ -3,6 +3,7 @@
 // that lands on disk as one placed over stdio from PCBOARD.SYS would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,54 @@ TEST(TelnetDoor, ACallerOnASocketNegotiatesPlacesAnAdAndHangsUp) {
   EXPECT_EQ(run.platform.diagnostics.back(), "Carrier Lost ...");
 }
 
+// A UTF-8 telnet caller pastes a prepared ad into the card in one burst,
+// accents and pound sign included, then types the last line with a typo
+// and mends it in the middle of the line with the cursor keys.
+TEST(TelnetDoor, Utf8CallerPastesAPreparedAdAndMendsATypo) {
+  DoorRun run;
+  TelnetPeer peer(run.platform);
+  run.door.write("zobek.cfg", "caller = socket\ndrop_file = door32\ncaller_charset = utf8\n");
+  run.system.write("DOOR32.SYS", door32_sys(peer.door_fd()));
+  ScriptedLine& p = peer.script;
+  p.type("P").type("3\r");
+  p.key(
+      "Café Müller, Zürich\r\n555-1234\r\nX1\r\n£40\r\n"
+      "Fresh coffee and cake, every day from 8 to 6.\r\n"
+      "Seats for forty, garden in summer.\r\n");
+  const std::string left = "\x1b[D";
+  p.key("Ask fr Hans" + left + left + left + left + left + left + "o\r\n").key("\r\n");
+  p.type("S");
+  p.hang_up();
+  EXPECT_EQ(run.run(), 0);
+
+  std::vector<AdRecord> ads = stored_ads(run, 3);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].title, "Caf\x82 M\x81ller, Z\x81rich");
+  EXPECT_EQ(ads[0].phone, "555-1234");
+  EXPECT_EQ(ads[0].extra, "X1");
+  EXPECT_EQ(ads[0].price,
+            "\x9c"
+            "40");
+  EXPECT_EQ(ads[0].description[0], "Fresh coffee and cake, every day from 8 to 6.");
+  EXPECT_EQ(ads[0].description[1], "Seats for forty, garden in summer.");
+  EXPECT_EQ(ads[0].description[2], "Ask for Hans");
+  EXPECT_EQ(ads[0].description[3], "");
+  // The caller saw what he typed, in UTF-8 (the echo's colour sequences
+  // taken out).
+  std::string echo;
+  for (size_t i = 0; i < peer.data().size(); ++i) {
+    if (peer.data()[i] == '\x1b') {
+      i = peer.data().find_first_of("mHf", i);
+      if (i == std::string::npos) break;
+    } else {
+      echo.push_back(peer.data()[i]);
+    }
+  }
+  EXPECT_NE(echo.find("Café Müller, Zürich"), std::string::npos);
+  EXPECT_NE(echo.find("£40"), std::string::npos);
+  EXPECT_EQ(std::count(peer.data().begin(), peer.data().end(), '\a'), 0);
+}
+
 TEST(TelnetDoor, Utf8CallerReadsTheBoxAndTypesAccents) {
   DoorRun run;
   run.door.write("zobek.cfg", "caller = stdio\ncaller_charset = utf8\n");
@@ -97,10 +146,11 @@ TEST(TelnetDoor, Utf8CallerReadsTheBoxAndTypesAccents) {
   }
   std::vector<AdRecord> ads = stored_ads(run, 3);
   ASSERT_EQ(ads.size(), 1u);
-  // The kit hands the door é as CP437 130; the field editor takes printable
-  // ASCII only, so the letter is left out whole, as a CP437 caller's é is.
-  EXPECT_EQ(ads[0].title, "Caf table");
-  EXPECT_EQ(ads[0].description[0], "Nave");
+  // The kit hands the door é as CP437 130 and ï as 139, which the ad
+  // keeps; the euro sign has no CP437 byte and is refused with the bell.
+  EXPECT_EQ(ads[0].title, "Caf\x82 table");
+  EXPECT_EQ(ads[0].description[0], "Na\x8bve");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
   EXPECT_EQ(ads[0].seller, "JOHN DOE");
 }
 

@@ -108,11 +108,12 @@ TEST(MainMenuTest, KeysTypedBeforeTheMenuAreDropped) {
 
 TEST(MainMenuTest, CarrierLostStillSavesTheFlagsAndPauses) {
   DoorRun run;
-  // Reading the one message raises flags 21 and 22.
+  // Reading the one message to its end raises flags 21 and 22.
   write_mail(run, {mail("JOHN DOE", "BOB", "TV", {"Hi"})}, {"JOHN DOE"});
   int64_t slept_at_hangup = 0;
   run.caller()
       .type("M")
+      .type("Q")
       .then([&] {
         // Gone from the disk while the door runs: only the door's save at
         // the end brings it back.

@@ -101,8 +101,16 @@ TEST(SessionLogTest, EachKindOfEventIsOneLine) {
          run.caller().type("M").type("L").type("\r").type("Yes, sorry\r\r").type("S");
          run.caller().type("Q").type("Q");
        },
-       {"zobek/1 [JOHN DOE] message read from \"ANN LEE\" about \"RED BIKE\"",
-        "zobek/1 [JOHN DOE] message answered to \"ANN LEE\" about \"RED BIKE\"",
+       // Read when the caller leaves it, after his answer.
+       {"zobek/1 [JOHN DOE] message answered to \"ANN LEE\" about \"RED BIKE\"",
+        "zobek/1 [JOHN DOE] message read from \"ANN LEE\" about \"RED BIKE\"",
+        "zobek/1 [JOHN DOE] session end: quit"}},
+      {"message kept",
+       [](DoorRun& run) {
+         write_mail(run, {mail("JOHN DOE", "ANN LEE", "RED BIKE", {"Is it sold?"})}, {"JOHN DOE"});
+         run.caller().type("M").type("K").type("Q");
+       },
+       {"zobek/1 [JOHN DOE] message kept unread from \"ANN LEE\" about \"RED BIKE\"",
         "zobek/1 [JOHN DOE] session end: quit"}},
       {"janitor reads",
        [](DoorRun& run) {
@@ -221,9 +229,9 @@ TEST(SessionLogTest, ACallersNameWithControlBytesStaysOnItsOwnLines) {
   }
   EXPECT_EQ(logged(run.door),
             (std::vector<std::string>{
-                "zobek/1 [EVE[2JFAKE] session start: drop file PCBOARD.SYS, line stdio, ANSI yes, "
+                "zobek/1 [EVEFAKE] session start: drop file PCBOARD.SYS, line stdio, ANSI yes, "
                 "charset cp437",
-                "zobek/1 [EVE[2JFAKE] session end: quit"}));
+                "zobek/1 [EVEFAKE] session end: quit"}));
 }
 
 TEST(SessionLogTest, TheKitSettingMovesTheLogOrTurnsItOff) {

@@ -301,6 +301,30 @@ TEST(WrongPathTest, EveryStartThatCannotRunHasItsOwnStatus) {
   EXPECT_TRUE(fine.platform.diagnostics.empty());
 }
 
+// Every value of the kit configuration is checked as the file is read:
+// status 1 and the line, before the drop file is looked at (there is none
+// here, which would otherwise be status 3).
+TEST(WrongPathTest, EveryBadKitValueIsStatusOneBeforeTheDropFile) {
+  const char* bad[] = {"caller = sockett",        "caller =",
+                       "socket = 5x",             "drop_file = door.sys",
+                       "caller_name = alias",     "caller_charset = latin1",
+                       "local_graphics = maybe",  "keyboard_timeout = 1441",
+                       "keyboard_timeout = -1",   "log_file =",
+                       "speed = 9600"};
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    DoorRun run;
+    run.door.write("zobek.cfg", std::string("# the kit\n") + line + "\n");
+    run.system.remove("PCBOARD.SYS");
+    EXPECT_EQ(run.run(), kDoorBadKitConfig);
+    ASSERT_EQ(run.platform.diagnostics.size(), 1u);
+    EXPECT_EQ(run.platform.diagnostics[0].rfind(
+                  "Kit configuration " + run.door.file("zobek.cfg") + ", line 2: ", 0),
+              0u)
+        << run.platform.diagnostics[0];
+  }
+}
+
 // ---- A damaged DELTRK.DAT -----------------------------------------------------
 
 TEST(DamagedFlagsTest, ADamagedDeletionFlagsFileIsReplacedAndTheSessionGoesOn) {

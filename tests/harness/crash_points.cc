@@ -9,7 +9,8 @@ namespace zobek::test {
 
 void crash_at_every_call(const std::function<void(const TempDir&)>& setup,
                          const std::function<bool(const DoorDir&)>& operation,
-                         const std::function<void(const TempDir&, const CrashPoint&)>& check) {
+                         const std::function<void(const TempDir&, const CrashPoint&)>& check,
+                         const std::string& ahead) {
   int64_t total = 0;
   {
     TempDir dir;
@@ -27,7 +28,7 @@ void crash_at_every_call(const std::function<void(const TempDir&)>& setup,
     CrashPoint point{call, total, false, ""};
     point.succeeded = operation(DoorDir(dir.path(), &fs));
     for (const std::string& line : fs.log()) point.calls += line + "\n";
-    fs.lose_unsynced();
+    fs.lose_unsynced(ahead);
     SCOPED_TRACE("crash at call " + std::to_string(call) + " of " + std::to_string(total) +
                  (call > total ? " (after the end)" : "") + ":\n" + point.calls);
     check(dir, point);

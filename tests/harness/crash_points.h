@@ -29,9 +29,12 @@ struct CrashPoint {
 // Lays out a fresh fixture in `dir` for every run; `operation` works on the
 // DoorDir it is given and says whether it succeeded; `check` looks at the
 // folder after the power cut. The operation must succeed without a crash.
+// `ahead`: an entry whose last change reaches the disk before the folder
+// is synced (FaultyFileSystem::lose_unsynced).
 void crash_at_every_call(const std::function<void(const TempDir&)>& setup,
                          const std::function<bool(const DoorDir&)>& operation,
-                         const std::function<void(const TempDir&, const CrashPoint&)>& check);
+                         const std::function<void(const TempDir&, const CrashPoint&)>& check,
+                         const std::string& ahead = "");
 
 // The files of the folder, without those named in `ignored` (temp files a
 // crash may leave, the lock file).

@@ -115,6 +115,7 @@ class FakeConsole : public LocalConsole {
     shown = screen;
   }
   void set_cursor_visible(bool visible) override { cursor_visible = visible; }
+  bool keys_utf8() const override { return utf8; }
   void restore() override { restored = true; }
 
   ScriptedLine keys;
@@ -122,6 +123,7 @@ class FakeConsole : public LocalConsole {
   VirtualScreen shown;  // the local screen as last shown
   bool cursor_visible = true;
   bool restored = false;
+  bool utf8 = false;  // the keyboard types UTF-8
 };
 
 // Answers Platform::clock() from the derived class's FakeClock, so that

@@ -62,7 +62,11 @@ class FaultyFile : public File {
       : fs_(fs), base_(std::move(base)), path_(std::move(path)), node_(node) {}
 
   int64_t read_at(int64_t offset, uint8_t* buf, size_t n) override {
-    if (fs_.should_fail(FsCall::kRead, path_, &error_)) return -1;
+    if (fs_.should_fail(FsCall::kRead,
+                        path_ + " @" + std::to_string(offset) + " +" + std::to_string(n),
+                        &error_)) {
+      return -1;
+    }
     return keep(base_->read_at(offset, buf, n));
   }
   bool write_at(int64_t offset, const uint8_t* buf, size_t n) override {
@@ -365,8 +369,16 @@ void FaultyFileSystem::crash_at(const std::string& dir, int64_t n) {
   crash_.durable_entries = crash_.entries;
 }
 
-void FaultyFileSystem::lose_unsynced() {
+void FaultyFileSystem::lose_unsynced(const std::string& ahead) {
   ASSERT_FALSE(crash_.dir.empty()) << "crash mode was never armed";
+  if (!ahead.empty()) {
+    const auto now = crash_.entries.find(ahead);
+    if (now == crash_.entries.end()) {
+      crash_.durable_entries.erase(ahead);
+    } else {
+      crash_.durable_entries[ahead] = now->second;
+    }
+  }
   std::error_code ec;
   std::set<std::string> on_disk;
   if (crash_.tree) {

@@ -89,8 +89,12 @@ class FaultyFileSystem : public FileSystem {
   // by sync_file_system.
   void crash_tree_at(const std::string& dir, int64_t n);
   bool crashed() const { return crash_.crashed; }
-  // Rewrites the folder as the power cut left it (see above).
-  void lose_unsynced();
+  // Rewrites the folder as the power cut left it (see above). `ahead`, when
+  // given, names an entry whose last change (a creation, a rename into it,
+  // a removal) reached the disk although the folder was not synced after
+  // it, as a disk may write one entry before the others: the file keeps
+  // the bytes of its last sync under that name.
+  void lose_unsynced(const std::string& ahead = "");
 
   FileKind kind_of(const std::string& path) override;
   FileKind entry_kind_of(const std::string& path) override;

@@ -58,6 +58,8 @@ class MemoryFile : public File {
     return node_ == nullptr ? fail(EBADF, int64_t{-1}) : static_cast<int64_t>(node_->data.size());
   }
   bool sync() override { return node_ != nullptr || fail(EBADF, false); }
+  // Memory is as durable as this file system gets: nothing to start.
+  void start_sync(int64_t, int64_t) override {}
 
   bool truncate(int64_t size) override {
     if (node_ == nullptr || !writable_) return fail(EBADF, false);

@@ -44,21 +44,27 @@ TEST(CallerCharset, Utf8ComesInAsCp437) {
       {"not in CP437: euro sign",
        {"1\xe2\x82\xac"
         "2"},
-       "12"},
+       "1\x1e"
+       "2"},
       {"not in CP437: emoji",
        {"a\xf0\x9f\x98\x80"
         "b"},
-       "ab"},
-      {"smiley glyph is no control key", {"\xe2\x98\xba"}, ""},
+       "a\x1e"
+       "b"},
+      {"not in CP437: CJK", {"\xe4\xb8\xad"}, "\x1e"},
+      {"not in CP437: A with circumflex", {"\xc3\x82"}, "\x1e"},
+      {"smiley glyph is no control key", {"\xe2\x98\xba"}, "\x1e"},
       {"cut short by ASCII",
        {"\xc3"
         "a"},
+       "\x1e"
        "a"},
-      {"cut short by a new lead", {"\xe2\x95\xc3\xa9"}, "\x82"},
-      {"stray continuation", {"\xa9x"}, "x"},
+      {"cut short by a new lead", {"\xe2\x95\xc3\xa9"}, "\x1e\x82"},
+      {"stray continuation", {"\xa9x"}, "\x1ex"},
       {"overlong form",
        {"\xc1\x81"
         "z"},
+       "\x1e\x1e"
        "z"},
       {"escape sequence untouched", {"\x1b[A\r"}, "\x1b[A\r"},
   };
@@ -68,7 +74,7 @@ TEST(CallerCharset, Utf8ComesInAsCp437) {
 TEST(CallerCharset, EveryCutGivesTheSameText) {
   const std::string typed = "a\xc3\xa9\xe2\x95\x94\xf0\x9f\x98\x80z\xe2\x82\xac\xc3\xbc";
   const std::string whole = feed_reads({typed});
-  EXPECT_EQ(whole, "a\x82\xc9z\x81");
+  EXPECT_EQ(whole, "a\x82\xc9\x1ez\x1e\x81");
   for (size_t cut = 0; cut <= typed.size(); ++cut) {
     EXPECT_EQ(feed_reads({typed.substr(0, cut), typed.substr(cut)}), whole) << "cut at " << cut;
   }

@@ -73,85 +73,91 @@ TEST(CallerInput, ByteTwoFiftyFiveNeverBecomesAKey) {
 // What terminals send for their keys: xterm's normal and application
 // modes with and without modifiers, VT220's editing and function keys
 // (F1 to F4 as ESC [ 11 ~ .. 14 ~ on rxvt and friends), SCO's letters,
-// the Linux console's F1 to F5.
-const std::vector<std::string>& key_sequences() {
-  static const std::vector<std::string> sequences = {
+// the Linux console's F1 to F5. Left, Right, Home, End and Delete are
+// editing keys; every other one is a key without a character.
+struct KeySequence {
+  std::string bytes;
+  int key;  // the editing key it stands for, or K
+};
+
+const std::vector<KeySequence>& key_sequences() {
+  static const std::vector<KeySequence> sequences = {
       // Cursor keys.
-      "\x1b[A",
-      "\x1b[B",
-      "\x1b[C",
-      "\x1b[D",
-      "\x1bOA",
-      "\x1bOB",
-      "\x1bOC",
-      "\x1bOD",
-      "\x1b[1;5A",
-      "\x1b[1;2D",
+      {"\x1b[A", K},
+      {"\x1b[B", K},
+      {"\x1b[C", kRightKey},
+      {"\x1b[D", kLeftKey},
+      {"\x1bOA", K},
+      {"\x1bOB", K},
+      {"\x1bOC", kRightKey},
+      {"\x1bOD", kLeftKey},
+      {"\x1b[1;5A", K},
+      {"\x1b[1;2D", kLeftKey},
       // Home, End, Insert, Delete, PgUp, PgDn.
-      "\x1b[H",
-      "\x1b[F",
-      "\x1bOH",
-      "\x1bOF",
-      "\x1b[1~",
-      "\x1b[4~",
-      "\x1b[7~",
-      "\x1b[8~",
-      "\x1b[2~",
-      "\x1b[3~",
-      "\x1b[3;5~",
-      "\x1b[5~",
-      "\x1b[6~",
+      {"\x1b[H", kHomeKey},
+      {"\x1b[F", kEndKey},
+      {"\x1bOH", kHomeKey},
+      {"\x1bOF", kEndKey},
+      {"\x1b[1~", kHomeKey},
+      {"\x1b[4~", kEndKey},
+      {"\x1b[7~", kHomeKey},
+      {"\x1b[8~", kEndKey},
+      {"\x1b[2~", K},
+      {"\x1b[3~", kDeleteKey},
+      {"\x1b[3;5~", kDeleteKey},
+      {"\x1b[5~", kPageUpKey},
+      {"\x1b[6~", K},
       // F1 to F12, xterm.
-      "\x1bOP",
-      "\x1bOQ",
-      "\x1bOR",
-      "\x1bOS",
-      "\x1b[15~",
-      "\x1b[17~",
-      "\x1b[18~",
-      "\x1b[19~",
-      "\x1b[20~",
-      "\x1b[21~",
-      "\x1b[23~",
-      "\x1b[24~",
-      "\x1b[1;2P",
-      "\x1bO2Q",
-      "\x1b[15;5~",
+      {"\x1bOP", K},
+      {"\x1bOQ", K},
+      {"\x1bOR", K},
+      {"\x1bOS", K},
+      {"\x1b[15~", K},
+      {"\x1b[17~", K},
+      {"\x1b[18~", K},
+      {"\x1b[19~", K},
+      {"\x1b[20~", K},
+      {"\x1b[21~", K},
+      {"\x1b[23~", K},
+      {"\x1b[24~", K},
+      {"\x1b[1;2P", K},
+      {"\x1bO2Q", K},
+      {"\x1b[15;5~", K},
       // F1 to F4, VT220 style.
-      "\x1b[11~",
-      "\x1b[12~",
-      "\x1b[13~",
-      "\x1b[14~",
+      {"\x1b[11~", K},
+      {"\x1b[12~", K},
+      {"\x1b[13~", K},
+      {"\x1b[14~", K},
       // SCO: F1 to F12, Home, End, PgUp, PgDn, Insert.
-      "\x1b[M",
-      "\x1b[N",
-      "\x1b[O",
-      "\x1b[P",
-      "\x1b[Q",
-      "\x1b[R",
-      "\x1b[S",
-      "\x1b[T",
-      "\x1b[U",
-      "\x1b[V",
-      "\x1b[W",
-      "\x1b[X",
-      "\x1b[I",
-      "\x1b[G",
-      "\x1b[L",
+      {"\x1b[M", K},
+      {"\x1b[N", K},
+      {"\x1b[O", K},
+      {"\x1b[P", K},
+      {"\x1b[Q", K},
+      {"\x1b[R", K},
+      {"\x1b[S", K},
+      {"\x1b[T", K},
+      {"\x1b[U", K},
+      {"\x1b[V", K},
+      {"\x1b[W", K},
+      {"\x1b[X", K},
+      {"\x1b[I", K},
+      {"\x1b[G", K},
+      {"\x1b[L", K},
       // Linux console F1 to F5.
-      "\x1b[[A",
-      "\x1b[[B",
-      "\x1b[[C",
-      "\x1b[[D",
-      "\x1b[[E",
+      {"\x1b[[A", K},
+      {"\x1b[[B", K},
+      {"\x1b[[C", K},
+      {"\x1b[[D", K},
+      {"\x1b[[E", K},
   };
   return sequences;
 }
 
 TEST(CallerInput, EveryKeySequenceIsOneKeyWhereverTheReadsCutIt) {
-  for (const std::string& seq : key_sequences()) {
+  for (const auto& [seq, key] : key_sequences()) {
     const std::string stream = "a" + seq + "Qb";
-    const std::vector<int> want = {'a', K, 'Q', 'b'};
+    const std::vector<int> want = {'a', key, 'Q', 'b'};
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
       EXPECT_EQ(
           keys_of({std::string_view(stream).substr(0, cut), std::string_view(stream).substr(cut)}),
@@ -167,10 +173,10 @@ TEST(CallerInput, EveryKeySequenceIsOneKeyWhereverTheReadsCutIt) {
 }
 
 TEST(CallerInput, SequencesBesideLineEndsAndNuls) {
-  for (const std::string& seq : key_sequences()) {
+  for (const auto& [seq, key] : key_sequences()) {
     const std::string stream =
         seq + std::string("\r\0", 2) + seq + "\r\n" + seq + "\n" + std::string("\0", 1) + seq + "x";
-    EXPECT_EQ(keys_of({stream}), (std::vector<int>{K, 13, K, 13, K, 13, 0, K, 'x'}))
+    EXPECT_EQ(keys_of({stream}), (std::vector<int>{key, 13, key, 13, key, 13, 0, key, 'x'}))
         << seq.substr(1);
   }
 }
@@ -180,7 +186,7 @@ TEST(CallerInput, SequencesBesideLineEndsAndNuls) {
 TEST(CallerInput, TelnetCommandsInsideASequence) {
   const std::string nop = "\xff\xf1";
   const std::string window("\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0", 9);
-  for (const std::string& seq : key_sequences()) {
+  for (const auto& [seq, key] : key_sequences()) {
     for (size_t at = 0; at <= seq.size(); ++at) {
       for (const std::string& command : {nop, window}) {
         const std::string wire =
@@ -196,7 +202,7 @@ TEST(CallerInput, TelnetCommandsInsideASequence) {
         data.clear();
         telnet.feed(wire.substr(cut), &data, &answer);
         input.feed(data, &keys);
-        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{K, 13, 'q'}))
+        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{key, 13, 'q'}))
             << seq.substr(1) << " command at " << at;
       }
     }

@@ -66,7 +66,9 @@ TEST(KitConfig, ErrorsNameFileLineAndFault) {
        "minutes from 0 to 1440, not \"-1\""},
       {"# ok\nlocal_graphics = maybe",
        "Kit configuration k.cfg, line 2: local_graphics must be yes or no, not \"maybe\""},
-      {"caller =", "Kit configuration k.cfg, line 1: caller needs a value, such as stdio"},
+      {"caller =", "Kit configuration k.cfg, line 1: caller must be stdio or socket, not \"\""},
+      {"caller = sockett",
+       "Kit configuration k.cfg, line 1: caller must be stdio or socket, not \"sockett\""},
       {"log_file =", "Kit configuration k.cfg, line 1: log_file needs a file name, or none"},
       {"stdio", "Kit configuration k.cfg, line 1: expected \"name = value\", found \"stdio\""},
       {"socket = -3",
@@ -79,12 +81,36 @@ TEST(KitConfig, ErrorsNameFileLineAndFault) {
       {"caller_charset = latin1",
        "Kit configuration k.cfg, line 1: caller_charset must be cp437, utf8 or auto, not "
        "\"latin1\""},
+      {"date_format = dd/mm/yyyy",
+       "Kit configuration k.cfg, line 1: date_format must be mdy, dmy or ymd, not "
+       "\"dd/mm/yyyy\""},
+      {"list_order = oldest",
+       "Kit configuration k.cfg, line 1: list_order must be file or newest, not \"oldest\""},
   };
   for (const Case& c : cases) {
     KitConfig config;
     std::string error;
     EXPECT_FALSE(parse_kit_config(c.text, "k.cfg", &config, &error)) << c.text;
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(KitConfig, DatesAndListOrderInAnyCase) {
+  const struct {
+    const char* text;
+    DateFormat date_format;
+    ListOrder list_order;
+  } cases[] = {
+      {"date_format = DMY\nlist_order = Newest", DateFormat::kDmy, ListOrder::kNewestFirst},
+      {"date_format = ymd\nlist_order = file", DateFormat::kYmd, ListOrder::kFileOrder},
+      {"date_format = mdy", DateFormat::kMdy, ListOrder::kFileOrder},
+  };
+  for (const auto& c : cases) {
+    KitConfig config;
+    std::string error;
+    ASSERT_TRUE(parse_kit_config(c.text, "k.cfg", &config, &error)) << error;
+    EXPECT_EQ(config.date_format, c.date_format) << c.text;
+    EXPECT_EQ(config.list_order, c.list_order) << c.text;
   }
 }
 
@@ -102,6 +128,8 @@ TEST(KitConfig, NewSettingsInAnyCase) {
   EXPECT_EQ(c.caller_name, NameChoice::kHandle);
   EXPECT_EQ(c.caller_charset, CallerCharset::kUtf8);
   KitConfig d;
+  EXPECT_EQ(d.date_format, DateFormat::kMdy);
+  EXPECT_EQ(d.list_order, ListOrder::kFileOrder);
   EXPECT_EQ(d.socket, -1);
   EXPECT_EQ(d.drop_file, DropFileKind::kPcboard);
   EXPECT_EQ(d.caller_name, NameChoice::kRealName);

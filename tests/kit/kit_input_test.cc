@@ -267,6 +267,18 @@ TEST(LocalKeys, FunctionKeyIs255AndEscapeIs27) {
   EXPECT_FALSE(kit.session_over());
 }
 
+// A sysop's terminal in a UTF-8 locale types é as two bytes: the kit hands
+// the door its CP437 byte, never the two halves as two CP437 characters.
+TEST(LocalKeys, AUtf8KeyboardTypesCp437Letters) {
+  KitSession s;
+  s.platform.console.utf8 = true;
+  Kit& kit = s.start(/*local=*/true);
+  s.platform.console.keys.key("\xc3").key("\xa9\xe2\x82\xac").key("q");
+  EXPECT_EQ(kit.get_key_timed(30000), 0x82);
+  EXPECT_EQ(kit.get_key_timed(30000), 0x1e);  // the euro sign: refused
+  EXPECT_EQ(kit.get_key_timed(30000), 'q');
+}
+
 TEST(LocalKeys, NoTimeLimitInLocalMode) {
   KitSession s;
   PcboardSys sys;

@@ -171,12 +171,13 @@ TEST(KitStartup, RelativeConfigIsInTheDoorDirectory) {
 
 TEST(KitStartup, CallerLineThatCannotBeOpened) {
   KitSession s;
-  s.write_kit_config("caller = modem\n");
+  // A socket the test platform has no line for.
+  s.write_kit_config("caller = socket\nsocket = 77\n");
   Kit& kit = s.make_kit(s.args());
   EXPECT_FALSE(kit.kit_startup());
   ASSERT_EQ(s.platform.diagnostics.size(), 1u);
   EXPECT_EQ(s.platform.diagnostics[0].rfind("Kit configuration " + s.door.file("zobek.cfg") +
-                                                ", line 1: caller \"modem\" cannot be opened",
+                                                ", line 1: caller \"socket\" cannot be opened",
                                             0),
             0u)
       << s.platform.diagnostics[0];

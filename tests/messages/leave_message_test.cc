@@ -42,6 +42,23 @@ class LeaveMessageTest : public ::testing::Test {
   DoorRun run;
 };
 
+// A pasted reply, phone and lines in one burst, fills the card in order; a
+// key behind the blank line that ends it is no answer to the save question.
+TEST_F(LeaveMessageTest, APastedReplyFillsTheCardAndNeverAnswersTheQuestion) {
+  VirtualScreen asking;
+  reply().key("555-9876\r\nStill for sale?\r\nCall me.\r\n\r\nA").snapshot(&asking);
+  caller().type("S").type("Q").type("Q");
+  EXPECT_EQ(run.run(), 0);
+
+  EXPECT_SCREEN(asking, 28, 21, "S ave  E dit  A bort");
+  const std::vector<MessageRecord> stored = replies();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].phone, "555-9876");
+  EXPECT_EQ(stored[0].lines[0], "Still for sale?");
+  EXPECT_EQ(stored[0].lines[1], "Call me.");
+  EXPECT_EQ(stored[0].lines[2], "");
+}
+
 TEST_F(LeaveMessageTest, SavedReplyIsStoredForTheSenderAndTheMessageShownAgain) {
   VirtualScreen card, typing, asking, again;
   reply().snapshot(&card).type("555-9876\r").snapshot(&typing);

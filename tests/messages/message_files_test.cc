@@ -79,13 +79,17 @@ TEST(StoreMessageTest, ClearedEntryGetsANewLiveEntryAfterIt) {
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 1) + name_entry("Joe Smith", 0));
 }
 
-TEST(StoreMessageTest, NameInOtherCaseIsAnotherName) {
+TEST(StoreMessageTest, NameInOtherCaseIsTheSameCallersEntry) {
   TempDir tmp;
   tmp.write("MESS.DAT", stored_all({make_message("JOE SMITH")}));
   tmp.write("MESSNAME.DAT", name_entry("JOE SMITH", 0));
   DoorError error_number = store_message(tmp.dir(), make_message("Joe Smith"));
   ASSERT_EQ(error_number, DoorError::kNone);
-  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("JOE SMITH", 0) + name_entry("Joe Smith", 0));
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("JOE SMITH", 0));
+  // Another name that only starts the same still gets its own entry.
+  error_number = store_message(tmp.dir(), make_message("Joe Smithson"));
+  ASSERT_EQ(error_number, DoorError::kNone);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("JOE SMITH", 0) + name_entry("Joe Smithson", 0));
 }
 
 TEST(StoreMessageTest, ReadMessageIsRewrittenInPlaceWithItsRecordNumber) {
@@ -188,7 +192,7 @@ TEST_P(NextMessageWalkTest, WalksTheWaitingMessagesInFileOrder) {
 INSTANTIATE_TEST_SUITE_P(Callers, NextMessageWalkTest,
                          ::testing::Values(WalkCase{"Recipient", "Joe Smith", false, {0, 3}},
                                            WalkCase{"OtherRecipient", "Bob Day", false, {1, 4}},
-                                           WalkCase{"OtherCase", "JOE SMITH", false, {}},
+                                           WalkCase{"OtherCase", "JOE SMITH", false, {0, 3}},
                                            WalkCase{"NoMail", "Ann Lee", false, {}},
                                            WalkCase{"Janitor", "Ann Lee", true, {0, 1, 3, 4}}),
                          [](const ::testing::TestParamInfo<WalkCase>& p) { return p.param.label; });
@@ -268,8 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
     Callers, FindWaitingTest,
     ::testing::Values(WaitingCase{"LiveEntry", "Bob Day", false, true, 3},
                       WaitingCase{"OnlyClearedEntries", "Ann Lee", false, false, -1},
-                      WaitingCase{"CaseDiffers", "Joe Smith", false, false, -1},
-                      WaitingCase{"CapitalsMatchTheirOwnEntry", "JOE SMITH", false, true, 2},
+                      // The first live entry in any letter case is the caller's.
+                      WaitingCase{"CaseDiffers", "Joe Smith", false, true, 2},
+                      WaitingCase{"Capitals", "JOE SMITH", false, true, 2},
+                      WaitingCase{"LowerCase", "joe smith", false, true, 2},
                       WaitingCase{"JanitorSeesFirstLiveEntry", "Ann Lee", true, true, 2}),
     [](const ::testing::TestParamInfo<WaitingCase>& p) { return p.param.label; });
 
@@ -324,6 +330,19 @@ TEST(ClearMessageNameTest, OverwritesTheEntryAtItsPosition) {
   DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 1);
   EXPECT_EQ(error_number, DoorError::kNone);
   EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Bob Day", 0) + name_entry("Joe Smith", 1));
+}
+
+// A rebuild lists each spelling of a recipient: the caller's every live
+// entry goes, nobody else's.
+TEST(ClearMessageNameTest, ClearsTheCallersEntriesInEveryLetterCase) {
+  TempDir tmp;
+  tmp.write("MESSNAME.DAT", name_entry("JOE SMITH", 0) + name_entry("Bob Day", 0) +
+                                name_entry("joe smith", 0) + name_entry("Joe Smithson", 0));
+  DoorError error_number = clear_message_name(tmp.dir(), "Joe Smith", 0);
+  EXPECT_EQ(error_number, DoorError::kNone);
+  EXPECT_EQ(tmp.read("MESSNAME.DAT"), name_entry("Joe Smith", 1) + name_entry("Bob Day", 0) +
+                                          name_entry("Joe Smith", 1) +
+                                          name_entry("Joe Smithson", 0));
 }
 
 TEST(ClearMessageNameTest, NegativePositionTouchesNothing) {

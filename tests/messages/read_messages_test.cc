@@ -68,10 +68,11 @@ TEST_F(ReadMessagesTest, ThreeMessagesOneAfterTheOther) {
   EXPECT_SCREEN(first, 46, 12, "555-0101", "@X02");
   EXPECT_SCREEN(first, 8, 15, "Is it sold?", "@X0E");
   EXPECT_SCREEN(first, 8, 16, "I can pay cash.", "@X0E");
-  EXPECT_SCREEN(first, 22, 21, "L eave Message  C ontinue  Q uit");
+  EXPECT_SCREEN(first, 22, 21, "L eave Message  C ontinue  K eep  Q uit");
   EXPECT_SCREEN(first, 22, 21, "L eave Message", "@X0A");
   EXPECT_SCREEN(first, 38, 21, "C ontinue", "@X0F");
-  EXPECT_SCREEN(first, 49, 21, "Q uit", "@X0C");
+  EXPECT_SCREEN(first, 49, 21, "K eep", "@X0E");
+  EXPECT_SCREEN(first, 56, 21, "Q uit", "@X0C");
 
   // The first message's texts are gone where the second's are shorter.
   EXPECT_SCREEN(second, 18, 9, "BOB" + blanks(15));
@@ -121,6 +122,46 @@ TEST_F(ReadMessagesTest, QuitAtTheFirstKeepsTheRestForTheNextRead) {
   EXPECT_EQ(flag(kMessNameFlag), 0);
 }
 
+// K keeps a message unread: the next session's menu still marks the mail
+// and its reader starts with it; once read to the end, the mark goes.
+TEST_F(ReadMessagesTest, KeptMessageWaitsForTheNextSession) {
+  VirtualScreen first, second, last, menu;
+  caller().type("M").snapshot(&first).type("K").snapshot(&second).type("C").snapshot(&last);
+  caller().type("K").snapshot(&menu).type("Q");
+  run.run();
+  EXPECT_SCREEN(first, 49, 21, "K eep", "@X0E");
+  EXPECT_SCREEN(second, 18, 9, "BOB", "@X0E");
+  // K at the last message keeps it and leaves the reader.
+  EXPECT_SCREEN(last, 38, 21, "C ontinue", "@X01");
+  EXPECT_SCREEN(menu, 56, 3, "MAIN  MENU");
+  EXPECT_SCREEN(menu, 51, 11, "***");
+  EXPECT_EQ(marked(), (std::vector<int>{2}));
+  EXPECT_EQ(run.door.read("MESSNAME.DAT"), name_entry("JOHN DOE") + name_entry("JANE ROE"));
+  EXPECT_EQ(flag(kMessNameFlag), 0);
+
+  DoorRun next;
+  next.use_door(run.door);
+  VirtualScreen start, again, end;
+  next.caller().snapshot(&start).type("M").snapshot(&again).type("C").type("Q").snapshot(&end);
+  next.caller().type("Q");
+  next.run();
+  EXPECT_TRUE(next.caller().script_done());
+  EXPECT_SCREEN(start, 51, 11, "***");
+  EXPECT_SCREEN(again, 18, 9, "ANNABELLE LONGNAME", "@X0E");
+  EXPECT_SCREEN(end, 51, 11, "   ");
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(run.door.read("MESSNAME.DAT"), name_entry("JOHN DOE", 1) + name_entry("JANE ROE"));
+  EXPECT_EQ(flag(kMessNameFlag), 1);
+}
+
+TEST_F(ReadMessagesTest, TheTimeLimitAtAMessageLeavesItUnread) {
+  run.write_pcboard_sys("JOHN DOE", true, 1);
+  caller().type("M").silent_waits(4);
+  run.run();
+  EXPECT_NE(run.caller().sent.find("Time Limit Exceeded!"), std::string::npos);
+  EXPECT_EQ(marked(), (std::vector<int>{}));
+}
+
 TEST_F(ReadMessagesTest, FiveSilentMinutesEndTheReaderAsQuitDoes) {
   VirtualScreen menu;
   caller().type("M").silent_waits(9).type("x").silent_waits(10).snapshot(&menu).type("Q");
@@ -130,8 +171,10 @@ TEST_F(ReadMessagesTest, FiveSilentMinutesEndTheReaderAsQuitDoes) {
   EXPECT_EQ(marked(), (std::vector<int>{0}));
 }
 
-TEST_F(ReadMessagesTest, AShownMessageIsReadAlsoWhenTheLineDrops) {
-  caller().type("M").hang_up();
+// A reader thrown out has not read the message on the screen, only those
+// he left before.
+TEST_F(ReadMessagesTest, AShownMessageIsNotReadWhenTheLineDrops) {
+  caller().type("M").type("C").hang_up();
   run.run();
   EXPECT_EQ(marked(), (std::vector<int>{0}));
   EXPECT_EQ(flag(kMessFlag), 1);

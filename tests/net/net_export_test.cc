@@ -63,6 +63,31 @@ std::vector<std::vector<Sent>> take_packets(NetBoard& b, PacketHeader* header = 
   return out;
 }
 
+// The CP437 letters callers type go out as the CP437 bytes the CHRS line
+// names, in the subject and the text alike, and read back unchanged.
+TEST(NetExportTest, Cp437LettersGoOutAsTheirBytesUnderTheirCharset) {
+  NetBoard b;
+  AdRecord ad;
+  ad.seller = "JOHN DOE";
+  ad.date = "20261220";
+  ad.title = "Caf\x82 M\x81ller";  // Café Müller
+  ad.price =
+      "\x9c"
+      "40";                                           // £40
+  ad.description[0] = "Z\x81rich, \xe1, \xab, \xe6";  // Zürich, ß, ½, µ
+  b.home.door.write(ad_file_name(3), stored(ad));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  std::vector<std::vector<Sent>> packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 1u);
+  const Sent& sent = packets[0][0];
+  EXPECT_EQ(kludge_value(sent.text, "CHRS"), "CP437 2");
+  EXPECT_EQ(sent.message.subject, ad.title);
+  EXPECT_EQ(sent.note.title, ad.title);
+  EXPECT_EQ(sent.note.price, ad.price);
+  EXPECT_EQ(sent.note.lines[0], ad.description[0]);
+}
+
 TEST(NetExportTest, NewEditedAndDeletedAdsGoOutOnceEachUnderTheirIds) {
   NetBoard b;
   b.home.door.write(ad_file_name(3), ad_record("JOHN DOE", "Bike") + ad_record("ANN LEE", "Lamp") +
@@ -114,6 +139,20 @@ TEST(NetExportTest, NewEditedAndDeletedAdsGoOutOnceEachUnderTheirIds) {
     EXPECT_EQ(std::count(msgids.begin(), msgids.end(), *kludge_value(s.text, "MSGID")), 0)
         << "every message has a fresh MSGID";
   }
+}
+
+// The export sends what the live rule calls live: an ad past its
+// category's day limit, which the next compaction removes, never goes out.
+TEST(NetExportTest, AnAdPastItsDayLimitIsNotSent) {
+  NetBoard b;
+  std::string old_ad = ad_record("JOHN DOE", "Old");
+  old_ad.replace(kAdDateOffset + 1, 8, "20200101");  // years past the 30 days
+  b.home.door.write(ad_file_name(3), old_ad + ad_record("ANN LEE", "Lamp"));
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  const std::vector<std::vector<Sent>> packets = take_packets(b);
+  ASSERT_EQ(packets.size(), 1u);
+  ASSERT_EQ(packets[0].size(), 1u);
+  EXPECT_EQ(packets[0][0].message.subject, "Lamp");
 }
 
 TEST(NetExportTest, AfterACompactionTheIdsFollowTheMovedAds) {

@@ -67,17 +67,15 @@ TEST(DoorAndUtilityTest, UtilityWaitsForTheCallerGivesUpAndAfterTheSessionCompac
   ASSERT_TRUE(in_menu.wait_for(1));
   const std::map<std::string, std::string> before = shared.snapshot();
 
-  // From cron: no terminal, the messages go to standard error.
+  // From cron: no terminal, only the failure goes to standard error.
   FakePlatform cron;
   cron.has_console = false;
   UtilityOptions options;
   options.wait_seconds = 90;
   EXPECT_EQ(run_utility(cron, shared.dir(), options), kUtilityBusy);
   EXPECT_EQ(cron.clock.slept_ms, 90 * 1000);
-  EXPECT_TRUE(said(cron, "ZOBEKUTL is waiting for the callers in the door to leave..."));
-  EXPECT_TRUE(said(cron, "It gives up after 90 seconds (--wait)."));
-  EXPECT_TRUE(
-      said(cron, "Callers are still in the door: nothing was changed. Run ZOBEKUTL later."));
+  EXPECT_EQ(cron.diagnostics, std::vector<std::string>{"Callers are still in the door: nothing "
+                                                       "was changed. Run ZOBEKUTL later."});
 
   // On the sysop's terminal, told not to wait at all.
   FakePlatform sysop;

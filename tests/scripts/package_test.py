@@ -51,19 +51,29 @@ def files_under(folder):
     return found
 
 
+def document(source, installed, compressed):
+    """A document as installed: in the package gzipped when it is a page
+    of text over 4 KB, as Debian's policy asks."""
+    big = source.endswith(".md") and os.path.getsize(os.path.join(TOP, source)) > 4096
+    return installed + (".gz" if compressed and big else "")
+
+
 def expected_files(compressed):
-    """The files the package (compressed: man pages and changelog gzipped)
-    or an install holds, relative to its prefix, made from the source tree
-    so that a file added there and not installed is noticed."""
+    """The files the package (compressed: man pages, changelog and documents
+    over 4 KB gzipped) or an install holds, relative to its prefix, made
+    from the source tree so that a file added there and not installed is
+    noticed."""
     gz = ".gz" if compressed else ""
     files = {"bin/zobek", "bin/zobekutl",
              "share/man/man1/zobek.1" + gz, "share/man/man8/zobekutl.8" + gz,
-             "share/doc/zobek/README.md", "share/doc/zobek/copyright",
-             "share/doc/zobek/changelog" + gz}
+             document("README.md", "share/doc/zobek/README.md", compressed),
+             "share/doc/zobek/copyright", "share/doc/zobek/changelog" + gz,
+             "share/zobek/telnet-door.py"}
     for source, installed in [("sample", "share/zobek/sample"),
-                              ("docs", "share/doc/zobek/docs"),
                               ("examples", "share/doc/zobek/examples")]:
         files |= {installed + "/" + f for f in files_under(os.path.join(TOP, source))}
+    for f in files_under(os.path.join(TOP, "docs")):
+        files.add(document("docs/" + f, "share/doc/zobek/docs/" + f, compressed))
     return files
 
 
@@ -163,6 +173,24 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(synopsis, "classified-ads door for bulletin-board systems")
         self.assertIn("zobekutl", extended)
         self.assertGreater(len(extended.splitlines()), 5)
+
+    def test_copyright_grants_the_gpl(self):
+        path = os.path.join(self.root, "usr/share/doc/zobek/copyright")
+        with open(path) as f:
+            text = f.read()
+        self.assertTrue(text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nLicense: GPL-2+\n", text)
+        self.assertIn("/usr/share/common-licenses/GPL-2", text)
+        with open(os.path.join(TOP, "COPYING")) as f:
+            self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 2", f.read())
+
+    def test_telnet_launcher_runs_from_the_package(self):
+        script = os.path.join(self.root, "usr/share/zobek/telnet-door.py")
+        shown = run([sys.executable, script, "--help"])
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertIn("/zobek)", shown.stdout)  # the door on PATH, not build/zobek
+        self.assertNotIn("build/zobek", shown.stdout)
 
     def test_changelog_names_this_version(self):
         path = os.path.join(self.root, "usr/share/doc/zobek/changelog.gz")

@@ -40,8 +40,8 @@ const std::vector<FieldCase>& field_cases() {
       {"KeepsLetterCase", "", 10, false, false, false, "aBc\r", "aBc", "", false},
       {"GoesOnBehindTheText", "ab", 10, false, false, false, "c\r", "abc", "", false},
       {"FullFieldWithoutWrapIgnoresMore", "", 3, false, false, false, "abcdef\r", "abc", "", false},
-      {"RefusesTildeEscTabAndHighCodes", "", 20, false, false, false,
-       "a~\x1b\t\x80\xc8\xfe\x01"
+      {"RefusesTildeEscTabLineDrawingAndControls", "", 20, false, false, false,
+       "a~\x1b\t\xc8\xb0\xdb\x02\x1e"
        "b\r",
        "ab", "", false},
       // DEL, what today's terminals send for Backspace.
@@ -125,9 +125,9 @@ TEST_F(SessionTest, BackspaceDrawsTheWhiteDotWhereverTheFieldStands) {
   }
 }
 
-// The caller's cursor, editing and function keys type nothing: the field
-// has no cursor to move.
-TEST_F(SessionTest, CallersCursorAndFunctionKeysTypeNothing) {
+// The caller's function keys and Up and Down type nothing; an ESC that its
+// sequence follows in the next read is still the sequence (Home here).
+TEST_F(SessionTest, CallersFunctionKeysTypeNothing) {
   draw_field(10, 5, "", 10);
   caller().key("\x1b[A").key("a").key("\x1b[3~").key("\x1bOQ").key("\x1b[D\x1b[1;5C");
   caller().key("b\x1b[21~").key("\x1b").key("[H\r");
@@ -136,12 +136,14 @@ TEST_F(SessionTest, CallersCursorAndFunctionKeysTypeNothing) {
   EXPECT_SCREEN(screen(), 10, 5, "ab........");
 }
 
-TEST_F(SessionTest, KeysTypedAheadAreThrownAway) {
+TEST_F(SessionTest, KeysTypedAheadAreKeptForTheField) {
+  // The form throws type-ahead away when it is shown; the field takes what
+  // came since.
   draw_field(10, 5, "", 10);
   caller().type_ahead("xyz");
   caller().type("a\r");
   const Edited e = edit(width(10));
-  EXPECT_EQ(e.text, "a");
+  EXPECT_EQ(e.text, "xyza");
 }
 
 TEST_F(SessionTest, AnyKeyStartsTheSilenceCountAgain) {

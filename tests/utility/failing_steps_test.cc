@@ -25,7 +25,7 @@ struct Step {
   int n;
   int error;            // errno
   int status;           // the exit status
-  const char* message;  // the panel's message
+  const char* message;  // the panel's message; nullptr: a note alone
   const char* line;     // the sysop's line; $DIR is the door directory
 };
 void PrintTo(const Step& s, std::ostream* os) { *os << s.what; }
@@ -40,9 +40,10 @@ const Step kSteps[] = {
     {"FlagsRead", "DELTRK.DAT", FsCall::kRead, 1, EIO, kUtilityFileError,
      "DELTRK.DAT FILE ERROR!! PLEASE CHECK FILE!",
      "zobekutl: error 4: $DIR/DELTRK.DAT: read: Input/output error"},
-    {"MessagesRead", "MESS.DAT", FsCall::kRead, 2, EIO, kUtilityFileError,
-     "MESS.DAT FILE ERROR!! PLEASE CHECK FILE!",
-     "zobekutl: error 5: $DIR/MESS.DAT: read: Input/output error"},
+    // A data file that cannot be read is left as it is, the other files
+    // are still worked on, and the run ends with status 5.
+    {"MessagesRead", "MESS.DAT", FsCall::kRead, 2, EIO, kUtilityNotice, nullptr,
+     "zobekutl: $DIR/MESS.DAT: read: Input/output error: not compacted"},
     {"MessageCopyWrite", "MESSPURG.TMP", FsCall::kWrite, 1, ENOSPC, kUtilityFileError,
      "MESS.DAT FILE ERROR!! PLEASE CHECK FILE!",
      "zobekutl: error 5: $DIR/MESSPURG.TMP: write: No space left on device"},
@@ -55,9 +56,8 @@ const Step kSteps[] = {
     {"NamesWrite", "NAMEPURG.TMP", FsCall::kWrite, 1, ENOSPC, kUtilityFileError,
      "MESSNAME.DAT FILE ERROR!! PLEASE CHECK FILE!",
      "zobekutl: error 6: $DIR/NAMEPURG.TMP: write: No space left on device"},
-    {"AdFileOpen", "AD01.dat", FsCall::kOpen, 1, EACCES, kUtilityFileError,
-     "AD01.DAT ERROR! PLEASE CHECK FILE!!",
-     "zobekutl: error 2: $DIR/AD01.dat: open: Permission denied"},
+    {"AdFileOpen", "AD01.dat", FsCall::kOpen, 1, EACCES, kUtilityNotice, nullptr,
+     "zobekutl: $DIR/AD01.dat: open: Permission denied: not compacted"},
     {"AdCopyWrite", "ADPURG.TMP", FsCall::kWrite, 1, ENOSPC, kUtilityFileError,
      "AD01.DAT ERROR! PLEASE CHECK FILE!!",
      "zobekutl: error 2: $DIR/ADPURG.TMP: write: No space left on device"},
@@ -93,6 +93,10 @@ TEST_P(FailingStepTest, GivesItsMessageTheFileAndTheReasonAndItsStatus) {
     line.replace(at, 4, dir.path());
   }
   const std::vector<std::string>& told = platform.diagnostics;
+  if (step.message == nullptr) {
+    EXPECT_EQ(told, std::vector<std::string>{line});
+    return;
+  }
   ASSERT_GE(told.size(), 2u);
   EXPECT_EQ(told[0], step.message);
   EXPECT_EQ(told[1], line);

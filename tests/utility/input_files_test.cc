@@ -13,9 +13,9 @@ class UtilityConfigTest : public ::testing::Test {
   // Line 4 of an otherwise ordinary ZOBEK.CNF.
   int days_for(const std::string& line4) {
     dir.write_lines("ZOBEK.CNF", {"x", "THE BOARD", "", line4});
-    int days = -1;
+    DayLimit days(-1);
     EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone) << line4;
-    return days;
+    return days.days;
   }
   TempDir dir;
 };
@@ -25,7 +25,6 @@ TEST_F(UtilityConfigTest, LineFourGivesTheMessageExpiry) {
   EXPECT_EQ(days_for("400"), 365);
   EXPECT_EQ(days_for(""), 0);
   EXPECT_EQ(days_for("365"), 365);
-  EXPECT_EQ(days_for("-5"), 5);
 }
 
 TEST_F(UtilityConfigTest, AHugeNumberIsTheLongestLimitNotAWrappedOne) {
@@ -36,20 +35,20 @@ TEST_F(UtilityConfigTest, AHugeNumberIsTheLongestLimitNotAWrappedOne) {
 
 TEST_F(UtilityConfigTest, LinesAfterTheFourthAreIgnored) {
   dir.write_lines("ZOBEK.CNF", {"x", "B", "", "30", "99"});
-  int days = -1;
+  DayLimit days(-1);
   EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone);
-  EXPECT_EQ(days, 30);
+  EXPECT_EQ(days.days, 30);
 }
 
 TEST_F(UtilityConfigTest, FewerThanFourLinesOrNoFileIsErrorOne) {
-  int days = 7;
+  DayLimit days(7);
   EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kConfig);
   dir.write_lines("ZOBEK.CNF", {"x", "B", ""});
   EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kConfig);
   // A last line without its ending still counts.
   dir.write("ZOBEK.CNF", "x\r\nB\r\n\r\n12");
   EXPECT_EQ(read_utility_config(dir.dir(), &days), UtilityError::kNone);
-  EXPECT_EQ(days, 12);
+  EXPECT_EQ(days.days, 12);
 }
 
 TEST(ExpiryDays, EachLineGivesTheDaysBeforeItsFirstComma) {
@@ -57,7 +56,7 @@ TEST(ExpiryDays, EachLineGivesTheDaysBeforeItsFirstComma) {
   dir.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE", "  02   7 days,@X0BWANTED, ALL",
                                    "03 12 no comma", "04 400,@X0AHOMES", "05 ,@X0FEMPTY"});
   ExpiryDays days;
-  days.fill(99);
+  days.fill(DayLimit(99));
   ASSERT_EQ(read_expiry_days(dir.dir(), &days), UtilityError::kNone);
   EXPECT_EQ(days[1], 30);
   EXPECT_EQ(days[2], 7);
@@ -75,6 +74,7 @@ TEST(ExpiryDays, TheThreeLeadingCharactersAreNotDays) {
   EXPECT_EQ(days[1], 9);  // "999" dropped, "9," left
   EXPECT_EQ(days[2], 0);
   EXPECT_EQ(days[3], 0);  // "1 5" are the three characters: "," holds no digit
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(days[n].suspect) << n;
 }
 
 TEST(ExpiryDays, LinesAfterTheTwentiethAreIgnored) {

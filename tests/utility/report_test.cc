@@ -81,9 +81,11 @@ class ReportTest : public ::testing::Test {
 
 TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
   const auto before = dir.snapshot();
-  EXPECT_EQ(report(false), kUtilityDone) << platform.printed;
+  // The torn record of AD03.dat and AD02.dat's deleted ad without its
+  // flag are findings to look at: status 5.
+  EXPECT_EQ(report(false), kUtilityNotice) << platform.printed;
 
-  for (const char* row : {
+  for (const std::string& row : std::vector<std::string>{
            "01 FOR SALE              30      3       1       1  2026-10-01 2026-12-20\n",
            "02 CATEGORY 2            30      2       1       1  2026-09-01 2026-12-20\n",
            "03 CATEGORY 3            30      1       0       0  2026-12-21 2026-12-21\n",
@@ -100,16 +102,24 @@ TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
            "  AD01.dat: compacted, removing 1 deleted and 1 expired ads (1880 bytes now)\n",
            "  AD02.dat: left as it is (no deletion flag and the first ad within 30 days)\n",
            "  AD04.dat: never compacted (day limit 0)\n",
-           "  AD03.dat ends in a torn record of 17 bytes",
+           "Problems\n  " + dir.file("AD02.dat") + ": 1 deleted ad",
+           "  " + dir.file("AD03.dat") + ": ends in a torn record of 17 bytes,",
        }) {
     EXPECT_TRUE(printed(row)) << row << "\nin\n" << platform.printed;
   }
+  const std::string torn = dir.file("AD03.dat") +
+                           ": ends in a torn record of 17 bytes, left by a crash: never read, and "
+                           "cut when the file is next compacted";
   for (size_t at = 0, end; (end = platform.printed.find('\n', at)) != std::string::npos;
        at = end + 1) {
     EXPECT_LE(end - at, 80u) << platform.printed.substr(at, end - at);
   }
-  EXPECT_TRUE(platform.diagnostics.empty());
-  EXPECT_EQ(log.events.size(), 2u);  // started, ended
+  // AD02.dat's deleted ad, whose flag is down, stays: a finding too.
+  const std::string flag_down =
+      dir.file("AD02.dat") + ": 1 deleted ad but its deletion flag is down: the next run leaves it";
+  EXPECT_EQ(platform.diagnostics,
+            (std::vector<std::string>{"zobekutl: " + flag_down, "zobekutl: " + torn}));
+  EXPECT_EQ(log.events.size(), 4u);  // started, the findings, ended
 
   // Only the lock file, empty, is new.
   auto after = dir.snapshot();
@@ -120,10 +130,16 @@ TEST_F(ReportTest, TextTellsTheCountsAndWhatTheNextRunRemoves) {
 
 TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
   const auto before = dir.snapshot();
-  EXPECT_EQ(report(true), kUtilityDone);
+  EXPECT_EQ(report(true), kUtilityNotice);
   const json r = json::parse(platform.printed);
 
   EXPECT_EQ(r["date"], "2026-12-21");
+  // Every finding of the text, the torn record included.
+  ASSERT_EQ(r["problems"].size(), 2u);
+  EXPECT_EQ(r["problems"][0].get<std::string>().rfind(dir.file("AD02.dat") + ": 1 deleted ad", 0),
+            0u);
+  EXPECT_EQ(r["problems"][1].get<std::string>().rfind(dir.file("AD03.dat") + ": ends in a torn", 0),
+            0u);
   EXPECT_EQ(r["door_in_use"], false);
   EXPECT_TRUE(r["next_run_stops"].is_null());
   EXPECT_EQ(r["deletion_flags"]["raised"], json::parse("[1, 21]"));
@@ -171,6 +187,18 @@ TEST_F(ReportTest, JsonParsesBackWithTheSameFigures) {
   EXPECT_EQ(after, before);
 }
 
+// The door finds a caller's entry in any letter case: an entry in another
+// case is neither stale nor missing.
+TEST_F(ReportTest, AnEntryInAnotherLetterCaseListsItsCaller) {
+  dir.write("MESS.DAT", message_bytes("John Doe", date_2026(12, 19), false) +
+                            message_bytes("BOB", date_2026(12, 20), false));
+  dir.write("MESSNAME.DAT", name_entry("JOHN DOE") + name_entry("Carl"));
+  ASSERT_EQ(report(true), kUtilityNotice);  // AD03.dat's torn tail
+  const json r = json::parse(platform.printed);
+  EXPECT_EQ(r["names_index"]["stale"], json::parse(R"(["Carl"])"));
+  EXPECT_EQ(r["names_index"]["missing"], json::parse(R"(["BOB"])"));
+}
+
 TEST_F(ReportTest, AnInputFileTheNextRunWouldStopOnGivesStatusFour) {
   dir.remove("ZOBEK.CNF");
   EXPECT_EQ(report(true), kUtilityFileError);
@@ -180,8 +208,8 @@ TEST_F(ReportTest, AnInputFileTheNextRunWouldStopOnGivesStatusFour) {
   EXPECT_TRUE(r["messages"]["expiry_days"].is_null());
   EXPECT_EQ(r["categories"][0]["compacted_next_run"], false);
   EXPECT_EQ(r["messages"]["removed_next_run"], 0);
-  EXPECT_EQ(platform.diagnostics, std::vector<std::string>{"zobekutl: " + stops});
-  EXPECT_EQ(log.events[1], "report: " + stops);
+  EXPECT_EQ(platform.diagnostics.back(), "zobekutl: " + stops);
+  EXPECT_EQ(log.events[3], "report: " + stops);
 }
 
 // The next run takes a damaged DELTRK.DAT as missing and goes on with every
@@ -200,12 +228,13 @@ TEST_F(ReportTest, ADamagedFlagsFileIsTakenAsTheNextRunTakesIt) {
     SCOPED_TRACE(c.name);
     platform.printed.clear();
     dir.write("DELTRK.DAT", c.bytes);
-    EXPECT_EQ(report(true), kUtilityFileError);
+    // A repair the run makes and tells of, as its own status 5.
+    EXPECT_EQ(report(true), kUtilityNotice);
     const json r = json::parse(platform.printed);
     EXPECT_TRUE(r["next_run_stops"].is_null());
     EXPECT_EQ(r["deletion_flags"]["file_exists"], true);
     EXPECT_EQ(r["deletion_flags"]["raised"].size(), kDeletionFlagsSize);
-    ASSERT_EQ(r["problems"].size(), 1u);
+    ASSERT_EQ(r["problems"].size(), 2u);  // the damage, and AD03.dat's torn record
     const std::string problem = r["problems"][0];
     EXPECT_NE(problem.find("DELTRK.DAT"), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.damage), std::string::npos) << problem;
@@ -223,7 +252,7 @@ TEST_F(ReportTest, DoorSessionsAreSeenAndACompactionKeepsTheReportOut) {
     ASSERT_TRUE(holding.wait_for(1));
     if (mode == LockMode::kShared) {
       // A door session: the report runs beside it and says so.
-      EXPECT_EQ(report(false), kUtilityDone);
+      EXPECT_EQ(report(false), kUtilityNotice);
       EXPECT_TRUE(printed("a door session is in progress now")) << platform.printed;
     } else {
       EXPECT_EQ(report(false), kUtilityBusy);
@@ -253,10 +282,10 @@ TEST_F(ReportTest, AFileADoorIsStoringIsWaitedForUpToTheLocksBound) {
       }
     };
     if (released) {
-      EXPECT_EQ(report(false), kUtilityDone);
+      EXPECT_EQ(report(false), kUtilityNotice);
       EXPECT_TRUE(printed("01 FOR SALE              30      3       1       1"))
           << platform.printed;
-      EXPECT_TRUE(platform.diagnostics.empty());
+      EXPECT_EQ(platform.diagnostics.size(), 2u);  // AD02.dat's flag, AD03.dat's torn record
     } else {
       EXPECT_EQ(report(false), kUtilityFileError);
       EXPECT_EQ(platform.diagnostics.at(0),

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "shared/deletion_flags_file.h"
 #include "tests/harness/fake_platform.h"
+#include "tests/harness/faulty_file_system.h"
 #include "tests/harness/screen_assert.h"
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/utility_fixture.h"
@@ -506,6 +508,62 @@ TEST_F(RunUtilityTest, LeftoversOfACrashAreRemovedButALiveProcesssIsKept) {
   }
   told.push_back("zobekutl: removed " + dir.file(dead) + ", left by a run that was interrupted");
   EXPECT_EQ(platform.diagnostics, told);
+}
+
+// A file that holds nothing but a torn record (a crash during the first
+// append) is cut like any torn tail, and told.
+TEST_F(RunUtilityTest, AFileOfATornRecordAloneIsCutAndTold) {
+  dir.write("AD01.dat", std::string(8, 'x'));
+  write_flags(0);
+
+  EXPECT_EQ(run(), kUtilityNotice);
+
+  EXPECT_FALSE(dir.exists("AD01.dat"));
+  EXPECT_EQ(platform.diagnostics,
+            std::vector<std::string>{"zobekutl: " + dir.file("AD01.dat") +
+                                     ": cut a torn last record of 8 bytes"});
+}
+
+// An ad file the utility cannot read, or may not write, is left as it is
+// with a line naming it and its reason; every other file is still
+// compacted, and the status says there is something to look at.
+TEST_F(RunUtilityTest, AnAdFileThatCannotBeReadOrWrittenIsToldAndTheOthersAreCompacted) {
+  const std::string kept = ad_bytes("20261221", false, "KEPT");
+  const std::string first = ad_bytes("20261221", true) + kept;
+  for (const bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only" : "unreadable");
+    TempDir fresh;
+    fresh.write_lines("ZOBEK.CNF", {"ZOBEK", "THE BOARD", "", "0"});
+    fresh.write_lines("CATEGORY.DAT", {"01 30,@X0EA", "02 30,@X0EB", "03 30,@X0EC"});
+    DeletionFlags all;
+    all.bytes.fill(1);
+    fresh.write("DELTRK.DAT", flags_bytes(all));
+    fresh.write("AD01.dat", first);
+    fresh.write("AD02.dat", first);
+    fresh.write("AD03.dat", first);
+    FaultyFileSystem fs(posix_file_system());
+    std::string reason = "open: read-only (no write permission)";
+    if (read_only) {
+      fresh.make_read_only("AD02.dat");
+    } else {
+      // A backup restored as another user: the open is refused.
+      fs.fail_call_on("AD02.dat", FsCall::kOpen, 1, Fault::kPlain, EACCES);
+      reason = "open: Permission denied";
+    }
+    FakePlatform quiet;
+    quiet.clock.start = WallTime{{2026, 12, 21}, 10, 0, 0};
+    EXPECT_EQ(run_utility(quiet, DoorDir(fresh.path(), &fs)), kUtilityNotice);
+
+    EXPECT_EQ(fresh.read("AD01.dat"), kept);
+    EXPECT_EQ(fresh.read("AD02.dat"), first);
+    EXPECT_EQ(fresh.read("AD03.dat"), kept);
+    EXPECT_EQ(quiet.diagnostics,
+              std::vector<std::string>{"zobekutl: " + fresh.file("AD02.dat") + ": " + reason +
+                                       ": not compacted"});
+    // Its flag stays raised for the next run.
+    EXPECT_EQ(fresh.read("DELTRK.DAT")[1], 1);
+    EXPECT_EQ(fresh.read("DELTRK.DAT")[0], 0);
+  }
 }
 
 }  // namespace

@@ -143,13 +143,14 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
   EXPECT_FALSE(new_files.count("AD04.dat"));
   EXPECT_EQ(old_files.at("AD07.dat"), new_files.at("AD07.dat"));
   // A pass that cannot open its file skips it, as it skips a read-only
-  // one; the names are then rebuilt from the messages as they stand.
+  // one, and says so (status 5); the names are then rebuilt from the
+  // messages as they stand.
   std::string names_of_old_messages;
   {
     TempDir dir;
     lay_out(dir);
     dir.make_read_only("MESS.DAT");
-    ASSERT_EQ(run_on(dir.dir()), 0);
+    ASSERT_EQ(run_on(dir.dir()), kUtilityNotice);
     names_of_old_messages = dir.read("MESSNAME.DAT");
   }
 
@@ -180,14 +181,17 @@ TEST(UtilityFaultTest, EveryFailedCallLeavesEachFileOldOrCompacted) {
         // of a file it only read): the work was done all the same.
         EXPECT_EQ(after, new_files) << "status 0 for a run that did not do all its work";
       } else if (exit_code == kUtilityNotice) {
-        // The work was done, but the sysop is told what to look at (the
-        // folder could not be listed for what crashed runs left).
-        EXPECT_EQ(after, new_files) << "status 5 for a run that did not do all its work";
-        bool named = false;
+        // The sysop is told what to look at: the folder could not be
+        // listed for what crashed runs left (the work was done), or a data
+        // file could not be read and was left as it was (the others were
+        // compacted; each file is checked below).
+        bool named = false, left = false;
         for (const std::string& line : told) {
           named = named || (line.rfind("zobekutl: ", 0) == 0 &&
                             line.find(dir.path()) != std::string::npos);
+          left = left || line.find(": not compacted") != std::string::npos;
         }
+        if (!left) EXPECT_EQ(after, new_files) << "status 5 for a run that did not do all its work";
         EXPECT_TRUE(named) << "no line names the file";
       } else {
         EXPECT_EQ(exit_code, kUtilityFileError);
@@ -290,7 +294,7 @@ TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
     new_files = data_files(dir);
   }
   const auto run = [](const DoorDir& dir) { return run_on(dir) == kUtilityDone; };
-  crash_at_every_call(lay_out, run, [&](const TempDir& dir, const CrashPoint& point) {
+  const auto check = [&](const TempDir& dir, const CrashPoint& point) {
     const Files after = data_files(dir);
     expect_old_or_new(after, old_files, new_files, point.succeeded, point);
     const auto flags = after.find("DELTRK.DAT");
@@ -302,7 +306,15 @@ TEST(UtilityCrashTest, APowerCutAtAnyStepLeavesEachFileOldOrCompacted) {
       }
     }
     expect_next_run_finishes(dir, new_files);
-  });
+  };
+  crash_at_every_call(lay_out, run, check);
+  // The disk may write DELTRK.DAT's new entry before the renames and
+  // erasures of the passes: the run's one sync of the folder, before the
+  // flags are saved, must have made those durable first.
+  {
+    SCOPED_TRACE("DELTRK.DAT's entry ahead of the others");
+    crash_at_every_call(lay_out, run, check, "DELTRK.DAT");
+  }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(WebSearchTest, WordsThatWaitOnTheDiskGiveTheSameIndex) {
     SiteFolder folder(posix_file_system(), out.file("site"));
     EXPECT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
     EXPECT_TRUE(folder.make_subfolder(kSearchFolder, &error)) << error;
-    SearchIndex index(folder, limit, part);
+    SearchIndex index(folder, DateFormat::kMdy, limit, part);
     index.start_category(CategoryView{1, "@X0EFOR SALE", "@X0E"});
     for (int i = 2499; i >= 0; --i) {
       const std::string id = "00000000-0000-8000-8000-" + zero_padded(i, 12);

@@ -10,7 +10,6 @@
 namespace zobek {
 namespace {
 
-constexpr int kMaxDays = 365;
 constexpr size_t kMaxBoardName = 80;
 // The run needs line 4 (the message expiry); the board's name is line 2 of
 // a file of at least three lines, as the door reads it.
@@ -47,28 +46,16 @@ UtilityError read_config_lines(const DoorDir& dir, int count, std::vector<std::s
 
 }  // namespace
 
-int day_limit_of_text(std::string_view text) {
-  // Saturating rather than wrapping: a sysop who writes 100000 for "keep
-  // them long" must not get a limit that wrapped round to a small number.
-  int days = 0;
-  for (char c : text.substr(0, 128)) {
-    if (c < '0' || c > '9') continue;
-    days = days * 10 + (c - '0');
-    if (days > kMaxDays) return kMaxDays;
-  }
-  return days;
-}
-
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+UtilityError read_utility_config(const DoorDir& dir, DayLimit* message_expiry_days,
                                  FileFailure* failure) {
   std::vector<std::string> lines;
   const UtilityError error = read_config_lines(dir, kRunConfigLines, &lines, failure);
-  if (error == UtilityError::kNone) *message_expiry_days = day_limit_of_text(lines[3]);
+  if (error == UtilityError::kNone) *message_expiry_days = read_day_limit(lines[3]);
   return error;
 }
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
-  expiry_days->fill(0);
+  expiry_days->fill(DayLimit{});
   CategoryList categories;
   const UtilityError error = read_category_file(dir, &categories, failure);
   if (error != UtilityError::kNone) return error;
@@ -98,13 +85,30 @@ UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
     CategorySettings& entry = (*categories)[static_cast<size_t>(n)];
     entry.name = parsed.name;
     entry.colour = parsed.colour;
-    entry.expiry_days = day_limit_of_text(parsed.days_text);
+    entry.expiry_days = read_day_limit(parsed.days_text);
   }
   if (!reader.close()) {
     fail(failure, reader.failure());
     return UtilityError::kCategory;
   }
   return UtilityError::kNone;
+}
+
+std::vector<std::string> suspect_limit_notes(const DoorDir& dir, const DayLimit& message_expiry_days,
+                                             const ExpiryDays& expiry_days) {
+  std::vector<std::string> notes;
+  if (message_expiry_days.suspect) {
+    notes.push_back(suspect_limit_note(dir.path_of(kConfigFile) + ": line 4", message_expiry_days,
+                                       "no message is removed for its age"));
+  }
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    const DayLimit& limit = expiry_days[static_cast<size_t>(n)];
+    if (!limit.suspect) continue;
+    notes.push_back(suspect_limit_note(dir.path_of(kCategoryFile) + ": line " + std::to_string(n),
+                                       limit, "no ad of " + ad_file_name(n) +
+                                                  " is removed for its age"));
+  }
+  return notes;
 }
 
 UtilityError read_board_name(const DoorDir& dir, std::string* bbs_name) {

@@ -1,32 +1,30 @@
 // The sysop's files the utility reads before its passes: line 4 of ZOBEK.CNF
 // (the message expiry) and the day limit of every line of CATEGORY.DAT (the
-// ad expiry). Both give day limits of 0 to 365, where 0 means "never by
-// age"; a larger number counts as 365.
+// ad expiry). Both give day limits (day_limit.h): 0 to 365, where 0 means
+// "never by age", a larger number counts as 365, and a text that looks like
+// a typo removes nothing for age.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/door_dir.h"
 #include "shared/records.h"
+#include "utility/common/day_limit.h"
 #include "utility/common/utility_error.h"
 
 namespace zobek {
 
 // expiry_days[n] is the day limit of category n (1..20); [0] is unused.
-using ExpiryDays = std::array<int, kCategoryCount + 1>;
-
-// The day limit a text gives: the number its decimal digits form among its
-// first 128 characters, no digits giving 0, anything above 365 giving 365
-// however many digits it has.
-int day_limit_of_text(std::string_view text);
+using ExpiryDays = std::array<DayLimit, kCategoryCount + 1>;
 
 // Reads ZOBEK.CNF: *message_expiry_days from line 4. Returns kNone, or
 // kConfig when the file is missing, has fewer than four lines or a read
 // fails; *failure then says which and why.
-UtilityError read_utility_config(const DoorDir& dir, int* message_expiry_days,
+UtilityError read_utility_config(const DoorDir& dir, DayLimit* message_expiry_days,
                                  FileFailure* failure = nullptr);
 
 // Reads the day limits of CATEGORY.DAT; categories without a line get 0.
@@ -39,7 +37,7 @@ UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days,
 struct CategorySettings {
   std::string name;  // empty: the category is not offered
   std::string colour = "@X0F";
-  int expiry_days = 0;
+  DayLimit expiry_days;
 };
 // [n] for category n (1..20); [0] is unused.
 using CategoryList = std::array<CategorySettings, kCategoryCount + 1>;
@@ -49,6 +47,13 @@ using CategoryList = std::array<CategorySettings, kCategoryCount + 1>;
 // or a read fails (*failure then says which and why).
 UtilityError read_category_file(const DoorDir& dir, CategoryList* categories,
                                 FileFailure* failure = nullptr);
+
+// The sysop's lines for every suspect limit the files gave, each naming the
+// file (its path), the line and the text: "/door/CATEGORY.DAT: line 1: the
+// day limit "6O," looks like a typo: no ad of AD01.dat is removed for its
+// age". Empty when there is none.
+std::vector<std::string> suspect_limit_notes(const DoorDir& dir, const DayLimit& message_expiry_days,
+                                             const ExpiryDays& expiry_days);
 
 // Line 2 of ZOBEK.CNF, first 80 characters, as the door reads the board's
 // name (the file needs three lines). Returns kNone or kConfig.

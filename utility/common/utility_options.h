@@ -49,6 +49,11 @@ struct UtilityOptions {
 
   // --new-door: the folder to make into a door directory.
   std::string new_door_dir;
+
+  // The door's kit configuration, whose date_format the web pages and the
+  // network messages follow (a relative path is taken in the door
+  // directory).
+  std::string kit_config = "zobek.cfg";
 };
 
 }  // namespace zobek

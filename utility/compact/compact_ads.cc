@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shared/text.h"
+#include "utility/common/record_rules.h"
 #include "utility/compact/compaction.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/progress.h"
@@ -18,16 +19,13 @@ constexpr int kAdSpinnerPeriod = 30;
 UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
                          int* error_ad, FileFailure* failure) {
   for (int n = 1; n <= kCategoryCount; ++n) {
-    const int limit = expiry_days[static_cast<size_t>(n)];
+    const DayLimit& limit = expiry_days[static_cast<size_t>(n)];
     const std::string name = ad_file_name(n);
-    // A limit of 0 is the sysop's way of keeping a category as it is.
-    if (limit == 0) continue;
+    if (!category_compacted(limit)) continue;
     FileFailure why;
     if (!file_to_compact(context.dir, name, &why)) {
-      if (!why.failed()) continue;
-      fail(failure, why);
-      *error_ad = n;
-      return UtilityError::kAdFile;
+      if (why.failed()) tell_not_compacted(context, why);
+      continue;
     }
 
     CompactionPlan plan;
@@ -55,9 +53,15 @@ UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, De
         break;
       case CompactionOutcome::kLeftAlone:
       case CompactionOutcome::kNoSpace:
+      case CompactionOutcome::kUnreadable:
         break;
     }
   }
+  // One sync of the folder makes every rename and erasure of the passes
+  // (this one's and the message pass's) durable before DELTRK.DAT says
+  // their files are done: the disk may write the flags' new entry first.
+  // Failing, the flags are not saved: DELTRK.DAT's error.
+  if (!context.dir.sync_entries(failure)) return UtilityError::kDeletionFlags;
   return UtilityError::kNone;
 }
 

@@ -12,11 +12,13 @@ namespace zobek {
 
 inline constexpr const char* kAdTempFile = "ADPURG.TMP";
 
-// Works on each ad file whose category has a day limit, and clears the flag
-// of every processed file. A missing or read-only ad file is an empty
-// category; one that is there but cannot be opened is a failure. Returns
-// kNone, or kAdFile with *error_ad set to the failed file's number (later
-// files are not looked at) and *failure saying what failed.
+// Works on each ad file whose category is compacted (record_rules.h), and
+// clears the flag of every processed file. A missing ad file is an empty
+// category; one that is there but cannot be read or written (read-only, no
+// permission, a failed read) is left as it is with a note for the sysop,
+// and the other files are still compacted. Returns kNone, or kAdFile with
+// *error_ad set to the number of the file whose copy or replacement failed
+// (later files are not looked at) and *failure saying what failed.
 UtilityError compact_ads(PassContext& context, const ExpiryDays& expiry_days, DeletionFlags& flags,
                          int* error_ad, FileFailure* failure = nullptr);
 

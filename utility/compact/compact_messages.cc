@@ -11,13 +11,12 @@ constexpr int kMessageSpinnerPeriod = 20;
 
 }  // namespace
 
-UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags,
+UtilityError compact_messages(PassContext& context, const DayLimit& message_expiry_days, DeletionFlags& flags,
                               FileFailure* failure) {
   FileFailure why;
   if (!file_to_compact(context.dir, kMessageFile, &why)) {
-    if (!why.failed()) return UtilityError::kNone;
-    fail(failure, why);
-    return UtilityError::kMessFile;
+    if (why.failed()) tell_not_compacted(context, why);
+    return UtilityError::kNone;
   }
 
   CompactionPlan plan;
@@ -42,6 +41,7 @@ UtilityError compact_messages(PassContext& context, int message_expiry_days, Del
       break;
     case CompactionOutcome::kLeftAlone:
     case CompactionOutcome::kNoSpace:
+    case CompactionOutcome::kUnreadable:
       break;
   }
   return UtilityError::kNone;

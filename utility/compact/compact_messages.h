@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shared/records.h"
+#include "utility/common/day_limit.h"
 #include "utility/common/utility_error.h"
 #include "utility/compact/pass_context.h"
 
@@ -13,9 +14,10 @@ namespace zobek {
 inline constexpr const char* kMessageTempFile = "MESSPURG.TMP";
 
 // message_expiry_days 0 keeps messages of any age. Clears flag 21 when
-// MESS.DAT was processed. A missing or read-only MESS.DAT is left alone.
+// MESS.DAT was processed. A missing MESS.DAT is left alone; one that cannot be
+// read or written is left as it is with a note for the sysop.
 // Returns kNone, or kMessFile with *failure saying what failed.
-UtilityError compact_messages(PassContext& context, int message_expiry_days, DeletionFlags& flags,
+UtilityError compact_messages(PassContext& context, const DayLimit& message_expiry_days, DeletionFlags& flags,
                               FileFailure* failure = nullptr);
 
 }  // namespace zobek

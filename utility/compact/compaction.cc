@@ -10,13 +10,12 @@
 #include "shared/text.h"
 #include "shared/text_field.h"
 #include "utility/common/count_text.h"
-#include "utility/common/dates.h"
+#include "utility/common/record_rules.h"
 #include "utility/compact/progress.h"
 
 namespace zobek {
 namespace {
 
-constexpr size_t kDateWidth = 8;
 // The file is read, and the survivors written, in runs of about this many
 // bytes, several bursts to a write: on a file of hundreds of megabytes,
 // writes of single bursts (42 KB, across page boundaries) made the copy and
@@ -30,7 +29,10 @@ constexpr int64_t kSyncStepBytes = 16 * 1024 * 1024;
 class Compactor {
  public:
   Compactor(PassContext& context, const CompactionPlan& plan)
-      : context_(context), plan_(plan), console_(context.console) {}
+      : context_(context),
+        plan_(plan),
+        console_(context.console),
+        rule_({plan.date_offset, plan.deleted_offset}, plan.age_limit, context.today) {}
 
   CompactionOutcome run();
   const FileFailure& failure() const { return failure_; }
@@ -40,20 +42,6 @@ class Compactor {
   bool failed(const FileFailure& failure) {
     failure_ = failure;
     return false;
-  }
-  bool too_old(const uint8_t* record) {
-    if (plan_.age_limit == 0) return false;
-    // Runs of records share their date: the last one's age is kept.
-    const uint8_t* date = record + plan_.date_offset;
-    if (!have_last_date_ || std::memcmp(date, last_date_.data(), last_date_.size()) != 0) {
-      have_last_date_ = true;
-      std::memcpy(last_date_.data(), date, last_date_.size());
-      last_age_ = age_in_days(raw_text_field(date, kDateWidth), context_.today);
-    }
-    return last_age_ > plan_.age_limit;
-  }
-  bool survives(const uint8_t* record) {
-    return record[plan_.deleted_offset] == 0 && !too_old(record);
   }
   // The copy buffer holds up to a whole number of bursts; a burst is
   // complete when its last record has been read (records_read from the
@@ -68,6 +56,7 @@ class Compactor {
   PassContext& context_;
   const CompactionPlan& plan_;
   UtilityConsole& console_;
+  RecordRule rule_;
   RecordFile file_;
   RecordFile temp_;
   std::vector<uint8_t> input_;   // the run just read
@@ -79,10 +68,6 @@ class Compactor {
   };
   std::vector<Burst> bursts_;  // complete, in the buffer, not yet written
   int64_t read_ = 0;           // records read from the file
-  // The date field (length byte and digits) whose age was found last.
-  std::array<uint8_t, kDateWidth + 1> last_date_{};
-  bool have_last_date_ = false;
-  int64_t last_age_ = 0;
   int64_t written_ = 0;
   int64_t sync_started_ = 0;  // records before this one are on their way to the disk
   bool kept_any_ = false;
@@ -110,17 +95,21 @@ CompactionOutcome Compactor::run() {
                           plan_.no_space_message);
     return CompactionOutcome::kNoSpace;
   }
-  if (total == 0) {
+  const int64_t torn_before = bytes_before - total * static_cast<int64_t>(plan_.record_size);
+  // New records go to the end of the file, so the first one is the oldest.
+  const FileDue due =
+      file_due(total, torn_before, plan_.flagged, total >= 1 && rule_.past_limit(first.data()));
+  if (due == FileDue::kNoRecords) {
     context_.log_event(plan_.file + " left as it is: no records");
     return CompactionOutcome::kLeftAlone;
   }
-  // New records go to the end of the file, so the first one is the oldest.
-  if (!plan_.flagged && !too_old(first.data())) {
+  if (due == FileDue::kNotDue) {
     context_.log_event(
         plan_.file + " left as it is: " + count_of(total, "record", "records") + ", " +
         text_of_number(bytes_before) + " bytes; no deletion flag and the first record is within " +
-        (plan_.age_limit == 0 ? std::string("no age limit")
-                              : "the age limit of " + text_of_number(plan_.age_limit) + " days"));
+        (plan_.age_limit.removes_by_age()
+             ? "the age limit of " + text_of_number(plan_.age_limit.days) + " days"
+             : std::string("no age limit")));
     return CompactionOutcome::kLeftAlone;
   }
 
@@ -196,7 +185,7 @@ bool Compactor::copy() {
     if (got == 0) break;  // the end, or a torn record there
     for (int64_t i = 0; i < got; ++i, ++n) {
       const uint8_t* record = input_.data() + static_cast<size_t>(i) * size;
-      if (survives(record)) {
+      if (rule_.live(record)) {
         std::memcpy(buffer_.data() + buffered_ * size, record, size);
         ++buffered_;
         kept_any_ = true;
@@ -221,9 +210,9 @@ bool Compactor::replace() {
   // The copy must be on the disk before its name can stand for the file.
   if (!temp_.sync() || !temp_.close()) return failed(temp_.failure());
   FileFailure why;
-  // An erasure reaches the disk at the latest with the rename of DELTRK.DAT,
-  // which syncs the same folder before any flag is cleared on disk.
-  const bool replaced = kept_any_ ? dir.rename(plan_.temp_file, plan_.file, &why)
+  // The rename or erasure reaches the disk with the run's one sync of the
+  // folder after its passes, before any flag is cleared on disk.
+  const bool replaced = kept_any_ ? dir.rename_entry(plan_.temp_file, plan_.file, &why)
                                   : dir.erase(plan_.file, &why) && dir.erase(plan_.temp_file, &why);
   return replaced || failed(why);
 }
@@ -257,15 +246,32 @@ void tell_too_little_space(PassContext& context, std::string_view file, const st
 bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure) {
   FileFailure why;
   if (dir.file_exists(name, &why)) return true;
-  if (why.error.missing() || dir.read_only(name)) return false;
+  if (why.error.missing()) return false;
   return fail(failure, why);
+}
+
+void tell_not_compacted(PassContext& context, const FileFailure& why) {
+  const std::string note = why.text() + ": not compacted";
+  context.log_event(note);
+  context.notes.push_back(note);
 }
 
 CompactionOutcome compact_file(PassContext& context, const CompactionPlan& plan,
                                FileFailure* failure) {
   Compactor compactor(context, plan);
   const CompactionOutcome outcome = compactor.run();
-  if (outcome == CompactionOutcome::kFailed) fail(failure, compactor.failure());
+  if (outcome != CompactionOutcome::kFailed) return outcome;
+  // The file itself would not be read: it stays as it was, and the other
+  // files are still compacted.
+  const FileFailure& why = compactor.failure();
+  const FileStep step = why.step;
+  if (why.path == context.dir.path_of(plan.file) &&
+      (step == FileStep::kLook || step == FileStep::kOpen || step == FileStep::kSize ||
+       step == FileStep::kRead || step == FileStep::kClose)) {
+    tell_not_compacted(context, why);
+    return CompactionOutcome::kUnreadable;
+  }
+  fail(failure, why);
   return outcome;
 }
 

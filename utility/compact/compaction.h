@@ -15,8 +15,10 @@
 // The file is only read until the copy is complete and durable; the copy
 // then takes its place in one atomic rename, so a failure at any step leaves
 // either the old file or the whole new one, also after a crash: the copy
-// is synced before the rename, and the folder after it. A file none of
-// whose records survive is erased, and its temp file with it.
+// is synced before the rename, and the folder once after all the passes'
+// renames (at the end of the ad pass), before DELTRK.DAT clears their
+// flags. A file none
+// of whose records survive is erased, and its temp file with it.
 //
 // A torn last record (a crash during an append) is not copied, so the
 // replacement cuts it; the cut is told to the sysop with its size, as is a
@@ -29,6 +31,7 @@
 #include <string_view>
 
 #include "shared/file_failure.h"
+#include "utility/common/day_limit.h"
 #include "utility/compact/panel_layout.h"
 #include "utility/compact/pass_context.h"
 
@@ -40,8 +43,8 @@ struct CompactionPlan {
   size_t record_size = 0;
   size_t date_offset = 0;     // the YYYYMMDD text field
   size_t deleted_offset = 0;  // 0 = live
-  // Records older than this many days are dropped; 0: none for its age.
-  int64_t age_limit = 0;
+  // Records past this limit are dropped (record_rules.h).
+  DayLimit age_limit;
   bool flagged = false;  // the deletion flag of the file is set
   // Shown at the left of the panel's message row, in red, when the disk is
   // too full.
@@ -57,15 +60,23 @@ enum class CompactionOutcome {
   kLeftAlone,  // empty, or neither flagged nor holding an expired first record
   kNoSpace,    // the disk test failed; the message has been shown
   kProcessed,  // replaced by the copy, or erased when nothing survived
-  kFailed,     // a file operation failed
+  // The file itself could not be read (opened, sized, read or closed):
+  // nothing changed, its flag stays, and the sysop has been told (a note).
+  kUnreadable,
+  kFailed,  // another file operation failed (the copy, the replace)
 };
 
 // Whether a pass works on the file: true when it opens for reading and
-// writing. A missing file, or one the sysop marked read-only, is left alone
-// (false, *failure as it was); one that is there but cannot be opened (no
-// permission, a folder, a failed look) is a failure (false, *failure
-// filled).
+// writing. A missing file is left alone (false, *failure as it was); one
+// that is there but cannot be opened so (read-only, no permission, a
+// folder, a failed look) is not compacted either (false, *failure filled):
+// tell_not_compacted tells the sysop.
 bool file_to_compact(const DoorDir& dir, std::string_view name, FileFailure* failure);
+
+// Tells of a data file that a pass could not work on, the other files
+// going on: the log's line and the note "<path>: <step>: <reason>: not
+// compacted", which ends the run with status 5.
+void tell_not_compacted(PassContext& context, const FileFailure& why);
 
 // The free bytes a pass needs to write a copy of `records` records of
 // `record_size` bytes: the records and some room to spare. The disk test

@@ -33,7 +33,7 @@ constexpr const char* kClosingMessage = "Processing Of Files Is Complete! .. Hav
 
 // The three passes in their order; a failing pass stops the chain, and the
 // flags reach DELTRK.DAT only when all of them succeeded.
-UtilityError run_passes(PassContext& context, int message_expiry_days,
+UtilityError run_passes(PassContext& context, const DayLimit& message_expiry_days,
                         const ExpiryDays& expiry_days, DeletionFlags& flags, int* error_ad,
                         FileFailure* failure) {
   UtilityError error = compact_messages(context, message_expiry_days, flags, failure);
@@ -51,9 +51,11 @@ UtilityError run_passes(PassContext& context, int message_expiry_days,
 
 // The input files in their order; the first that fails gives the error and
 // the later ones are not read. A damaged DELTRK.DAT is replaced, and noted.
-UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, ExpiryDays* expiry_days,
-                              DeletionFlags& flags, FileFailure* failure,
-                              std::vector<std::string>* notes, EventLog& log) {
+UtilityError read_input_files(const DoorDir& dir, DayLimit* message_expiry_days,
+                              ExpiryDays* expiry_days,
+                              DeletionFlags& flags, std::vector<std::string>* kept,
+                              FileFailure* failure, std::vector<std::string>* notes,
+                              EventLog& log) {
   UtilityError error = read_utility_config(dir, message_expiry_days, failure);
   if (error == UtilityError::kNone) {
     FileFailure repaired;
@@ -65,7 +67,23 @@ UtilityError read_input_files(const DoorDir& dir, int* message_expiry_days, Expi
       log.event("DELTRK.DAT replaced: " + repaired.text());
     }
   }
+  // The flags a door could not merge wait in its kept file: raised here,
+  // the file erased once DELTRK.DAT holds the run's flags.
+  if (error == UtilityError::kNone) {
+    if (!raise_kept_flags(dir, &flags, kept, failure)) {
+      error = UtilityError::kDeletionFlags;
+    }
+    for (const std::string& name : *kept) {
+      log.event("the deletion flags kept in " + name + " raised");
+    }
+  }
   if (error == UtilityError::kNone) error = read_expiry_days(dir, expiry_days, failure);
+  if (error == UtilityError::kNone) {
+    for (const std::string& note : suspect_limit_notes(dir, *message_expiry_days, *expiry_days)) {
+      notes->push_back(note);
+      log.event(note);
+    }
+  }
   return error;
 }
 
@@ -161,13 +179,14 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
   console.flush();
 
   int error_ad = 0;
-  int message_expiry_days = 0;
+  DayLimit message_expiry_days;
   ExpiryDays expiry_days{};
   DeletionFlags flags;
   FileFailure failure;
   std::vector<std::string> notes;
-  UtilityError error =
-      read_input_files(dir, &message_expiry_days, &expiry_days, flags, &failure, &notes, log);
+  std::vector<std::string> kept;
+  UtilityError error = read_input_files(dir, &message_expiry_days, &expiry_days, flags, &kept,
+                                        &failure, &notes, log);
   // The day of the run, read once the input files are read.
   PassContext context{dir, console, free_at_start, platform.clock().wall_time().date, {}};
   context.log = &log;
@@ -183,6 +202,16 @@ int run_utility(Platform& platform, const DoorDir& dir, const UtilityOptions& op
     if (error != UtilityError::kNone) {
       tell_error(console, log, error, error_ad, failure);
       status = kUtilityFileError;
+    } else {
+      // DELTRK.DAT holds them now; a kept file not erased only raises its
+      // flags once more at the next run.
+      for (const std::string& name : kept) {
+        FileFailure why;
+        if (!dir.erase(name, &why) && !why.error.missing()) {
+          context.notes.push_back(why.text());
+          log.event(why.text());
+        }
+      }
     }
     clear_panel(console);
     console.write(kPanelClosingColour);

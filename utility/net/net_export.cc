@@ -7,6 +7,8 @@
 #include "shared/record_store.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
+#include "utility/common/input_files.h"
+#include "utility/common/record_rules.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/message_text.h"
 #include "utility/net/outbound.h"
@@ -43,7 +45,10 @@ class PacketBuilder {
         date_time_(ftn_date_time(run.now)),
         self_(run.settings.address.text()),
         trailer_(echomail_trailer(kProgram, run.settings.origin, run.settings.address,
-                                  run.settings.uplink)) {}
+                                  run.settings.uplink)) {
+    // The day limits, for the live rule (no file read: none expires).
+    read_category_file(run.dir, &limits_);
+  }
 
   int count() const { return count_; }
 
@@ -69,6 +74,7 @@ class PacketBuilder {
   const std::string date_time_;
   const std::string self_;                  // this board's address as ids write it
   const std::vector<std::string> trailer_;  // the same for every ad of the run
+  CategoryList limits_;
   int count_ = 0;
 };
 
@@ -94,7 +100,7 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
   m.to = kAllName;
   m.from = ad.seller;
   m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
-  std::vector<std::string> lines = note_body(note);
+  std::vector<std::string> lines = note_body(note, run_.date_format);
   lines.insert(lines.end(), trailer_.begin(), trailer_.end());
   m.text = build_ftn_text(
       s.area,
@@ -111,12 +117,15 @@ bool PacketBuilder::category(int c) {
   const std::string file = ad_file_name(c);
   const std::string& category_name = run_.categories[static_cast<size_t>(c)];
   bool ok = true;
+  RecordRule rule(kAdLayout, limits_[static_cast<size_t>(c)].expiry_days, run_.now.date);
   const bool read = each_record(run_.dir, file, kAdRecordSize, [&](int64_t n, const uint8_t* r) {
     if (!ok) return;
     const bool deleted = r[kAdDeletedOffset] != 0;
     const auto place = by_place.find(n);
     if (place == by_place.end()) {
-      if (deleted) return;
+      // Only a live ad goes out: one past its day limit leaves the file at
+      // the next compaction.
+      if (!rule.live(r)) return;
       const AdRecord ad = decode_ad(r);
       // Far ads are never sent on: only their home board speaks for them.
       if (ad.seller.empty() || parse_far_name(ad.seller)) return;
@@ -221,7 +230,7 @@ bool PacketBuilder::netmail() {
         kludges.push_back(std::string("PID: ") + kProgram);
         kludges.push_back("CHRS: CP437 2");
         kludges.push_back(note_kludge(note));
-        std::vector<std::string> lines = note_body(note);
+        std::vector<std::string> lines = note_body(note, run_.date_format);
         lines.push_back(std::string("--- ") + kProgram);
         m.text = build_ftn_text("", kludges, lines);
         ok = add(m) &&

@@ -5,6 +5,7 @@
 #include "utility/common/count_text.h"
 #include "utility/common/dates.h"
 #include "utility/common/exit_status.h"
+#include "utility/common/kit_dates.h"
 #include "utility/common/reader_hold.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/net_export.h"
@@ -43,9 +44,13 @@ bool anything(const NetTally& t) {
 
 int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& options, EventLog& log,
             const NetHooks* hooks) {
-  (void)options;
   NetSettings settings;
   std::string error;
+  DateFormat date_format = DateFormat::kMdy;
+  if (!read_kit_date_format(dir, options.kit_config, &date_format, &error)) {
+    platform.diagnostic(kWho + error);
+    return kUtilityBadUsage;
+  }
   switch (read_net_settings(dir, &settings, &error)) {
     case SettingsResult::kRead:
       break;
@@ -84,6 +89,7 @@ int run_net(Platform& platform, const DoorDir& dir, const UtilityOptions& option
   }
   NetRun run{platform, dir.with_lock(hold.lock.get()), settings, *state, log, categories, now,
              hooks};
+  run.date_format = date_format;
   // What a killed run left is finished first, on record numbers brought up
   // to date with the files (a compaction may have run since).
   const bool ok = align_places(run) && finish_writes(run, true) && finish_deliveries(run, true) &&

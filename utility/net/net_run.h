@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "shared/date_format.h"
 #include "shared/door_dir.h"
 #include "shared/event_log.h"
 #include "shared/records.h"
@@ -45,6 +46,8 @@ struct NetRun {
   CategoryNames categories;
   WallTime now;
   const NetHooks* hooks = nullptr;
+  // The kit configuration's, for the dates of the messages' text.
+  DateFormat date_format = DateFormat::kMdy;
   NetTally tally;
   bool mailer_busy = false;  // the uplink's .bsy kept the export back
   std::string failure;       // the first failed step: its file and reason

@@ -31,11 +31,6 @@ const char* verb_of(NoteKind kind) {
   return "";
 }
 
-std::string shown_date(const std::string& date) {
-  if (date.size() != 8) return date;
-  return date.substr(4, 2) + "/" + date.substr(6, 2) + "/" + date.substr(0, 4);
-}
-
 // Splits off the first blank-separated word of *rest.
 std::string take_word(std::string_view* rest) {
   while (!rest->empty() && rest->front() == ' ') rest->remove_prefix(1);
@@ -84,7 +79,7 @@ std::string note_kludge(const AdNote& note) {
   return k + " " + note.date + " " + note.category;
 }
 
-std::vector<std::string> note_body(const AdNote& note) {
+std::vector<std::string> note_body(const AdNote& note, DateFormat format) {
   std::vector<std::string> out;
   if (note.kind == NoteKind::kWithdraw) {
     out.push_back(kWithdrawnLine);
@@ -98,7 +93,8 @@ std::vector<std::string> note_body(const AdNote& note) {
   } else if (note.kind != NoteKind::kMessage) {
     out.push_back(kNoPhoneLine);
   }
-  if (note.kind != NoteKind::kMessage) out.push_back(kPlacedLabel + shown_date(note.date));
+  // In the board's date format; the ZOBEK control line keeps its own.
+  if (note.kind != NoteKind::kMessage) out.push_back(kPlacedLabel + format_date(note.date, format));
   out.emplace_back();
   for (const std::string& line : note.lines) out.push_back(line);
   out.emplace_back();

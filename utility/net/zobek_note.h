@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/date_format.h"
 #include "shared/records.h"
 #include "utility/net/message_text.h"
 
@@ -43,7 +44,7 @@ struct AdNote {
 // The ZOBEK control line of a note (without byte 1).
 std::string note_kludge(const AdNote& note);
 // The readable lines of a note, before the tear line.
-std::vector<std::string> note_body(const AdNote& note);
+std::vector<std::string> note_body(const AdNote& note, DateFormat format = DateFormat::kMdy);
 
 // Reads a note from a message's parts: the ZOBEK line, the subject and the
 // text. nullopt with *why when there is no ZOBEK line or it is damaged.

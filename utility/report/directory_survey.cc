@@ -5,13 +5,15 @@
 #include <set>
 #include <string_view>
 
+#include "shared/caller_name.h"
 #include "shared/deletion_flags_file.h"
 #include "shared/door_lock.h"
 #include "shared/record_file.h"
 #include "shared/sysop_text.h"
 #include "shared/text.h"
 #include "shared/text_field.h"
-#include "utility/common/dates.h"
+#include "utility/common/count_text.h"
+#include "utility/common/record_rules.h"
 #include "utility/common/input_files.h"
 #include "utility/common/utility_error.h"
 
@@ -21,87 +23,118 @@ namespace {
 constexpr int64_t kRunRecords = 256;
 
 // Reads every whole record of the file under its lock byte, handing each
-// to `each`, and fills *state. False when the file exists but a step
-// failed (the records before the failure have been handed on).
-bool scan_records(const DoorDir& dir, const std::string& name, size_t record_size, FileState* state,
+// to `each`, and fills *state; a step that fails clears state->readable
+// (the records before the failure have been handed on).
+void scan_records(const DoorDir& dir, const std::string& name, size_t record_size, FileState* state,
                   const std::function<void(const uint8_t*)>& each) {
   state->exists = dir.exists(name);
-  if (!state->exists) return true;
+  if (!state->exists) return;
   state->read_only = dir.read_only(name);
   FileHold hold;
   RecordFile file;
-  state->readable = hold_for_write(dir, name, &hold) &&
-                    file.open(dir, name, record_size, RecordFile::Mode::kRead);
-  if (!state->readable) return false;
+  FileFailure held;
+  if (!hold_for_write(dir, name, &hold, &held)) {
+    state->readable = false;
+    state->why = held.text();
+    return;
+  }
+  auto failed = [&] {
+    state->readable = false;
+    state->why = file.failure().failed() ? file.failure().text() : dir.path_of(name);
+  };
+  if (!file.open(dir, name, record_size, RecordFile::Mode::kRead)) return failed();
   const int64_t count = file.count();
   state->bytes = dir.size_of(name);
-  if (count < 0 || state->bytes < 0) {
-    state->readable = false;
-    return false;
-  }
+  if (count < 0 || state->bytes < 0) return failed();
   state->torn_tail_bytes = state->bytes - count * static_cast<int64_t>(record_size);
   std::vector<uint8_t> run(static_cast<size_t>(kRunRecords) * record_size);
   for (int64_t n = 0; n < count;) {
     const int64_t got = file.read_run(n, kRunRecords, run.data());
-    if (got < 0) {
-      state->readable = false;
-      return false;
-    }
+    if (got < 0) return failed();
     if (got == 0) break;
     for (int64_t i = 0; i < got; ++i) each(run.data() + static_cast<size_t>(i) * record_size);
     n += got;
   }
-  return file.close();
+  if (!file.close()) failed();
 }
 
-bool too_old(const uint8_t* date_field, int limit, const CivilDate& today) {
-  return limit != 0 && age_in_days(raw_text_field(date_field, kAdDateWidth), today) > limit;
+// The findings of a data file's state, for the problems.
+void file_problems(const DoorDir& dir, const std::string& file, const FileState& state,
+                   std::vector<std::string>* problems) {
+  if (!state.exists) return;
+  const std::string path = dir.path_of(file);
+  if (!state.readable) problems->push_back(state.why);
+  if (state.read_only) problems->push_back(path + ": read-only (no write permission)");
+  if (state.torn_tail_bytes > 0) {
+    problems->push_back(path + ": ends in a torn record of " +
+                        std::to_string(state.torn_tail_bytes) +
+                        " bytes, left by a crash: never read, and cut when the file is next "
+                        "compacted");
+  }
+}
+
+// Whether the next run works through a file that it looks at, by the
+// compaction's own rule.
+bool due_next_run(const FileState& state, int64_t records, bool flagged, bool first_past_limit) {
+  return state.readable && state.exists && !state.read_only &&
+         file_due(records, state.torn_tail_bytes, flagged, first_past_limit) == FileDue::kDue;
 }
 
 void survey_category(const DoorDir& dir, const CivilDate& today, CategorySurvey* c,
                      std::vector<std::string>* problems) {
+  RecordRule rule(kAdLayout, c->day_limit, today);
   bool first = true;
-  bool first_too_old = false;
-  const bool readable = scan_records(dir, c->file, kAdRecordSize, &c->state, [&](const uint8_t* r) {
-    const bool old = too_old(r + kAdDateOffset, c->day_limit, today);
-    if (first) first_too_old = old;
+  bool first_past_limit = false;
+  scan_records(dir, c->file, kAdRecordSize, &c->state, [&](const uint8_t* r) {
+    if (first) first_past_limit = rule.past_limit(r);
     first = false;
-    if (r[kAdDeletedOffset] != 0) {
-      ++c->deleted;
-      return;
+    switch (rule.fate(r)) {
+      case RecordFate::kDeleted:
+        ++c->deleted;
+        return;
+      case RecordFate::kExpired:
+        ++c->expired;
+        break;
+      case RecordFate::kLive:
+        break;
     }
     ++c->live;
-    if (old) ++c->expired;
     const std::string date = decode_text_field(r + kAdDateOffset, kAdDateWidth);
     if (c->oldest_live.empty() || date < c->oldest_live) c->oldest_live = date;
     if (c->newest_live.empty() || date > c->newest_live) c->newest_live = date;
   });
-  if (!readable) problems->push_back(c->file + " cannot be read");
-  c->compacted_next_run = readable && c->state.exists && !c->state.read_only && c->day_limit != 0 &&
-                          !first && (c->flagged || first_too_old);
+  file_problems(dir, c->file, c->state, problems);
+  c->compacted_next_run = category_compacted(c->day_limit) &&
+                          due_next_run(c->state, c->live + c->deleted, c->flagged, first_past_limit);
   if (c->compacted_next_run) c->removed_next_run = c->deleted + c->expired;
+  // Deleted ads whose flag never reached DELTRK.DAT (nor a door's kept
+  // file) stay until another delete in the category raises it.
+  if (c->deleted > 0 && !c->flagged && !c->compacted_next_run && category_compacted(c->day_limit)) {
+    problems->push_back(dir.path_of(c->file) + ": " + count_of(c->deleted, "deleted ad", "deleted ads") +
+                        " but its deletion flag is down: the next run leaves " +
+                        (c->deleted == 1 ? "it" : "them"));
+  }
 }
 
 std::string name_of(const uint8_t* field) { return decode_text_field(field, kNameWidth); }
 
 void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
   MessageSurvey& m = s->messages;
-  const int limit = s->message_expiry_days;
+  RecordRule rule(kMessageLayout, s->message_expiry_days, s->today);
   bool first = true;
-  bool first_too_old = false;
+  bool first_past_limit = false;
   std::map<std::string, size_t> known;  // recipient -> index in m.recipients
-  const bool readable =
-      scan_records(dir, kMessageFile, kMessageRecordSize, &m.state, [&](const uint8_t* r) {
-        const bool old = too_old(r + kMsgDateOffset, limit, s->today);
-        if (first) first_too_old = old;
+  scan_records(dir, kMessageFile, kMessageRecordSize, &m.state, [&](const uint8_t* r) {
+        if (first) first_past_limit = rule.past_limit(r);
         first = false;
         ++m.total;
-        if (r[kMsgDeletedOffset] != 0) {
+        const RecordFate fate = rule.fate(r);
+        if (fate == RecordFate::kDeleted) {
           ++m.read;
           return;
         }
         ++m.live;
-        if (old) ++m.expired;
+        if (fate == RecordFate::kExpired) ++m.expired;
         const std::string name = name_of(r + kMsgRecipientOffset);
         const auto [at, added] = known.emplace(name, m.recipients.size());
         if (added) {
@@ -110,24 +143,29 @@ void survey_messages(const DoorDir& dir, DirectorySurvey* s) {
           ++m.recipients[at->second].live;
         }
       });
-  if (!readable) s->problems.push_back(std::string(kMessageFile) + " cannot be read");
-  m.compacted_next_run =
-      readable && m.state.exists && !m.state.read_only && !first && (m.flagged || first_too_old);
+  file_problems(dir, kMessageFile, m.state, &s->problems);
+  m.compacted_next_run = due_next_run(m.state, m.total, m.flagged, first_past_limit);
   if (m.compacted_next_run) m.removed_next_run = m.read + m.expired;
 
   NamesSurvey& names = s->names;
+  // An entry lists its caller in any letter case, as the door reads it.
+  std::set<std::string> recipient_keys;
+  for (const RecipientCount& recipient : m.recipients) {
+    recipient_keys.insert(caller_key(recipient.name));
+  }
   std::set<std::string> listed;
-  const bool names_readable =
-      scan_records(dir, kMessageNameFile, kNameRecordSize, &names.state, [&](const uint8_t* r) {
+  scan_records(dir, kMessageNameFile, kNameRecordSize, &names.state, [&](const uint8_t* r) {
         ++names.entries;
         if (r[kNameDeletedOffset] != 0) return;
         ++names.live_entries;
         const std::string name = name_of(r);
-        if (listed.insert(name).second && known.count(name) == 0) names.stale.push_back(name);
+        if (listed.insert(caller_key(name)).second && recipient_keys.count(caller_key(name)) == 0) {
+          names.stale.push_back(name);
+        }
       });
-  if (!names_readable) s->problems.push_back(std::string(kMessageNameFile) + " cannot be read");
+  file_problems(dir, kMessageNameFile, names.state, &s->problems);
   for (const RecipientCount& recipient : m.recipients) {
-    if (listed.count(recipient.name) == 0) names.missing.push_back(recipient.name);
+    if (listed.count(caller_key(recipient.name)) == 0) names.missing.push_back(recipient.name);
   }
 }
 
@@ -143,6 +181,12 @@ void survey_flags(const DoorDir& dir, DirectorySurvey* s) {
   FileFailure why, damage;
   const DeletionFlagsLook look = look_at_deletion_flags_file(dir, &s->flags, &why, &damage);
   s->flags_file_exists = look != DeletionFlagsLook::kMissing;
+  // The flags doors could not merge, as the next run raises them.
+  if (look != DeletionFlagsLook::kFailed) {
+    std::vector<std::string> kept;
+    FileFailure unread;
+    if (!raise_kept_flags(dir, &s->flags, &kept, &unread)) s->problems.push_back(unread.text());
+  }
   if (look == DeletionFlagsLook::kDamaged) s->problems.push_back(damage.text());
   if (look != DeletionFlagsLook::kFailed) return;
   s->problems.push_back(why.text());
@@ -174,6 +218,13 @@ DirectorySurvey survey_directory(const DoorDir& dir, const CivilDate& today) {
     s.next_run_stops = stops_with(UtilityError::kCategory, kCategoryFile);
   }
 
+  ExpiryDays limits;
+  for (int n = 1; n <= kCategoryCount; ++n) limits[static_cast<size_t>(n)] = settings[static_cast<size_t>(n)].expiry_days;
+  if (s.config_read && s.categories_read) {
+    for (const std::string& note : suspect_limit_notes(dir, s.message_expiry_days, limits)) {
+      s.problems.push_back(note);
+    }
+  }
   for (int n = 1; n <= kCategoryCount; ++n) {
     CategorySurvey& c = s.categories[static_cast<size_t>(n - 1)];
     c.number = n;

@@ -21,6 +21,7 @@
 #include "shared/civil_date.h"
 #include "shared/door_dir.h"
 #include "shared/records.h"
+#include "utility/common/day_limit.h"
 
 namespace zobek {
 
@@ -31,13 +32,14 @@ struct FileState {
   int64_t bytes = 0;
   int64_t torn_tail_bytes = 0;  // after the last whole record
   bool readable = true;         // false: a read failed, the counts stop there
+  std::string why;              // when not readable: the path, the step, the reason
 };
 
 struct CategorySurvey {
   int number = 0;
   std::string file;  // "AD05.dat"
   std::string name;  // from CATEGORY.DAT, CP437 as stored; "" when unnamed
-  int day_limit = 0;
+  DayLimit day_limit;  // from CATEGORY.DAT
   bool flagged = false;
   FileState state;
   int64_t live = 0;     // not marked deleted
@@ -84,7 +86,7 @@ struct DirectorySurvey {
   // ZOBEK.LCK: not read from the files, the job fills it in.
   bool door_in_use = false;
   bool config_read = false;
-  int message_expiry_days = 0;  // line 4 of ZOBEK.CNF; 0: no age limit
+  DayLimit message_expiry_days;  // line 4 of ZOBEK.CNF
   bool categories_read = false;
   bool flags_file_exists = false;
   DeletionFlags flags;  // as the next run would load them
@@ -94,7 +96,9 @@ struct DirectorySurvey {
   // Why the next run would stop before its passes, with its error: "" when
   // it would not.
   std::string next_run_stops;
-  // Files that could not be read, each with what went wrong.
+  // Every finding the sysop should look at, one line each: files that
+  // cannot be read or written, torn records, suspect day limits, a damaged
+  // DELTRK.DAT.
   std::vector<std::string> problems;
 };
 

@@ -33,7 +33,8 @@ json category_json(const CategorySurvey& c) {
   out["number"] = c.number;
   out["file"] = c.file;
   out["name"] = sysop_text(c.name);
-  out["day_limit"] = c.day_limit;
+  out["day_limit"] = c.day_limit.days;
+  out["day_limit_suspect"] = c.day_limit.suspect;
   out["flagged"] = c.flagged;
   put_state(out, c.state);
   out["live"] = c.live;
@@ -51,7 +52,8 @@ json messages_json(const DirectorySurvey& s) {
   const MessageSurvey& m = s.messages;
   json out;
   out["file"] = kMessageFile;
-  out["expiry_days"] = s.config_read ? json(s.message_expiry_days) : json(nullptr);
+  out["expiry_days"] = s.config_read ? json(s.message_expiry_days.days) : json(nullptr);
+  out["expiry_days_suspect"] = s.config_read && s.message_expiry_days.suspect;
   out["flagged"] = m.flagged;
   put_state(out, m.state);
   out["total"] = m.total;

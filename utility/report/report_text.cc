@@ -6,6 +6,7 @@
 #include "shared/sysop_text.h"
 #include "shared/text.h"
 #include "utility/common/count_text.h"
+#include "utility/common/record_rules.h"
 
 namespace zobek {
 namespace {
@@ -39,10 +40,36 @@ size_t characters_of(const std::string& utf8) {
   return n;
 }
 
+// A finding on lines of at most 80 columns, broken at blanks: "  " before
+// the first, four blanks before the others.
+std::string wrapped(const std::string& text) {
+  constexpr size_t kWidth = 80;
+  std::string out;
+  std::string line = "  ";
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const bool fresh = line.find_first_not_of(' ') == std::string::npos;
+    if (!fresh && line.size() + 1 + characters_of(word) > kWidth) {
+      out += line + "\n";
+      line = "    ";
+    } else if (!fresh) {
+      line += " ";
+    }
+    line += word;
+    at = end + 1;
+  }
+  return out + line + "\n";
+}
+
 std::string category_row(const CategorySurvey& c) {
   std::string name = cut_to(sysop_text(c.name), kNameColumn);
   name += std::string(kNameColumn - characters_of(name), ' ');
-  std::string row = two_digits(c.number) + " " + name + number(c.day_limit, 4);
+  // A suspect limit removes nothing for age: its number means nothing.
+  std::string row = two_digits(c.number) + " " + name +
+                    (c.day_limit.suspect ? right("?", 4) : number(c.day_limit.days, 4));
   if (!c.state.exists) return row + "   no file\n";
   row += number(c.live, 7) + number(c.deleted, 8) + number(c.expired, 8);
   if (!c.oldest_live.empty()) {
@@ -66,16 +93,6 @@ std::string next_run_line(const std::string& file, bool exists, bool read_only, 
   return line + "left as it is (" + why_left + ")\n";
 }
 
-std::string file_notes(const std::string& file, const FileState& state) {
-  std::string out;
-  if (!state.readable) out += "  " + file + " cannot be read: the figures stop where it failed\n";
-  if (state.torn_tail_bytes > 0) {
-    out += "  " + file + " ends in a torn record of " + text_of_number(state.torn_tail_bytes) +
-           " bytes, left by a crash:\n    never read, and the next store in the file replaces it\n";
-  }
-  return out;
-}
-
 std::string ads_section(const DirectorySurvey& s) {
   std::string out =
       "Ads" + std::string(kNameColumn, ' ') + "days   live deleted expired  oldest     newest\n";
@@ -90,10 +107,12 @@ std::string messages_section(const DirectorySurvey& s) {
   out += ", " + text_of_number(m.state.bytes) + " bytes): " + text_of_number(m.total) +
          " in all, " + text_of_number(m.read) + " read, " + text_of_number(m.live) + " live\n";
   out += "  " + text_of_number(m.expired) + " of the live ones expired" +
-         (s.config_read ? (s.message_expiry_days == 0
-                               ? std::string(" (no age limit)")
-                               : " (age limit " + text_of_number(s.message_expiry_days) + " days)")
-                        : std::string(" (age limit unknown: ZOBEK.CNF cannot be read)")) +
+         (!s.config_read ? std::string(" (age limit unknown: ZOBEK.CNF cannot be read)")
+          : s.message_expiry_days.suspect
+              ? std::string(" (the age limit looks like a typo: none removed for age)")
+          : s.message_expiry_days.days == 0
+              ? std::string(" (no age limit)")
+              : " (age limit " + text_of_number(s.message_expiry_days.days) + " days)") +
          "\n";
   if (!m.recipients.empty()) out += "Live mail for:\n";
   for (const RecipientCount& r : m.recipients) {
@@ -160,15 +179,17 @@ std::string next_run_section(const DirectorySurvey& s) {
     out += "  MESSNAME.DAT: erased, as there is no MESS.DAT\n";
   }
   for (const CategorySurvey& c : s.categories) {
-    if (c.state.exists && c.day_limit == 0) {
+    if (c.state.exists && !category_compacted(c.day_limit)) {
       out += "  " + c.file + ": never compacted (day limit 0)\n";
       continue;
     }
     out += next_run_line(c.file, c.state.exists, c.state.read_only, c.compacted_next_run, c.deleted,
                          c.expired, c.state.bytes, "ads", "deleted",
                          c.live + c.deleted == 0 ? std::string("no records")
-                                                 : "no deletion flag and the first ad within " +
-                                                       text_of_number(c.day_limit) + " days");
+                         : c.day_limit.suspect
+                             ? std::string("no deletion flag; its day limit looks like a typo")
+                             : "no deletion flag and the first ad within " +
+                                   text_of_number(c.day_limit.days) + " days");
   }
   return heading + (out.empty() ? "  has no file to work on\n" : out);
 }
@@ -181,11 +202,11 @@ std::string report_text(const DirectorySurvey& s) {
       (s.door_in_use ? "a door session is in progress now\n" : "no door session now\n");
   out += "\n" + ads_section(s) + messages_section(s) + names_section(s.names) + flags_section(s) +
          next_run_section(s);
-  std::string notes;
-  for (const CategorySurvey& c : s.categories) notes += file_notes(c.file, c.state);
-  notes += file_notes(kMessageFile, s.messages.state);
-  notes += file_notes(kMessageNameFile, s.names.state);
-  if (!notes.empty()) out += "\nNotes\n" + notes;
+  // The same findings as the JSON's problems, word for word.
+  if (!s.problems.empty()) {
+    out += "\nProblems\n";
+    for (const std::string& problem : s.problems) out += wrapped(problem);
+  }
   return out;
 }
 

@@ -33,7 +33,12 @@ int run_report(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     platform.diagnostic("zobekutl: " + finding);
     log.event("report: " + finding);
   }
-  return findings.empty() ? kUtilityDone : kUtilityFileError;
+  // A file that cannot be read, or a run that would stop, is a failure; the
+  // other findings are for the sysop to look at, as the run's own notes.
+  bool unreadable = !survey.messages.state.readable || !survey.names.state.readable;
+  for (const CategorySurvey& c : survey.categories) unreadable = unreadable || !c.state.readable;
+  if (unreadable || !survey.next_run_stops.empty()) return kUtilityFileError;
+  return findings.empty() ? kUtilityDone : kUtilityNotice;
 }
 
 }  // namespace zobek

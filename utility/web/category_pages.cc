@@ -6,7 +6,7 @@
 #include "shared/record_file.h"
 #include "shared/records.h"
 #include "shared/text_field.h"
-#include "utility/common/dates.h"
+#include "utility/common/record_rules.h"
 #include "utility/web/ad_id.h"
 #include "utility/web/feed.h"
 
@@ -16,12 +16,6 @@ namespace {
 // Records read in one call: 240 KB, long enough that the reading costs
 // what `cat` costs.
 constexpr int64_t kRunRecords = 512;
-
-bool live(const uint8_t* record, int expiry_days, const CivilDate& today) {
-  if (record[kAdDeletedOffset] != 0) return false;
-  if (expiry_days == 0) return true;
-  return age_in_days(text_field_view(record + kAdDateOffset, kAdDateWidth), today) <= expiry_days;
-}
 
 // The seller and the date of a stored ad, hashed: what tells apart the
 // ads whose places are counted together.
@@ -121,9 +115,9 @@ class PageSink {
 
 }  // namespace
 
-bool export_category(const DoorDir& dir, const CategoryView& category, int expiry_days,
-                     const CivilDate& today, const SiteSettings& settings,
-                     CategoryTargets& targets, CategoryExport* result, std::string* error) {
+bool export_category(const DoorDir& dir, const CategoryView& category, const DayLimit& expiry_days,
+                     const CivilDate& today, const SiteSettings& settings, CategoryTargets& targets,
+                     CategoryExport* result, std::string* error) {
   result->summary = CategorySummary{category, 0, ""};
   targets.board_feed.start_category(category.number);
   const std::string name = ad_file_name(category.number);
@@ -147,19 +141,20 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
   const auto read_run = [&](int64_t first, int64_t n) {
     const int64_t got = file.read_run(first, n, run.data());
     if (got < 0) {
-      *error = file.failure().failed() ? file.failure().text()
-                                       : dir.path_of(name) + " cannot be read";
+      *error =
+          file.failure().failed() ? file.failure().text() : dir.path_of(name) + " cannot be read";
     }
     return got;
   };
 
+  RecordRule rule(kAdLayout, expiry_days, today);
   Places places;
   for (int64_t first = 0; first < records; first += kRunRecords) {
     const int64_t got = read_run(first, std::min(kRunRecords, records - first));
     if (got < 0) return false;
     for (int64_t i = 0; i < got; ++i) {
       const uint8_t* bytes = run.data() + static_cast<size_t>(i) * kAdRecordSize;
-      if (live(bytes, expiry_days, today)) places.count(seller_day(bytes));
+      if (rule.live(bytes)) places.count(seller_day(bytes));
     }
   }
   places.done_counting();
@@ -173,7 +168,7 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
     if (got < 0) return false;
     for (int64_t r = first + got - 1; r >= first; --r) {
       const uint8_t* bytes = run.data() + static_cast<size_t>(r - first) * kAdRecordSize;
-      if (!live(bytes, expiry_days, today)) continue;
+      if (!rule.live(bytes)) continue;
       const AdRecord ad = decode_ad(bytes);
       const std::string id = ad_page_id(settings.board_name, category.number, ad.seller, ad.date,
                                         places.take(seller_day(bytes)));
@@ -202,10 +197,9 @@ bool export_category(const DoorDir& dir, const CategoryView& category, int expir
   }
   file.close();
   if (!sink.finish(error) || !targets.search.end_category(error)) return false;
-  if (!targets.site.write_file(category_feed_file(category.number),
-                               atom_feed(settings, category_feed_head(settings, category),
-                                         {category}, newest),
-                               error)) {
+  if (!targets.site.write_file(
+          category_feed_file(category.number),
+          atom_feed(settings, category_feed_head(settings, category), {category}, newest), error)) {
     return false;
   }
   result->summary.live_ads = sink.ads();

@@ -20,6 +20,7 @@
 
 #include "platform/wall_time.h"
 #include "shared/door_dir.h"
+#include "utility/common/day_limit.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
 #include "utility/web/search_index.h"
@@ -41,10 +42,10 @@ struct CategoryTargets {
   SearchIndex& search;
 };
 
-// expiry_days 0: the category's ads never expire. False with *error naming
-// the file that failed.
-bool export_category(const DoorDir& dir, const CategoryView& category, int expiry_days,
-                     const CivilDate& today, const SiteSettings& settings,
-                     CategoryTargets& targets, CategoryExport* result, std::string* error);
+// Only the ads the live rule keeps (record_rules.h) are shown. False with
+// *error naming the file that failed.
+bool export_category(const DoorDir& dir, const CategoryView& category, const DayLimit& expiry_days,
+                     const CivilDate& today, const SiteSettings& settings, CategoryTargets& targets,
+                     CategoryExport* result, std::string* error);
 
 }  // namespace zobek

@@ -10,18 +10,18 @@ namespace zobek {
 namespace {
 
 // The entry's text: price, date and description, one to a line.
-void append_entry_text(std::string* out, const AdRecord& ad, bool show_phone) {
+void append_entry_text(std::string* out, const AdRecord& ad, const SiteSettings& settings) {
   auto line = [out](std::string_view label, std::string_view bytes) {
     *out += label;
     append_web_text(out, bytes);
     *out += '\n';
   };
   if (!ad.price.empty()) line("$", ad.price);
-  line("Placed ", shown_date(ad.date));
+  line("Placed ", shown_date(ad.date, settings.date_format));
   for (const std::string& text : ad.description) {
     if (!text.empty()) line("", text);
   }
-  if (show_phone && !ad.phone.empty()) line("Phone: ", ad.phone);
+  if (settings.show_phone && !ad.phone.empty()) line("Phone: ", ad.phone);
 }
 
 const CategoryView* find_category(const std::vector<CategoryView>& categories, int number) {
@@ -71,7 +71,7 @@ std::string atom_feed(const SiteSettings& settings, const FeedHead& head,
       out += "</name></author>\n";
     }
     out += "<content type=\"text\">";
-    append_entry_text(&out, e.ad, settings.show_phone);
+    append_entry_text(&out, e.ad, settings);
     out += "</content>\n</entry>\n";
   }
   out += "</feed>\n";

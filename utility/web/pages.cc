@@ -66,9 +66,9 @@ void append_board_header(std::string* out, const SiteSettings& settings, const s
   *out += "</a></h1>\n<p>Classified ads</p>\n</header>\n";
 }
 
-void append_time(std::string* out, std::string_view stored_date) {
+void append_time(std::string* out, std::string_view stored_date, DateFormat format) {
   const std::string iso = iso_date(stored_date);
-  const std::string shown = web_text(shown_date(stored_date));
+  const std::string shown = web_text(shown_date(stored_date, format));
   if (iso.empty()) {
     *out += shown.empty() ? "<time>no date</time>" : "<time>" + shown + "</time>";
   } else {
@@ -86,8 +86,8 @@ void append_page_link(std::string* out, int category, int page, const PageSpot& 
   if (page == spot.page) {
     *out += "<strong class=\"current\">" + std::to_string(page) + "</strong>";
   } else {
-    *out += "<a href=\"" + category_page_file(category, page) + "\">" + std::to_string(page) +
-            "</a>";
+    *out +=
+        "<a href=\"" + category_page_file(category, page) + "\">" + std::to_string(page) + "</a>";
   }
 }
 
@@ -145,7 +145,7 @@ void append_ad_fields(std::string* out, const AdRecord& ad, const SiteSettings& 
     *out += "</span> &middot; ";
   }
   *out += "placed ";
-  append_time(out, ad.date);
+  append_time(out, ad.date, settings.date_format);
   const std::string home = far_home(ad.seller);
   if (!home.empty()) *out += " &middot; <span class=\"home\">from " + home + "</span>";
   *out += "</p>\n";
@@ -247,8 +247,8 @@ std::string ad_page(const SiteSettings& settings, const CategoryView& category, 
   out += "<body class=\"" + accent_class(category.colour) + "\">\n";
   append_board_header(&out, settings, up);
   out += "<main>\n<p class=\"crumbs\"><a href=\"" + up + kIndexFile +
-         "\">All categories</a> &rsaquo; <a href=\"" + up +
-         category_page_file(category.number, 1) + "\">" + category_name + "</a></p>\n";
+         "\">All categories</a> &rsaquo; <a href=\"" + up + category_page_file(category.number, 1) +
+         "\">" + category_name + "</a></p>\n";
   out += "<article class=\"ad page\">\n<h2 class=\"accent\">" + title + "</h2>\n";
   append_ad_fields(&out, ad, settings);
   if (!settings.board_url.empty()) {
@@ -319,8 +319,9 @@ std::string index_page(const SiteSettings& settings, const std::vector<CategoryS
   out += "<body>\n";
   append_board_header(&out, settings, "");
   // The script makes this the search box; without it, the way to the ads.
-  out += "<main>\n<section id=\"search\" class=\"search\">\n<p>Find an ad in <a "
-         "href=\"#categories\">the categories</a> below.</p>\n</section>\n";
+  out +=
+      "<main>\n<section id=\"search\" class=\"search\">\n<p>Find an ad in <a "
+      "href=\"#categories\">the categories</a> below.</p>\n</section>\n";
   out += "<h2 id=\"categories\">Categories</h2>\n<ul class=\"categories\">\n";
   for (const CategorySummary& s : list) {
     out += "<li class=\"" + accent_class(s.category.colour) + "\"><a href=\"" +
@@ -332,7 +333,7 @@ std::string index_page(const SiteSettings& settings, const std::vector<CategoryS
     if (!s.newest_date.empty()) {
       out += kSeparator;
       out += "<span class=\"newest\">newest ";
-      append_time(&out, s.newest_date);
+      append_time(&out, s.newest_date, settings.date_format);
       out += "</span>";
     }
     out += "</li>\n";
@@ -355,10 +356,11 @@ std::string not_found_page(const SiteSettings& settings) {
   append_head(&out, settings, head);
   out += "<body>\n";
   append_board_header(&out, settings, escape_utf8(up));
-  out += "<main>\n<h2>No such page</h2>\n<p>The ad you are looking for is gone: it was sold, "
-         "withdrawn or has expired. The board&#39;s other ads are one step away.</p>\n"
-         "<p><a href=\"" +
-         escape_utf8(up) + kIndexFile + "\">All categories</a></p>\n</main>\n";
+  out +=
+      "<main>\n<h2>No such page</h2>\n<p>The ad you are looking for is gone: it was sold, "
+      "withdrawn or has expired. The board&#39;s other ads are one step away.</p>\n"
+      "<p><a href=\"" +
+      escape_utf8(up) + kIndexFile + "\">All categories</a></p>\n</main>\n";
   append_footer(&out, escape_utf8(up), kFeedFile);
   return out;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/wall_time.h"
+#include "shared/date_format.h"
 #include "shared/records.h"
 
 namespace zobek {
@@ -38,6 +39,7 @@ struct SiteSettings {
   std::string base_url;       // where the site is served, no trailing '/'; "" unknown
   std::string lang = "en";
   WallTime exported;
+  DateFormat date_format = DateFormat::kMdy;  // the kit configuration's, for shown dates
 };
 
 // A named category, as CATEGORY.DAT holds it.

@@ -57,7 +57,8 @@ bool SearchIndex::add(const AdRecord& ad, std::string_view id, int64_t place, st
   if (chunk != chunk_ && !chunk_lines_.empty() && !write_chunk(error)) return false;
   chunk_ = chunk;
   chunk_lines_ += std::to_string(place) + "\t" + std::string(id) + "\t" + unmarked_text(ad.title) +
-                  "\t" + unmarked_text(ad.price) + "\t" + unmarked_text(shown_date(ad.date)) + "\n";
+                  "\t" + unmarked_text(ad.price) + "\t" +
+                  unmarked_text(shown_date(ad.date, format_)) + "\n";
 
   std::string text = unmarked_text(ad.title);
   for (const std::string& line : ad.description) text += " " + unmarked_text(line);

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/date_format.h"
 #include "shared/records.h"
 #include "utility/web/pages.h"
 #include "utility/web/site_folder.h"
@@ -52,9 +53,10 @@ std::string search_bucket(std::string_view word);
 
 class SearchIndex {
  public:
-  explicit SearchIndex(SiteFolder& site, size_t held_limit = 1 << 20,
-                       size_t part_size = kWordPart)
-      : site_(site), held_limit_(held_limit), part_size_(part_size) {}
+  // format: the board's, for the dates the results show.
+  explicit SearchIndex(SiteFolder& site, DateFormat format = DateFormat::kMdy,
+                       size_t held_limit = 1 << 20, size_t part_size = kWordPart)
+      : site_(site), format_(format), held_limit_(held_limit), part_size_(part_size) {}
 
   // The category's ads follow, newest first.
   void start_category(const CategoryView& category);
@@ -69,6 +71,7 @@ class SearchIndex {
   bool spill(std::string* error);
 
   SiteFolder& site_;
+  DateFormat format_;
   size_t held_limit_;
   size_t part_size_;
   int category_ = 0;

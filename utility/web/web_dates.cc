@@ -42,14 +42,9 @@ std::string iso_date(std::string_view stored) {
   return iso;
 }
 
-std::string shown_date(std::string_view stored) {
+std::string shown_date(std::string_view stored, DateFormat format) {
   if (!real_date(stored)) return std::string(stored);
-  std::string shown(stored.substr(4, 2));
-  shown += '/';
-  shown += stored.substr(6, 2);
-  shown += '/';
-  shown += stored.substr(0, 4);
-  return shown;
+  return format_date(stored, format);
 }
 
 std::string rfc3339(const WallTime& t) {
@@ -69,9 +64,10 @@ std::string rfc3339_midnight(const WallTime& t) {
          zero_padded(t.date.day % 100, 2) + "T00:00:00" + zone_of(t);
 }
 
-std::string shown_time(const WallTime& t) {
-  return zero_padded(t.date.month % 100, 2) + "/" + zero_padded(t.date.day % 100, 2) + "/" +
-         zero_padded(t.date.year % 10000, 4) + " " + zero_padded(t.hour % 100, 2) + ":" +
+std::string shown_time(const WallTime& t, DateFormat format) {
+  const std::string date = zero_padded(t.date.year % 10000, 4) +
+                           zero_padded(t.date.month % 100, 2) + zero_padded(t.date.day % 100, 2);
+  return format_date(date, format) + " " + zero_padded(t.hour % 100, 2) + ":" +
          zero_padded(t.minute % 100, 2);
 }
 

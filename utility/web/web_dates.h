@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/wall_time.h"
+#include "shared/date_format.h"
 
 namespace zobek {
 
@@ -14,8 +15,9 @@ namespace zobek {
 // (a damaged record), which is then shown as it stands.
 std::string iso_date(std::string_view stored);
 
-// "12/01/2026" for "20261201"; the stored text itself when it is no date.
-std::string shown_date(std::string_view stored);
+// "12/01/2026" for "20261201" (in the board's format: "01/12/2026",
+// "2026-12-01"); the stored text itself when it is no date.
+std::string shown_date(std::string_view stored, DateFormat format = DateFormat::kMdy);
 
 // "2026-12-21T10:00:00+01:00" (RFC 3339), "Z" for universal time.
 std::string rfc3339(const WallTime& t);
@@ -27,7 +29,7 @@ std::string rfc3339_of_date(std::string_view stored, const WallTime& zone);
 // RFC 3339 midnight of the day of t, in t's zone.
 std::string rfc3339_midnight(const WallTime& t);
 
-// "12/21/2026 10:00" for the pages.
-std::string shown_time(const WallTime& t);
+// "12/21/2026 10:00" for the pages, the date in the board's format.
+std::string shown_time(const WallTime& t, DateFormat format = DateFormat::kMdy);
 
 }  // namespace zobek

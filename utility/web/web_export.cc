@@ -7,12 +7,13 @@
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
 #include "utility/common/input_files.h"
+#include "utility/common/kit_dates.h"
 #include "utility/common/reader_hold.h"
 #include "utility/web/category_pages.h"
 #include "utility/web/feed.h"
 #include "utility/web/pages.h"
-#include "utility/web/site_folder.h"
 #include "utility/web/search_script.h"
+#include "utility/web/site_folder.h"
 #include "utility/web/site_style.h"
 #include "utility/web/sitemap.h"
 
@@ -51,6 +52,10 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   settings.base_url = options.base_url;
   while (!settings.base_url.empty() && settings.base_url.back() == '/') settings.base_url.pop_back();
   if (!options.lang.empty()) settings.lang = options.lang;
+  std::string date_error;
+  if (!read_kit_date_format(dir, options.kit_config, &settings.date_format, &date_error)) {
+    return failed(platform, log, kUtilityBadUsage, date_error);
+  }
   if (read_board_name(dir, &settings.board_name) != UtilityError::kNone) {
     return failed(platform, log, kUtilityFileError,
                   dir.path_of(kConfigFile) + " is missing, cannot be read or has fewer than " +
@@ -92,7 +97,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
 
   FeedPicker picker;
   Sitemap sitemap(settings, site);
-  SearchIndex search(site);
+  SearchIndex search(site, settings.date_format);
   CategoryTargets targets{site, sitemap, picker, search};
   Totals totals;
   std::vector<CategorySummary> summaries;
