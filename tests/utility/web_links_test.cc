@@ -14,6 +14,7 @@
 #include "tests/utility/web_fixture.h"
 #include "utility/compact/run_utility.h"
 #include "utility/web/pages.h"
+#include "utility/web/site_folder.h"
 #include "utility/web/sitemap.h"
 
 namespace zobek::test {
@@ -221,6 +222,40 @@ TEST_F(WebExportTest, TheSitemapIsSplitPastItsLimit) {
                 std::string::npos);
       EXPECT_LE(occurrences(site(c.files[part - 1]), "<url>"), 3);
     }
+  }
+}
+
+// The commit keeps exactly the files written in this export, those of the
+// folder that was given room for its names and the others alike, however
+// many more came than the room was for.
+TEST_F(WebExportTest, TheCommitKeepsExactlyTheFilesWritten) {
+  const std::vector<std::vector<std::string>> exports = {
+      {"ad/a.html", "ad/b.html", "ad/c.html", "index.html", "old.html", "adx.html", "x/c.html"},
+      {"ad/b.html", "ad/d.html", "ad/e.html", "index.html", "new.html", "ad.html"},
+      {"ad/e.html", "index.html"},
+      {"ad/a.html", "ad/b.html", "adx.html", "x/b.html"},
+  };
+  for (const std::vector<std::string>& names : exports) {
+    std::string error, warning;
+    {
+      SiteFolder folder(posix_file_system(), out.file("site"));
+      ASSERT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
+      folder.expect_files(kAdFolder, 1);
+      ASSERT_TRUE(folder.make_subfolder(kAdFolder, &error)) << error;
+      ASSERT_TRUE(folder.make_subfolder("x", &error)) << error;
+      for (const std::string& name : names) {
+        ASSERT_TRUE(folder.write_file(name, "<p>" + name + "</p>\n", &error)) << error;
+      }
+      // A file written and taken out again is not kept.
+      ASSERT_TRUE(folder.write_file("ad/dropped.html", "gone\n", &error)) << error;
+      folder.drop("ad/dropped.html");
+      ASSERT_TRUE(folder.commit(&error, &warning)) << error;
+    }
+    std::set<std::string> kept;
+    for (const auto& [name, bytes] : site_files()) {
+      if (name != kSiteMark) kept.insert(name);
+    }
+    EXPECT_EQ(kept, std::set<std::string>(names.begin(), names.end()));
   }
 }
 

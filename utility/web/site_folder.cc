@@ -51,6 +51,17 @@ std::string SiteFolder::failure(const std::string& path, FileStep step) const {
   return file_failure(path, step, fs_.last_error());
 }
 
+void SiteFolder::expect_files(std::string_view subfolder, int64_t files) {
+  big_folder_ = std::string(subfolder) + "/";
+  big_names_.reserve(static_cast<size_t>(std::max<int64_t>(files, 0)));
+}
+
+std::vector<uint64_t>& SiteFolder::names_for(std::string_view name) {
+  const bool big = !big_folder_.empty() && name.size() > big_folder_.size() &&
+                   name.compare(0, big_folder_.size(), big_folder_) == 0;
+  return big ? big_names_ : names_;
+}
+
 bool SiteFolder::holds_mark(const std::string& folder) {
   return fs_.entry_kind_of(folder + "/" + kSiteMark) == FileKind::kRegular;
 }
@@ -163,7 +174,7 @@ bool SiteFolder::same_bytes(const std::string& path, std::string_view bytes) {
 }
 
 bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
-  names_.push_back(name_hash(name));
+  names_for(name).push_back(name_hash(name));
   const std::string path = working_ + "/" + std::string(name);
   // A file that holds those bytes already is left as it is: a re-export
   // that changes nothing rewrites nothing.
@@ -233,7 +244,7 @@ bool SiteFolder::read_scratch(std::string_view name,
 }
 
 std::unique_ptr<SiteFile> SiteFolder::open_file(std::string_view name, std::string* error) {
-  names_.push_back(name_hash(name));
+  names_for(name).push_back(name_hash(name));
   const std::string path = working_ + "/" + std::string(name);
   std::unique_ptr<File> file = fs_.open_or_create(path);
   if (file == nullptr) {
@@ -254,7 +265,8 @@ bool SiteFolder::held_before(std::string_view name) {
 
 void SiteFolder::drop(std::string_view name) {
   const uint64_t hash = name_hash(name);
-  names_.erase(std::remove(names_.begin(), names_.end(), hash), names_.end());
+  std::vector<uint64_t>& names = names_for(name);
+  names.erase(std::remove(names.begin(), names.end(), hash), names.end());
 }
 
 bool SiteFolder::copy_file(std::string_view from, std::string_view to, std::string* error) {
@@ -308,7 +320,8 @@ bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& 
   const bool listed = fs_.for_each_in_dir(folder, [&](const std::string& name) {
     const std::string relative = prefix + name;
     if (relative == kSiteMark) return true;
-    if (std::binary_search(names_.begin(), names_.end(), name_hash(relative))) return true;
+    const std::vector<uint64_t>& names = names_for(relative);
+    if (std::binary_search(names.begin(), names.end(), name_hash(relative))) return true;
     (fs_.is_folder(folder + "/" + name) ? folders : files).push_back(name);
     return true;
   });
@@ -332,8 +345,10 @@ bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& 
 }
 
 bool SiteFolder::commit(std::string* error, std::string* warning) {
+  std::sort(big_names_.begin(), big_names_.end());
   std::sort(names_.begin(), names_.end());
   if (!remove_unwritten(working_, "", error)) return false;
+  big_names_ = {};
   names_ = {};
   // Every file and name of the new site on the disk before the swap, so
   // that a power cut after it finds the new site whole.

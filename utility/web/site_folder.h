@@ -80,10 +80,12 @@ class SiteFolder {
   // where a call failed.
   Start begin(std::string* error);
 
-  // Room for the names of about that many files, made at once: growing
-  // the list of a million names step by step would hold it twice over for
-  // a moment.
-  void expect_files(int64_t files) { names_.reserve(static_cast<size_t>(std::max<int64_t>(files, 0))); }
+  // Room for the names of at most that many files in `subfolder`, made at
+  // once: growing the list of a million names step by step would hold it
+  // twice over for a moment. The names of the other files are kept apart,
+  // in a list of their own that grows as they come, so that however many
+  // of them there are, the big list never grows past its room.
+  void expect_files(std::string_view subfolder, int64_t files);
 
   // Makes sure the working copy has the subfolder `name`.
   bool make_subfolder(std::string_view name, std::string* error);
@@ -142,8 +144,13 @@ class SiteFolder {
   std::string working_;
   std::unique_ptr<File> lock_;
   bool begun_ = false;
-  // Hashes of the names given to write_file, sorted at the commit: a
-  // million pages in 8 MB.
+  // The list that holds `name`'s hash.
+  std::vector<uint64_t>& names_for(std::string_view name);
+
+  // Hashes of the names given to write_file, sorted at the commit: those
+  // in big_folder_ (a million pages in 8 MB) and the others.
+  std::string big_folder_;  // "ad/", or "" for none
+  std::vector<uint64_t> big_names_;
   std::vector<uint64_t> names_;
   std::vector<std::string> subfolders_;
   int64_t written_ = 0;

@@ -87,13 +87,13 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     if (!c.name.empty()) shown.push_back(CategoryView{n, c.name, c.colour});
   }
 
-  // A page per ad at most, a list page per 50, and the site's few others.
+  // A page per live ad under ad/, so at most one per record.
   int64_t records = 0;
   for (const CategoryView& view : shown) {
     const int64_t size = dir.size_of(ad_file_name(view.number));
     if (size > 0) records += size / static_cast<int64_t>(kAdRecordSize);
   }
-  site.expect_files(records + records / kAdsPerPage + 4 * kCategoryCount + 64);
+  site.expect_files(kAdFolder, records);
 
   FeedPicker picker;
   Sitemap sitemap(settings, site);
