@@ -8,8 +8,9 @@ namespace {
 
 constexpr const char* kWorkingSuffix = ".zobek-new";
 constexpr const char* kLockSuffix = ".zobek-lock";
-// The pieces a file is read in.
-constexpr size_t kPiece = 1 << 20;
+// The pieces a scratch file is read in, and so those a file built from it
+// is compared and written in: small beside the ad pages' names.
+constexpr size_t kPiece = 256 * 1024;
 constexpr const char* kMarkText =
     "This folder is a web site written by zobekutl --web. Every export replaces it whole.\n";
 

@@ -110,7 +110,7 @@ class SiteFolder {
   // `first`: the piece starts the file afresh.
   bool add_to_scratch(std::string_view name, std::string_view bytes, bool first,
                       std::string* error);
-  // Hands the scratch file to `each` in pieces of a megabyte at most.
+  // Hands the scratch file to `each` in pieces of 256 KB at most.
   bool read_scratch(std::string_view name,
                     const std::function<bool(std::string_view)>& each, std::string* error);
 
