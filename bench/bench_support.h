@@ -94,6 +94,18 @@ inline std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Cuts the file to size bytes.
+inline void truncate_file(const std::string& path, int64_t size) {
+  std::error_code ec;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size), ec);
+}
+
+// Adds bytes at the file's end.
+inline void append_file(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 inline void remove_file(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);

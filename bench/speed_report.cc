@@ -27,9 +27,13 @@
 //                            at once and then Q: the time until the kit
 //                            answers the Q, against reading the same bytes
 //                            straight from the socket
-//   speed_report web N       the web export of N live ads in 20 categories,
+//   speed_report web N       the first web export of N live ads in 20
+//                            categories (a page each) into a new folder,
 //                            against `cat` of the ad files followed by
 //                            `cp -r` of the finished site
+//   speed_report web-again N the export after 100 new ads in category 1,
+//                            over the site and working copy of the board
+//                            before them, against the same yardstick
 //   speed_report net-export N  `zobekutl --net` as cron runs it (the default
 //                            log ZOBEK.LOG and the run's summary) on a board
 //                            with N new ads: packets of 512 KB holding N
@@ -555,8 +559,10 @@ int flood_case(int64_t megabytes) {
 }
 
 // N live ads, spread evenly over the twenty categories, placed on the
-// days of the last two months.
-int web_case(int64_t ads) {
+// days of the last two months. again: not the first export into a new
+// folder, but the one after 100 new ads in category 1, over the site and
+// working copy of the board before them.
+int web_case(int64_t ads, bool again) {
   ScratchDir scratch;
   std::mt19937 random(4);
   scratch.write("ZOBEK.CNF", "free\r\nZOBEK Bench BBS\r\nreserved\r\n30\r\n");
@@ -577,27 +583,66 @@ int web_case(int64_t ads) {
     });
     files += " " + scratch.file(ad_file_name(n));
   }
+  const std::string first_file = scratch.file(ad_file_name(1));
+  const int64_t first_size = ads / kCategoryCount * static_cast<int64_t>(kAdRecordSize) +
+                             (ads % kCategoryCount > 0 ? static_cast<int64_t>(kAdRecordSize) : 0);
+  std::string new_ads;
+  for (int64_t i = 0; i < 100; ++i) {
+    AdBytes bytes = live_ad(ads + i, random);
+    const std::string date = "20261202";
+    std::copy(date.begin(), date.end(), bytes.begin() + kAdDateOffset + 1);
+    new_ads.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
   const DoorDir dir(scratch.path(), &posix_file_system());
   QuietPlatform platform;
   NullEventLog log;
   UtilityOptions options;
   options.job = UtilityJob::kWeb;
-  options.web_dir = scratch.file("site");
   options.board_url = "telnet://bbs.example.org";
+  options.base_url = "https://bbs.example.org/ads";
+  const std::string site = scratch.file("site");
   const std::string copy = scratch.file("copy");
-  Pairing p;
-  p.runs = runs_for(ads);
-  p.before_each = [&] { shell("rm -rf " + copy); };
-  p.job = [&] { return export_web(platform, dir, options, log) == kUtilityDone; };
-  p.yardstick = [&] {
-    return shell("cat" + files + " > /dev/null && cp -r " + options.web_dir + " " + copy);
+  const auto export_to = [&](const std::string& folder) {
+    options.web_dir = folder;
+    return export_web(platform, dir, options, log) == kUtilityDone;
   };
-  // The yardstick copies the finished site: make it once first.
-  if (!p.job()) {
-    bench::print_error("web: the first export failed\n");
-    return 1;
+  Pairing p;
+  // A pair at a million ads takes minutes (a million pages written, copied
+  // and removed again): one pair there.
+  p.runs = ads >= 1000000 ? 1 : std::max(3, runs_for(ads) / 2);
+  std::string yardstick_site = site;
+  if (!again) {
+    // Each run into a new folder; the yardstick copies a site made once.
+    yardstick_site = scratch.file("finished");
+    if (!export_to(yardstick_site)) {
+      bench::print_error("web: the export failed\n");
+      return 1;
+    }
+    p.before_each = [&] { shell("rm -rf " + copy + " " + site + " " + site + ".zobek-new"); };
+  } else {
+    // The site and its working copy of the board before, then the new ads.
+    p.before_each = [&] {
+      shell("rm -rf " + copy);
+      bench::truncate_file(first_file, first_size);
+      export_to(site);
+      export_to(site);
+      bench::append_file(first_file, new_ads);
+    };
   }
-  return run_pairs("web export", ads, "cat + cp -r", p);
+  p.job = [&] { return export_to(site); };
+  p.yardstick = [&] {
+    return shell("cat" + files + " > /dev/null && cp -r " + yardstick_site + " " + copy);
+  };
+  if (again) {
+    // The yardstick copies the finished site: make it once first.
+    p.before_each();
+    if (!p.job()) {
+      bench::print_error("web: the export failed\n");
+      return 1;
+    }
+  }
+  return run_pairs(again ? "web re-export after 100 new ads" : "web export, first", ads,
+                   "cat + cp -r", p);
 }
 
 // A board for the exchange in the scratch folder: CATEGORY.DAT, ZOBEK.CNF,
@@ -867,7 +912,8 @@ int main(int argc, char** argv) {
   if (what == "search-newest" && n > 0) {
     return zobek::search_case(n, 1, zobek::ListOrder::kNewestFirst);
   }
-  if (what == "web" && n > 0) return zobek::web_case(n);
+  if (what == "web" && n > 0) return zobek::web_case(n, false);
+  if (what == "web-again" && n > 0) return zobek::web_case(n, true);
   if (what == "notice" && n > 0) return zobek::notice_case(n);
   if (what == "names" && n > 0 && argc > 3 && std::atoll(argv[3]) > 0) {
     return zobek::names_case(n, std::atoll(argv[3]));
@@ -884,6 +930,7 @@ int main(int argc, char** argv) {
       "usage: speed_report compact N [FILES] | search N [CATEGORIES] | search-newest N | "
       "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | notice N | net-export N [floor] | net-import N [floor] | net-align N | flood MB\n");
+      "web N | web-again N | notice N | net-export N [floor] | net-import N [floor] | net-align N | "
+      "flood MB\n");
   return 2;
 }

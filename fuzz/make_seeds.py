@@ -317,6 +317,10 @@ def seeds_utility():
     write("utility", "report-json", section("job json", "") + web + section("MESS.DAT", FOR_JOHN))
     write("utility", "web-export-failing-folder", section("job web", "") + web +
           section("fault folder 2", ""))
+    far = ad("ANN LEE@2:250/1", TODAY, "Tab\there\rand\nthere", price="5\t0",
+             lines=("word\tword\nline", "zeppelin @X0Cred"))
+    write("utility", "web-export-far-ad-and-tabs", section("job web all", "") + web +
+          section("AD02.dat", far + far))
     write("web_text", "markup", b"<b>ANN</b> & \"CO\" 'x' \x82\xe9 \x1b[2J @X1Fblue @XZZ &amp; \x7f\x00")
     write("web_text", "placed-ad-title", b"Oak table, 6 chairs - $100")
 

@@ -12,12 +12,14 @@
 // no run that met a failing call.
 // Properties of the web export and the report: no file of the door
 // directory changes; every page and the feed is UTF-8 markup in which no
-// byte of a file became a tag or a broken reference, and the same
-// directory gives the same site; the JSON report is one whole JSON value.
+// byte of a file became a tag or a broken reference, every line of the
+// search index has its fields and no more, and the same directory gives
+// the same site; the JSON report is one whole JSON value.
 // Every run ends with one of the utility's exit statuses.
 //
 // With ZOBEK_FUZZ_SHOW set, a run prints its status, what it printed and
 // the files it changed, for whoever writes a seed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,11 @@ UtilityOptions options_of(const DoorImage& image) {
     options.job = UtilityJob::kWeb;
     options.web_dir = kSite;
     options.show_seller = options.show_phone = image.job == "web all";
-    if (image.job == "web all") options.board_url = "telnet://bbs.example.org:23";
+    if (image.job == "web all") {
+      options.board_url = "telnet://bbs.example.org:23";
+      options.board_web_url = "https://bbs.example.org/term";
+      options.base_url = "https://bbs.example.org/ads";
+    }
   } else if (image.job == "report" || image.job == "json") {
     options.job = UtilityJob::kReport;
     options.json = image.job == "json";
@@ -147,6 +153,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Files site = site_files(r.after);
   for (const auto& [path, bytes] : site) {
     if (path.ends_with(".html") || path.ends_with(".xml")) check_markup(path, bytes);
+    // The search index's lines: no byte of an ad adds a field or a line.
+    const bool words = path.find("/search/w-") != std::string::npos;
+    const bool ads = path.find("/search/a-") != std::string::npos;
+    if (!words && !ads) continue;
+    FUZZ_CHECK(valid_utf8(bytes), path + ": not UTF-8");
+    size_t start = 0;
+    for (size_t end = bytes.find('\n'); end != std::string::npos;
+         start = end + 1, end = bytes.find('\n', start)) {
+      const std::string_view line(bytes.data() + start, end - start);
+      const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
+      FUZZ_CHECK(tabs == (words ? 1u : 4u), path + ": a line of " + std::to_string(tabs + 1) +
+                                                " fields: " + shown(std::string(line)));
+    }
+    FUZZ_CHECK(start == bytes.size(), path + ": a line without its end");
   }
   if (r.status == kUtilityDone && !image.has_fault) {
     FUZZ_CHECK(!site.empty(), "an export that succeeded left no site");

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,6 +155,19 @@ class FileSystem {
 
   // The names of a folder's entries ("." and ".." left out), in no order.
   virtual bool list_dir(const std::string& dir, std::vector<std::string>* names) = 0;
+  // The same names handed to `each` one at a time, so that a folder of a
+  // million entries costs no more memory than one: false when the folder
+  // cannot be read, or as soon as `each` answers false. By default through
+  // list_dir.
+  virtual bool for_each_in_dir(const std::string& dir,
+                               const std::function<bool(const std::string&)>& each) {
+    std::vector<std::string> names;
+    if (!list_dir(dir, &names)) return false;
+    for (const std::string& name : names) {
+      if (!each(name)) return false;
+    }
+    return true;
+  }
   // Atomically puts from (a regular file, read-only or not) in the place of
   // to (missing or a regular writable file). False when the rename did not
   // happen. Like a creation or an unlink, it survives a crash only once the
@@ -212,8 +226,9 @@ class FileSystem {
     (void)path;
     return false;
   }
-  // Lets everyone read the folder (shared) or only its owner: a folder
-  // being written, or kept aside, is not for a web server's eyes.
+  // Opens the folder to those the umask lets read new files (shared), as
+  // the files written into it are, or closes it to all but its owner: a
+  // folder being written, or kept aside, is not for a web server's eyes.
   virtual bool share_folder(const std::string& path, bool shared) {
     (void)path;
     (void)shared;

@@ -337,16 +337,30 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override {
+    names->clear();
+    return for_each_in_dir(dir, [names](const std::string& name) {
+      names->push_back(name);
+      return true;
+    });
+  }
+
+  bool for_each_in_dir(const std::string& dir,
+                       const std::function<bool(const std::string&)>& each) override {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) {
       error_ = IoError(errno);
       return false;
     }
-    names->clear();
+    std::string name;
     errno = 0;
     while (const dirent* e = ::readdir(d)) {
-      const std::string_view name(e->d_name);
-      if (name != "." && name != "..") names->emplace_back(name);
+      name = e->d_name;
+      if (name == "." || name == "..") continue;
+      if (!each(name)) {
+        ::closedir(d);
+        return false;
+      }
+      errno = 0;
     }
     const int read_error = errno;
     ::closedir(d);
@@ -426,7 +440,11 @@ class PosixFileSystem : public FileSystem {
       error_ = IoError(ENOTDIR);
       return false;
     }
-    if (::chmod(path.c_str(), shared ? 0755 : 0700) == 0) return true;
+    // Shared, a folder is open to whom the umask opens new files: a web
+    // server reads the folder as it reads the pages in it.
+    mode_t mask = ::umask(0077);
+    ::umask(mask);
+    if (::chmod(path.c_str(), shared ? (0777 & ~mask) | 0700 : 0700) == 0) return true;
     error_ = IoError(errno);
     return false;
   }
@@ -438,10 +456,14 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool rename_folder(const std::string& from, const std::string& to) override {
-    if (!is_folder(from)) return false;
+    if (!is_folder(from)) {
+      error_ = IoError(ENOTDIR);
+      return false;
+    }
     // RENAME_NOREPLACE: a folder that appeared at `to` meanwhile is never
     // replaced.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      error_ = IoError(errno);
       return false;
     }
     sync_folder(folder_of(to));
@@ -449,8 +471,14 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool exchange_folders(const std::string& a, const std::string& b) override {
-    if (!is_folder(a) || !is_folder(b)) return false;
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+    if (!is_folder(a) || !is_folder(b)) {
+      error_ = IoError(ENOTDIR);
+      return false;
+    }
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+      error_ = IoError(errno);
+      return false;
+    }
     sync_folder(folder_of(a));
     if (folder_of(b) != folder_of(a)) sync_folder(folder_of(b));
     return true;
@@ -458,8 +486,12 @@ class PosixFileSystem : public FileSystem {
 
   bool sync_file_system(const std::string& path) override {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      error_ = IoError(errno);
+      return false;
+    }
     const bool synced = ::syncfs(fd) == 0;
+    if (!synced) error_ = IoError(errno);
     ::close(fd);
     return synced;
   }

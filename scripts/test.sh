@@ -13,6 +13,10 @@ command -v python3 >/dev/null || need+=(python3)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 # The web export's pages are tested in a real browser.
 command -v chromium >/dev/null || need+=(chromium)
+# ... and in the text browsers, with tidy looking over the markup.
+command -v lynx >/dev/null || need+=(lynx)
+command -v w3m >/dev/null || need+=(w3m)
+command -v tidy >/dev/null || need+=(tidy)
 # The real mailer of the network tests (two of them on loopback).
 [ -x /usr/sbin/binkd ] || command -v binkd >/dev/null || need+=(binkd)
 # The real tosser of the network tests, as a hub and as a board's own, with

@@ -24,9 +24,11 @@ constexpr const char* kFooter =
     "left by then, nothing is changed.\n"
     "\n"
     "--web DIR writes the live ads as a static web site into DIR instead\n"
-    "(index.html, a page set per category, feed.xml): callers keep using the door\n"
-    "meanwhile. The site is written beside DIR and swapped in whole; sellers'\n"
-    "names and phones appear only with --show-seller and --show-phone.\n"
+    "(index.html, numbered pages per category, a page per ad under ad/, feeds per\n"
+    "category and for the board, with --base-url a sitemap): callers keep using\n"
+    "the door meanwhile. The site is written beside DIR and swapped in whole, so\n"
+    "the folder that holds DIR must be writable; sellers' names and phones\n"
+    "appear only with --show-seller and --show-phone.\n"
     "\n"
     "--report reads the same files as a door does, beside the callers, and changes\n"
     "nothing: per category the live, deleted and expired ads, the messages and\n"
@@ -155,6 +157,21 @@ std::unique_ptr<CLI::App> make_app(UtilityOptions* options) {
       ->type_name("URL")
       ->needs(web)
       ->check([](const std::string& url) { return board_url_problem(url); });
+  app->add_option("--board-web-url", options->board_web_url,
+                  "a second \"Answer this ad\" link to the board's web terminal (https://...)")
+      ->type_name("URL")
+      ->needs(web)
+      ->check([](const std::string& url) { return web_url_problem(url); });
+  app->add_option("--base-url", options->base_url,
+                  "where the site is served (https://...): absolute links in the feeds, "
+                  "sitemap.xml and robots.txt")
+      ->type_name("URL")
+      ->needs(web)
+      ->check([](const std::string& url) { return web_url_problem(url); });
+  app->add_option("--lang", options->lang, "the language of the web pages (default en)")
+      ->type_name("TAG")
+      ->needs(web)
+      ->check([](const std::string& tag) { return language_tag_problem(tag); });
   CLI::Option* net = app->add_flag_callback(
       "--net", [options] { options->job = UtilityJob::kNet; },
       "exchange ads and messages with the other boards of a network (ZOBEKNET.CFG)");

@@ -258,6 +258,19 @@ bool FaultyFileSystem::list_dir(const std::string& dir, std::vector<std::string>
   return ok;
 }
 
+bool FaultyFileSystem::for_each_in_dir(const std::string& dir,
+                                       const std::function<bool(const std::string&)>& each) {
+  if (should_fail(FsCall::kList, dir, &error_)) return false;
+  std::vector<std::string> names;
+  const bool ok = base_.list_dir(dir, &names);
+  keep(ok, &error_);
+  if (!ok) return false;
+  for (const std::string& name : names) {
+    if (!each(name)) return false;
+  }
+  return true;
+}
+
 bool FaultyFileSystem::rename(const std::string& from, const std::string& to) {
   if (should_fail(FsCall::kRename, from + " -> " + to, &error_)) return false;
   const bool ok = base_.rename(from, to);
@@ -298,8 +311,63 @@ bool FaultyFileSystem::sync_dir(const std::string& dir) {
   if (should_fail(FsCall::kSyncDir, dir, &error_)) return false;
   const bool ok = base_.sync_dir(dir);
   keep(ok, &error_);
-  if (ok && !crash_.dir.empty() && dir == crash_.dir) crash_.durable_entries = crash_.entries;
+  if (ok && !crash_.dir.empty() && dir == crash_.dir && !crash_.tree) {
+    crash_.durable_entries = crash_.entries;
+  } else if (ok && crash_.tree && (dir == crash_.dir || !crash_name(dir + "/x").empty())) {
+    // The names directly in that folder.
+    const std::string inside = dir == crash_.dir ? "" : crash_name(dir) + "/";
+    const auto directly = [&inside](const std::string& name) {
+      return name.rfind(inside, 0) == 0 && name.find('/', inside.size()) == std::string::npos;
+    };
+    for (auto it = crash_.durable_entries.begin(); it != crash_.durable_entries.end();) {
+      it = directly(it->first) ? crash_.durable_entries.erase(it) : std::next(it);
+    }
+    for (const auto& [name, node] : crash_.entries) {
+      if (directly(name)) crash_.durable_entries[name] = node;
+    }
+  }
   return ok;
+}
+
+void FaultyFileSystem::crash_tree_at(const std::string& dir, int64_t n) {
+  reset_counts();
+  crash_ = Crash{};
+  crash_.dir = dir;
+  crash_.tree = true;
+  crash_.at = n;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::string name = fs::relative(e.path(), dir, ec).string();
+    crash_.durable.push_back(file_bytes(e.path().string()));
+    crash_.entries[name] = static_cast<int>(crash_.durable.size()) - 1;
+  }
+  crash_.durable_entries = crash_.entries;
+}
+
+void FaultyFileSystem::move_folder_entries(const std::string& from, const std::string& to) {
+  const std::string from_name = crash_name(from), to_name = crash_name(to);
+  if (!crash_.tree || from_name.empty() || to_name.empty()) return;
+  for (std::map<std::string, int>* map : {&crash_.entries, &crash_.durable_entries}) {
+    std::map<std::string, int> moved;
+    for (auto it = map->begin(); it != map->end();) {
+      if (it->first.rfind(from_name + "/", 0) == 0) {
+        moved[to_name + it->first.substr(from_name.size())] = it->second;
+        it = map->erase(it);
+      } else {
+        ++it;
+      }
+    }
+    map->insert(moved.begin(), moved.end());
+  }
+}
+
+void FaultyFileSystem::swap_folder_entries(const std::string& a, const std::string& b) {
+  if (!crash_.tree || crash_name(a).empty() || crash_name(b).empty()) return;
+  const std::string aside = a + ".swapping";
+  move_folder_entries(a, aside);
+  move_folder_entries(b, a);
+  move_folder_entries(aside, b);
 }
 
 void FaultyFileSystem::crash_at(const std::string& dir, int64_t n) {
@@ -329,8 +397,13 @@ void FaultyFileSystem::lose_unsynced(const std::string& ahead) {
   }
   std::error_code ec;
   std::set<std::string> on_disk;
+  if (crash_.tree) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(crash_.dir, ec)) {
+      if (e.is_regular_file(ec)) on_disk.insert(fs::relative(e.path(), crash_.dir, ec).string());
+    }
+  }
   for (const fs::directory_entry& e : fs::directory_iterator(crash_.dir, ec)) {
-    if (e.is_regular_file(ec)) on_disk.insert(e.path().filename().string());
+    if (!crash_.tree && e.is_regular_file(ec)) on_disk.insert(e.path().filename().string());
   }
   for (const std::string& name : on_disk) {
     const std::string path = crash_.dir + "/" + name;
@@ -344,6 +417,7 @@ void FaultyFileSystem::lose_unsynced(const std::string& ahead) {
   for (const auto& [name, node] : crash_.durable_entries) {
     const std::string path = crash_.dir + "/" + name;
     if (fs::exists(path, ec)) continue;
+    if (crash_.tree) fs::create_directories(fs::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string& bytes = crash_.durable[static_cast<size_t>(node)];
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -353,6 +427,10 @@ void FaultyFileSystem::lose_unsynced(const std::string& ahead) {
 
 std::string FaultyFileSystem::crash_name(const std::string& path) const {
   if (crash_.dir.empty()) return "";
+  if (crash_.tree) {
+    if (path.size() <= crash_.dir.size() + 1 || path.rfind(crash_.dir + "/", 0) != 0) return "";
+    return path.substr(crash_.dir.size() + 1);
+  }
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || path.substr(0, slash) != crash_.dir) return "";
   return path.substr(slash + 1);
@@ -411,12 +489,18 @@ bool FaultyFileSystem::remove_folder(const std::string& path) {
 
 bool FaultyFileSystem::rename_folder(const std::string& from, const std::string& to) {
   if (should_fail(FsCall::kFolder, "rename " + from + " -> " + to, &error_)) return false;
-  return base_.rename_folder(from, to);
+  const bool ok = base_.rename_folder(from, to);
+  keep(ok, &error_);
+  if (ok) move_folder_entries(from, to);
+  return ok;
 }
 
 bool FaultyFileSystem::exchange_folders(const std::string& a, const std::string& b) {
   if (should_fail(FsCall::kFolder, "exchange " + a + " <-> " + b, &error_)) return false;
-  return base_.exchange_folders(a, b);
+  const bool ok = base_.exchange_folders(a, b);
+  keep(ok, &error_);
+  if (ok) swap_folder_entries(a, b);
+  return ok;
 }
 
 bool FaultyFileSystem::sync_file_system(const std::string& path) {

@@ -82,6 +82,12 @@ class FaultyFileSystem : public FileSystem {
   // taken as on the disk): call n from now on (any kind, 1-based) and every
   // call after it fail with EIO.
   void crash_at(const std::string& dir, int64_t n);
+  // The same for a tree: the files of dir's subfolders too, named by their
+  // path below dir. A folder swapped or renamed (exchange_folders,
+  // rename_folder) takes its files along, as the swap is synced; the files
+  // and names below a folder reach the disk by its sync_dir, or all at once
+  // by sync_file_system.
+  void crash_tree_at(const std::string& dir, int64_t n);
   bool crashed() const { return crash_.crashed; }
   // Rewrites the folder as the power cut left it (see above). `ahead`, when
   // given, names an entry whose last change (a creation, a rename into it,
@@ -97,6 +103,9 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> open_or_create(const std::string& path) override;
   std::unique_ptr<File> create_exclusive(const std::string& path) override;
   bool list_dir(const std::string& dir, std::vector<std::string>* names) override;
+  // Counted as one kList call, as list_dir is.
+  bool for_each_in_dir(const std::string& dir,
+                       const std::function<bool(const std::string&)>& each) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool unlink(const std::string& path) override;
   // Counts as kCreate: a name made.
@@ -138,6 +147,7 @@ class FaultyFileSystem : public FileSystem {
  private:
   struct Crash {
     std::string dir;
+    bool tree = false;
     int64_t at = 0;  // the count of all_ at which the machine stops; 0: never
     bool crashed = false;
     std::vector<std::string> durable;            // by node: the bytes of its last sync
@@ -147,6 +157,9 @@ class FaultyFileSystem : public FileSystem {
   // The name within the crash folder, "" for a path outside it.
   std::string crash_name(const std::string& path) const;
   void keep(bool ok, IoError* into);
+  // Tree mode: the entries below folder `from` now stand below `to`.
+  void move_folder_entries(const std::string& from, const std::string& to);
+  void swap_folder_entries(const std::string& a, const std::string& b);
 
   FileSystem& base_;
   std::array<int64_t, kFsCallKinds> counts_{};

@@ -1,6 +1,7 @@
 #include "tests/harness/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -104,6 +105,17 @@ bool TempDir::owner_only(std::string_view name) const {
   const fs::perms p = fs::status(file(name), ec).permissions();
   return !ec && (p & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
 }
+
+int TempDir::mode_of(std::string_view name) const {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(file(name), ec);
+  if (ec || !fs::exists(st)) return -1;
+  return static_cast<int>(st.permissions() & fs::perms::all);
+}
+
+ScopedUmask::ScopedUmask(int mask) : before_(static_cast<int>(::umask(static_cast<mode_t>(mask)))) {}
+
+ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(before_)); }
 
 std::map<std::string, std::string> folder_snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;

@@ -39,6 +39,8 @@ class TempDir {
   bool is_folder(std::string_view name) const;
   // The folder of that name lets nobody but its owner in.
   bool owner_only(std::string_view name) const;
+  // The permission bits of what stands at name (0755); -1 when nothing.
+  int mode_of(std::string_view name) const;
   // Every regular file of the folder by name, with its bytes.
   std::map<std::string, std::string> snapshot() const;
   // Copies every file of a folder (the sample door directory) into this one.
@@ -46,6 +48,18 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// Sets the process's umask for the scope, as cron's would be.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(int mask);
+  ~ScopedUmask();
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  int before_;
 };
 
 // Every entry of a folder by name, with the bytes of each file ("<folder>"

@@ -7,7 +7,6 @@ that render to a screenshot.
 Run by ctest as: web_browser_test.py ZOBEKUTL SAMPLE_DIR"""
 
 import datetime
-import html.parser
 import os
 import shutil
 import subprocess
@@ -18,72 +17,19 @@ import urllib.parse
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_helpers import DomReader, ad_record, find_chromium, headless  # noqa: E402
+from web_helpers import program_and_sample, sample_door  # noqa: E402
 
-ZOBEKUTL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "zobekutl"
-SAMPLE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "sample"
+ZOBEKUTL, SAMPLE = program_and_sample()
 ATOM = "{http://www.w3.org/2005/Atom}"
-
-
-def text_field(text, width):
-    text = text[:width]
-    return bytes([width]) + text + b" " * (width - len(text))
-
-
-def ad_record(seller, date, title, lines, price, phone=b"", deleted=0):
-    """One 470-byte ad as the door stores it."""
-    record = (text_field(seller, 40) + bytes([8]) + date + text_field(phone, 14) +
-              text_field(b"", 5) + text_field(title, 20))
-    for i in range(6):
-        record += text_field(lines[i] if i < len(lines) else b"", 60)
-    record += text_field(price, 10) + bytes([deleted])
-    assert len(record) == 470
-    return record
-
-
-class DomReader(html.parser.HTMLParser):
-    """The elements of a dumped DOM with their attributes and text."""
-
-    def __init__(self):
-        super().__init__()
-        self.elements = []  # [tag, attrs, text]
-        self.open = []
-
-    def handle_starttag(self, tag, attrs):
-        element = [tag, dict(attrs), ""]
-        self.elements.append(element)
-        if tag not in ("meta", "link", "br", "img", "input"):
-            self.open.append(element)
-
-    def handle_endtag(self, tag):
-        while self.open:
-            if self.open.pop()[0] == tag:
-                break
-
-    def handle_data(self, data):
-        for element in self.open:
-            element[2] += data
-
-    def all(self, tag, cls=None):
-        return [e for e in self.elements if e[0] == tag and
-                (cls is None or cls in e[1].get("class", "").split())]
-
-
-def find_chromium():
-    for name in ("chromium", "chromium-browser"):
-        path = shutil.which(name)
-        if path:
-            return path
-    raise RuntimeError("no chromium on PATH: bash scripts/test.sh installs it")
 
 
 class WebBrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.chromium = find_chromium()
-        cls.work = tempfile.mkdtemp(prefix="zobek-web-")
-        cls.door = os.path.join(cls.work, "door")
-        cls.site = os.path.join(cls.work, "site")
-        shutil.copytree(SAMPLE, cls.door)
+        cls.work, cls.door, cls.site = sample_door(SAMPLE, "zobek-web-")
         today = datetime.date.today()
         day = lambda back: (today - datetime.timedelta(days=back)).strftime("%Y%m%d").encode()
         with open(os.path.join(cls.door, "AD01.dat"), "wb") as f:
@@ -107,12 +53,7 @@ class WebBrowserTest(unittest.TestCase):
 
     def chromium_args(self, *extra):
         os.makedirs(self.profile, exist_ok=True)
-        args = [self.chromium, "--headless", "--disable-gpu", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp(dir=self.profile)]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")
-        return args + list(extra)
+        return headless(self.chromium, tempfile.mkdtemp(dir=self.profile)) + list(extra)
 
     def dom(self, page):
         url = "file://" + os.path.join(self.site, page)
@@ -150,8 +91,12 @@ class WebBrowserTest(unittest.TestCase):
         body = "".join(e[2] for e in page.all("main"))
         self.assertNotIn("JOHN DOE", body)
         self.assertNotIn("555-0100", body)
-        answers = [e for e in page.all("a") if e[2] == "Answer this ad on ZOBEK Demo BBS"]
-        self.assertEqual([a[1]["href"] for a in answers], ["telnet://bbs.example.org"] * 2)
+        # Each ad's own page answers it on the board, naming it.
+        own = self.dom([a[1]["href"] for a in page.all("a") if a[2] == "486DX2 COMPUTER"][0])
+        answers = [e for e in own.all("a") if e[2].startswith("Answer this ad")]
+        self.assertEqual([(a[1]["href"], a[2]) for a in answers],
+                         [("telnet://bbs.example.org", "Answer this ad on ZOBEK Demo BBS: look in "
+                           "FOR SALE - COMPUTERS for \u201c486DX2 COMPUTER\u201d")])
         policy = [e[1]["content"] for e in page.all("meta")
                   if e[1].get("http-equiv") == "Content-Security-Policy"]
         self.assertEqual(len(policy), 1)
@@ -167,8 +112,11 @@ class WebBrowserTest(unittest.TestCase):
                          ["category-06.html"] * 2)
 
     def test_every_link_reaches_a_page_of_the_site(self):
-        pages = sorted(p for p in os.listdir(self.site) if p.endswith(".html"))
-        self.assertEqual(len(pages), 1 + 20 + 1)
+        # 404.html is shown at any address, so its links do not start here.
+        pages = sorted(p for p in os.listdir(self.site)
+                       if p.endswith(".html") and p != "404.html")
+        pages += ["ad/" + p for p in sorted(os.listdir(os.path.join(self.site, "ad")))[:3]]
+        self.assertEqual(len(pages), 1 + 20 + 1 + 3)
         seen = 0
         for page in pages:
             reader = self.dom(page)
@@ -176,7 +124,8 @@ class WebBrowserTest(unittest.TestCase):
                 href = attrs.get("href") if tag in ("a", "link") else None
                 if href is None or href.startswith("telnet://"):
                     continue
-                path = os.path.join(self.site, urllib.parse.urldefrag(href)[0])
+                path = os.path.join(self.site, os.path.dirname(page),
+                                    urllib.parse.urldefrag(href)[0])
                 self.assertTrue(os.path.isfile(path), page + " -> " + href)
                 seen += 1
         self.assertGreater(seen, 100)
@@ -196,12 +145,12 @@ class WebBrowserTest(unittest.TestCase):
         self.assertNotIn("GONE", titles)
         updated = [e.find(ATOM + "updated").text for e in entries]
         self.assertEqual(updated, sorted(updated, reverse=True))
-        for entry in entries:
+        for entry in entries[:5]:
+            # The entry's link is the ad's own page, named by the entry's id.
             href = entry.find(ATOM + "link").get("href")
-            target, anchor = urllib.parse.urldefrag(href)
-            self.assertTrue(os.path.isfile(os.path.join(self.site, target)), href)
-            ids_there = [e[1].get("id") for e in self.dom_cache(target).elements]
-            self.assertIn(anchor, ids_there, href)
+            self.assertEqual(href, "ad/%s.html" % entry.find(ATOM + "id").text[9:])
+            heading = self.dom_cache(href).all("h2")[0][2]
+            self.assertEqual(heading, entry.find(ATOM + "title").text)
 
     _doms = {}
 

@@ -156,10 +156,48 @@ TEST(CommandLineTest, WebExport) {
     EXPECT_EQ(options.board_url, c.url) << line;
   }
   const std::string help = utility_usage();
-  for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL"}) {
+  for (const char* option : {"--web DIR", "--show-seller", "--show-phone", "--board-url URL",
+                             "--board-web-url URL", "--base-url URL", "--lang TAG"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("  4  a file could not be read or written"), std::string::npos);
+}
+
+TEST(CommandLineTest, TheSitesAddressesAndLanguage) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine result;
+    std::string web_url, base_url, lang;
+  } cases[] = {
+      {{"--base-url", "https://bbs.example.org/ads", "--lang", "de-CH", "--board-web-url",
+        "http://bbs.example.org:8080/term"},
+       CommandLine::kRun,
+       "http://bbs.example.org:8080/term",
+       "https://bbs.example.org/ads",
+       "de-CH"},
+      {{"--base-url", "telnet://bbs.example.org"}, CommandLine::kBad, "", "", ""},
+      {{"--base-url", "https://a b"}, CommandLine::kBad, "", "", ""},
+      {{"--board-web-url", "javascript:alert(1)"}, CommandLine::kBad, "", "", ""},
+      {{"--board-web-url", "https://x/\"><script>"}, CommandLine::kBad, "", "", ""},
+      {{"--lang", "en\"><b"}, CommandLine::kBad, "", "", ""},
+      {{"--lang", "1en"}, CommandLine::kBad, "", "", ""},
+      {{"--lang", ""}, CommandLine::kBad, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--web", "site"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string line = args_shown(args);
+    UtilityOptions options;
+    std::string error;
+    EXPECT_EQ(parse_command_line(args, &options, &error), c.result) << line << " " << error;
+    EXPECT_EQ(options.board_web_url, c.web_url) << line;
+    EXPECT_EQ(options.base_url, c.base_url) << line;
+    EXPECT_EQ(options.lang, c.lang) << line;
+  }
+  // They belong to the web export.
+  UtilityOptions options;
+  std::string error;
+  EXPECT_EQ(parse_command_line({"--lang", "en"}, &options, &error), CommandLine::kBad);
 }
 
 TEST(NetCommandLineTest, NetChoosesTheExchangeAndTheHelpSaysSo) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/harness/temp_dir.h"
 #include "tests/utility/web_fixture.h"
@@ -50,11 +51,17 @@ TEST_F(WebExportTest, PagesShowDatesInTheKitConfigurationsFormat) {
   const std::string index = site("index.html");
   EXPECT_NE(index.find("<time datetime=\"2026-12-01\">01/12/2026</time>"), std::string::npos)
       << index;
-  EXPECT_NE(index.find("<time datetime=\"2026-12-21T10:00:00Z\">21/12/2026 10:00</time>"),
-            std::string::npos);
-  EXPECT_NE(site("category-01.html").find("<time datetime=\"2026-12-01\">01/12/2026</time>"),
+  const std::string list = site("category-01.html");
+  EXPECT_NE(list.find("<time datetime=\"2026-12-01\">01/12/2026</time>"), std::string::npos);
+  const std::vector<std::string> pages = ad_links(list);
+  ASSERT_EQ(pages.size(), 1u) << list;
+  EXPECT_NE(site(pages[0]).find("<time datetime=\"2026-12-01\">01/12/2026</time>"),
             std::string::npos);
   EXPECT_NE(site("feed.xml").find("Placed 01/12/2026"), std::string::npos);
+  EXPECT_NE(site("category-01.xml").find("Placed 01/12/2026"), std::string::npos);
+  // The search results show the date as the pages do.
+  EXPECT_NE(site("search/a-1-0.txt").find("\tBIKE\t"), std::string::npos);
+  EXPECT_NE(site("search/a-1-0.txt").find("\t01/12/2026\n"), std::string::npos);
 }
 
 TEST_F(WebExportTest, ABadDateFormatStopsTheExportBeforeAnythingIsWritten) {

@@ -62,17 +62,18 @@ TEST_F(WebExportTest, DeletedExpiredAndUnnamedAreLeftOut) {
 
   const std::string index = site("index.html");
   EXPECT_NE(index.find("<h1><a href=\"index.html\">ZOBEK Test BBS</a></h1>"), std::string::npos);
-  EXPECT_NE(index.find("<li class=\"pc14\"><a href=\"category-01.html\">FOR SALE</a>"
-                       "<span class=\"count\">2 ads</span><span class=\"newest\">newest "
+  const std::string sep = "<span class=\"sep\"> &middot; </span>";
+  EXPECT_NE(index.find("<li class=\"pc14\"><a href=\"category-01.html\">FOR SALE</a>" + sep +
+                       "<span class=\"count\">2 ads</span>" + sep +
+                       "<span class=\"newest\">newest "
                        "<time datetime=\"2026-12-21\">12/21/2026</time></span></li>"),
             std::string::npos)
       << index;
-  EXPECT_NE(index.find("WANTED TO BUY</a><span class=\"count\">1 ad</span>"), std::string::npos);
-  EXPECT_NE(index.find("JOBS &amp; WORK</a><span class=\"count\">no ads</span></li>"),
+  EXPECT_NE(index.find("WANTED TO BUY</a>" + sep + "<span class=\"count\">1 ad</span>"),
+            std::string::npos);
+  EXPECT_NE(index.find("JOBS &amp; WORK</a>" + sep + "<span class=\"count\">no ads</span></li>"),
             std::string::npos);
   EXPECT_EQ(occurrences(index, "<li class="), 3);
-  EXPECT_NE(index.find("<time datetime=\"2026-12-21T10:00:00Z\">12/21/2026 10:00</time>"),
-            std::string::npos);
   EXPECT_EQ(feed_titles(site("feed.xml")),
             (std::vector<std::string>{"NEW", "LAST DAY", "ANCIENT"}));
   // Nothing of the door directory changed.
@@ -160,14 +161,27 @@ TEST_F(WebExportTest, TheFeedHoldsTheNewestFiftyOfTheWholeBoard) {
   const std::string feed = site("feed.xml");
   EXPECT_EQ(feed_titles(feed), expected);
 
-  // An entry links to its ad's article.
+  // An entry links to its ad's page, as the category's list does.
   const std::string newest_four = four.back().title;
-  EXPECT_NE(feed.find("<title>" + newest_four + "</title>"), std::string::npos);
-  EXPECT_NE(feed.find("href=\"category-04.html#ad-1\""), std::string::npos);
-  EXPECT_NE(site("category-04.html")
-                .find("<article class=\"ad\" id=\"ad-1\">\n<h3>" + newest_four + "</h3>"),
-            std::string::npos);
+  const size_t entry = feed.find("<title>" + newest_four + "</title>");
+  ASSERT_NE(entry, std::string::npos);
+  const std::string link = ad_links(feed.substr(entry)).at(0);
+  EXPECT_EQ(ad_links(site("category-04.html")).at(0), link);
+  EXPECT_EQ(article_titles(site(link)), std::vector<std::string>{});  // a page, not a list
+  EXPECT_NE(site(link).find("<h2 class=\"accent\">" + newest_four + "</h2>"), std::string::npos);
   EXPECT_NE(feed.find("<updated>2026-12-21T00:00:00Z</updated>"), std::string::npos);
+
+  // Each category's feed holds its own newest, newest first.
+  std::vector<std::string> newest_of_four;
+  for (size_t i = four.size(); i-- > 0;) newest_of_four.push_back(four[i].title);
+  EXPECT_EQ(feed_titles(site("category-04.xml")), newest_of_four);
+  EXPECT_EQ(feed_titles(site("category-02.xml")),
+            (std::vector<std::string>{"TWO AD 004", "TWO AD 003", "TWO AD 002", "TWO AD 001",
+                                      "TWO AD 000"}));
+  EXPECT_NE(site("category-04.html")
+                .find("<link rel=\"alternate\" type=\"application/atom+xml\" title=\"JOBS &amp; "
+                      "WORK &middot; ZOBEK Test BBS classified ads\" href=\"category-04.xml\">"),
+            std::string::npos);
 }
 
 TEST_F(WebExportTest, FeedIdsStayTheSameAcrossACompaction) {
@@ -232,20 +246,66 @@ TEST_F(WebExportTest, SellerAndPhoneOnlyWhenTheSysopAsks) {
 }
 
 TEST_F(WebExportTest, EveryAdAnswersOnTheBoardWhenItsAddressIsGiven) {
-  std::vector<AdRecord> ads;
-  for (int i = 1; i <= 60; ++i) ads.push_back(web_ad(numbered(i), "20261220"));
-  add_ads(1, ads);
+  add_ads(1, {web_ad("BIKE", "20261220")});
   add_ads(2, {web_ad("WANT", "20261220")});
-  ASSERT_EQ(run(), kUtilityDone);
-  EXPECT_EQ(site("category-01.html").find("Answer this ad"), std::string::npos);
+  const std::string bike = ad_links(site_after_run("category-01.html")).at(0);
+  EXPECT_EQ(site(bike).find("Answer this ad"), std::string::npos);
 
-  options.board_url = "telnet://bbs.example.org:23";
-  ASSERT_EQ(run(), kUtilityDone);
-  const std::string link =
-      "<a href=\"telnet://bbs.example.org:23\">Answer this ad on ZOBEK Test BBS</a>";
-  EXPECT_EQ(occurrences(site("category-01.html"), link), 50);
-  EXPECT_EQ(occurrences(site("category-01-2.html"), link), 10);
-  EXPECT_EQ(occurrences(site("category-02.html"), link), 1);
+  // The link names the ad, so that the caller finds it on the board; a
+  // web terminal gets a second link.
+  const std::string telnet =
+      "<a href=\"telnet://bbs.example.org:23\">Answer this ad on ZOBEK Test BBS: look in FOR "
+      "SALE for &ldquo;BIKE&rdquo;</a>";
+  const std::string web = "<a href=\"https://bbs.example.org/term\">Answer it in the board&#39;s "
+                          "web terminal</a>";
+  const struct {
+    std::string board_url, web_url, expected;
+  } cases[] = {
+      {"telnet://bbs.example.org:23", "", "<p class=\"answer\">" + telnet + "</p>"},
+      {"telnet://bbs.example.org:23", "https://bbs.example.org/term",
+       "<p class=\"answer\">" + telnet + "<span class=\"sep\"> &middot; </span>" + web + "</p>"},
+      {"", "https://bbs.example.org/term",
+       "<p class=\"answer\"><a href=\"https://bbs.example.org/term\">Answer this ad on ZOBEK Test "
+       "BBS: look in FOR SALE for &ldquo;BIKE&rdquo;</a></p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board_url + " " + c.web_url);
+    options.board_url = c.board_url;
+    options.board_web_url = c.web_url;
+    ASSERT_EQ(run(), kUtilityDone);
+    EXPECT_NE(site(bike).find(c.expected), std::string::npos) << site(bike);
+    EXPECT_EQ(occurrences(site(bike), "class=\"answer\""), 1);
+  }
+  const std::string want = ad_links(site("category-02.html")).at(0);
+  EXPECT_NE(site(want).find("look in WANTED TO BUY for &ldquo;WANT&rdquo;"), std::string::npos);
+}
+
+TEST_F(WebExportTest, FarAdsShowTheirHomeBoard) {
+  const struct {
+    std::string seller, shown;
+  } cases[] = {
+      {"ANN LEE@2:250/1", "from 2:250/1"},
+      {"BOB@21:1/100.7", "from 21:1/100.7"},
+      {"JOHN DOE", ""},
+      {"ME@HOME", ""},
+      {"X@2:250", ""},
+      {"X@2:250/1x", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seller);
+    door.remove("AD01.dat");
+    add_ads(1, {web_ad("FAR", "20261220", c.seller)});
+    const std::string list = site_after_run("category-01.html");
+    const std::string page = site(ad_links(list).at(0));
+    for (const std::string& html : {list, page}) {
+      if (c.shown.empty()) {
+        EXPECT_EQ(html.find("class=\"home\""), std::string::npos);
+      } else {
+        EXPECT_NE(html.find("<span class=\"home\">" + c.shown + "</span>"), std::string::npos);
+      }
+      EXPECT_EQ(html.find("ANN LEE"), std::string::npos) << "no seller without --show-seller";
+    }
+  }
 }
 
 TEST_F(WebExportTest, HostileTextStaysTextInPagesAndFeed) {
@@ -259,8 +319,15 @@ TEST_F(WebExportTest, HostileTextStaysTextInPagesAndFeed) {
                                  "ber",
                                  "", "30"});
   ASSERT_EQ(run(), kUtilityDone) << diagnostics();
-  for (const std::string name : {"category-01.html", "index.html", "feed.xml"}) {
-    const std::string bytes = site(name);
+  for (const std::string name : {"category-01.html", "index.html", "feed.xml", "category-01.xml",
+                                 "404.html"}) {
+    std::string bytes = site(name);
+    // The site's own script is the one the index loads.
+    const std::string own = "<script src=\"search.js\" defer></script>\n";
+    if (name == std::string("index.html")) {
+      ASSERT_EQ(occurrences(bytes, own), 1);
+      bytes.erase(bytes.find(own), own.size());
+    }
     EXPECT_EQ(bytes.find("<script"), std::string::npos) << name;
     EXPECT_EQ(bytes.find("<img"), std::string::npos) << name;
     EXPECT_EQ(bytes.find("<b>"), std::string::npos) << name;
@@ -268,7 +335,12 @@ TEST_F(WebExportTest, HostileTextStaysTextInPagesAndFeed) {
     EXPECT_NE(bytes.find("&lt;b&gt;Board&lt;/b&gt; \u00fcber"), std::string::npos) << name;
   }
   const std::string page = site("category-01.html");
-  EXPECT_NE(page.find("<h3>&lt;script&gt;x&lt;/script&gt;</h3>"), std::string::npos);
+  EXPECT_EQ(article_titles(page), std::vector<std::string>{"&lt;script&gt;x&lt;/script&gt;"});
+  const std::string own = site(ad_links(page).at(0));
+  EXPECT_NE(own.find("<h2 class=\"accent\">&lt;script&gt;x&lt;/script&gt;</h2>"),
+            std::string::npos);
+  EXPECT_NE(own.find("<title>&lt;script&gt;x&lt;/script&gt; &middot; FOR SALE &middot; "),
+            std::string::npos);
   EXPECT_NE(page.find("<span class=\"price\">$1&amp;2</span>"), std::string::npos);
   EXPECT_NE(page.find("&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\nRED[5m \u2591\u2588</p>"),
             std::string::npos)
@@ -293,8 +365,13 @@ TEST_F(WebExportTest, TheSameDirectoryAndClockGiveTheSameBytes) {
   TempDir other;
   options.web_dir = other.file("elsewhere");
   ASSERT_EQ(run(), kUtilityDone);
-  EXPECT_EQ(folder_snapshot(other.file("elsewhere")), first);
-  EXPECT_EQ(first.size(), 3 + 1 + 1 + 4u);  // pages of 1, 2 and 4; index, feed, style, mark
+  EXPECT_EQ(tree_snapshot(other.file("elsewhere")), first);
+  // The three pages of 1, one of 2 and 4, their feeds; index, feed, 404,
+  // style and mark; an ad page each, the two same-day ads of one seller
+  // apart; and the search's files.
+  int search_files = 0;
+  for (const auto& [name, bytes] : first) search_files += name.rfind("search", 0) == 0;
+  EXPECT_EQ(first.size() - static_cast<size_t>(search_files), 5 + 3 + 5 + 122u);
 }
 
 TEST_F(WebExportTest, TheLogTellsStartAndResult) {
@@ -303,7 +380,8 @@ TEST_F(WebExportTest, TheLogTellsStartAndResult) {
   ASSERT_EQ(log.events.size(), 2u);
   EXPECT_EQ(log.events[0], "web export to " + options.web_dir + " started");
   EXPECT_EQ(log.events[1],
-            "web export to " + options.web_dir + " done: 2 ads on 4 pages, 2 in the feed, 0 ms");
+            "web export to " + options.web_dir +
+                " done: 2 ads on 4 pages, 2 in the feed, 21 files written, 0 unchanged, 0 ms");
   EXPECT_TRUE(platform.diagnostics.empty());
   EXPECT_TRUE(platform.printed.empty());
 }

@@ -44,11 +44,39 @@ inline int occurrences(const std::string& text, const std::string& what) {
 // The titles of the articles of a page, in page order.
 inline std::vector<std::string> article_titles(const std::string& page) {
   std::vector<std::string> titles;
-  const std::regex title("<article class=\"ad\" id=\"ad-[0-9]+\">\n<h3>([^<]*)</h3>");
+  const std::regex title(
+      "<article class=\"ad\" id=\"ad-[0-9a-f-]+\">\n<h3><a href=\"ad/[0-9a-f-]+\\.html\">"
+      "([^<]*)</a></h3>");
   for (std::sregex_iterator i(page.begin(), page.end(), title), end; i != end; ++i) {
     titles.push_back((*i)[1]);
   }
   return titles;
+}
+
+// The files of the ads' pages that a page links to, in page order.
+inline std::vector<std::string> ad_links(const std::string& page) {
+  std::vector<std::string> links;
+  const std::regex link("href=\"(?:[a-z:/.]*/)?(ad/[0-9a-f-]+\\.html)\"");
+  for (std::sregex_iterator i(page.begin(), page.end(), link), end; i != end; ++i) {
+    links.push_back((*i)[1]);
+  }
+  return links;
+}
+
+// A folder's files and those of its subfolders ("ad/x.html"), with their
+// bytes.
+inline std::map<std::string, std::string> tree_snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& [name, bytes] : folder_snapshot(folder)) {
+    if (bytes != "<folder>") {
+      files[name] = bytes;
+      continue;
+    }
+    for (const auto& [inner, inner_bytes] : tree_snapshot(folder + "/" + name)) {
+      files[name + "/" + inner] = inner_bytes;
+    }
+  }
+  return files;
 }
 
 class WebExportTest : public ::testing::Test {
@@ -72,10 +100,13 @@ class WebExportTest : public ::testing::Test {
   int run_on(const DoorDir& dir) { return export_web(platform, dir, options, log); }
 
   std::string site(const std::string& name) const { return out.read("site/" + name); }
-  bool site_has(const std::string& name) const { return out.exists("site/" + name); }
-  std::map<std::string, std::string> site_files() const {
-    return folder_snapshot(out.file("site"));
+  // Exports, and then the site's file.
+  std::string site_after_run(const std::string& name) {
+    EXPECT_EQ(run(), kUtilityDone) << diagnostics();
+    return site(name);
   }
+  bool site_has(const std::string& name) const { return out.exists("site/" + name); }
+  std::map<std::string, std::string> site_files() const { return tree_snapshot(out.file("site")); }
 
   std::string diagnostics() const {
     std::string all;

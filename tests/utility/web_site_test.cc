@@ -4,6 +4,9 @@
 // folder it did not write; and its errors name the file.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,7 +51,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
     o.web_dir = spare.file("site");
     ASSERT_EQ(export_web(platform, DoorDir(door.path(), &counting), o, log), kUtilityDone);
   }
-  const auto new_site = folder_snapshot(spare.file("site"));
+  const auto new_site = tree_snapshot(spare.file("site"));
   ASSERT_NE(new_site, old_site);
   const int64_t calls = counting.calls(FsCall::kAny);
   ASSERT_GT(calls, 30);
@@ -92,10 +95,18 @@ TEST_F(WebSiteTest, TheWorkingCopyIsRewrittenInPlace) {
   door.write_lines("CATEGORY.DAT", {"01 30,@X0EFOR SALE", "02 0,@X0BWANTED TO BUY"});
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(run(), kUtilityDone);
-    std::set<std::string> names;
-    for (const auto& [name, bytes] : site_files()) names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{".zobek-site", "category-01.html", "category-02.html",
-                                            "feed.xml", "index.html", "style.css"}));
+    std::set<std::string> names, ad_pages;
+    for (const auto& [name, bytes] : site_files()) {
+      if (name.rfind("search", 0) == 0) continue;  // the search's own test tells of those
+      (name.rfind("ad/", 0) == 0 ? ad_pages : names).insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{".zobek-site", "404.html", "category-01.html",
+                                            "category-01.xml", "category-02.html",
+                                            "category-02.xml", "feed.xml", "index.html",
+                                            "style.css"}));
+    // The pages of the ads of category 4 went with it.
+    const std::vector<std::string> shown = ad_links(site("category-01.html"));
+    EXPECT_EQ(ad_pages, std::set<std::string>(shown.begin(), shown.end()));
   }
   EXPECT_TRUE(working_copy_private());
 }
@@ -120,7 +131,8 @@ TEST_F(WebSiteTest, ErrorsNameTheFile) {
   EXPECT_EQ(run_on(DoorDir(door.path(), &faulty)), kUtilityFileError);
   ASSERT_EQ(platform.diagnostics.size(), 1u);
   EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: " + door.file("AD04.dat") +
-                                         " cannot be read; the last site was left as it was");
+                                         ": read: Input/output error; the last site was left as "
+                                         "it was");
   EXPECT_EQ(log.events.back(), "web export failed: " + platform.diagnostics[0].substr(16));
   EXPECT_EQ(site_files(), old_site);
 
@@ -137,6 +149,131 @@ TEST_F(WebSiteTest, ErrorsNameTheFile) {
   EXPECT_EQ(run(), kUtilityFileError);
   EXPECT_EQ(platform.diagnostics[0],
             "zobekutl --web: " + door.file("CATEGORY.DAT") + " is missing or cannot be read");
+}
+
+// Puts back a folder tree as tree_snapshot read it, whatever stands there.
+void restore_tree(const std::string& folder, const std::map<std::string, std::string>& files) {
+  FileSystem& fs = posix_file_system();
+  std::vector<std::string> names;
+  if (fs.list_dir(folder, &names)) {
+    for (const std::string& name : names) {
+      const std::string path = folder + "/" + name;
+      if (fs.is_folder(path)) {
+        restore_tree(path, {});
+        ASSERT_TRUE(fs.remove_folder(path)) << path;
+      } else {
+        ASSERT_TRUE(fs.unlink(path)) << path;
+      }
+    }
+  } else {
+    ASSERT_TRUE(fs.make_folder(folder)) << folder;
+  }
+  for (const auto& [name, bytes] : files) {
+    const size_t slash = name.find('/');
+    if (slash != std::string::npos && !fs.is_folder(folder + "/" + name.substr(0, slash))) {
+      ASSERT_TRUE(fs.make_folder(folder + "/" + name.substr(0, slash)));
+    }
+    std::unique_ptr<File> file = fs.create_truncated(folder + "/" + name);
+    ASSERT_NE(file, nullptr) << name;
+    ASSERT_TRUE(file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  }
+}
+
+TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
+  // The site in place and, as its working copy, the one before, which
+  // differs from it.
+  ASSERT_EQ(run(), kUtilityDone);
+  add_ads(1, {web_ad("SECOND", "20261221")});
+  ASSERT_EQ(run(), kUtilityDone);
+  const auto old_site = site_files();
+  const auto before_that = tree_snapshot(out.file("site.zobek-new"));
+  ASSERT_NE(before_that, old_site);
+  add_ads(1, {web_ad("THIRD", "20261221", "ANN")});
+  const auto reset = [&] {
+    restore_tree(out.file("site"), old_site);
+    restore_tree(out.file("site.zobek-new"), before_that);
+  };
+  FaultyFileSystem counting(posix_file_system());
+  ASSERT_EQ(run_on(DoorDir(door.path(), &counting)), kUtilityDone);
+  const auto new_site = site_files();
+  ASSERT_NE(new_site, old_site);
+  const int64_t calls = counting.calls(FsCall::kAny);
+
+  for (int64_t n = 1; n <= calls + 1; ++n) {
+    reset();
+    FaultyFileSystem faulty(posix_file_system());
+    faulty.crash_tree_at(out.path(), n);
+    const int status = run_on(DoorDir(door.path(), &faulty));
+    faulty.lose_unsynced();
+    std::string trace;
+    for (const std::string& line : faulty.log()) trace += line + "\n";
+    SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(calls) +
+                 "\n" + trace);
+    const auto after = site_files();
+    if (status == kUtilityDone) {
+      EXPECT_EQ(after, new_site);
+    } else {
+      EXPECT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
+    }
+  }
+}
+
+TEST_F(WebSiteTest, AFolderItCannotWriteIsToldWithTheReason) {
+  const std::string beside = " (the export writes beside the site: " + out.path() +
+                             " must be writable by the user it runs as)";
+  const struct {
+    std::string file;
+    FsCall call;
+    int error;
+    std::string expected;
+  } cases[] = {
+      {"site.zobek-lock", FsCall::kCreate, EACCES,
+       out.file("site.zobek-lock") + ": create: Permission denied" + beside},
+      {"site.zobek-new", FsCall::kFolder, EROFS,
+       out.file("site.zobek-new") + ": create: Read-only file system" + beside},
+      {"index.html", FsCall::kCreate, ENOSPC,
+       out.file("site.zobek-new/index.html") +
+           ": create: No space left on device; the last site was left as it was"},
+      {"site.zobek-new", FsCall::kSync, EIO,
+       out.file("site.zobek-new") +
+           ": sync: Input/output error; the last site was left as it was"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    FaultyFileSystem faulty(posix_file_system());
+    faulty.fail_call_on(c.file, c.call, 1, Fault::kPlain, c.error);
+    platform.diagnostics.clear();
+    EXPECT_EQ(run_on(DoorDir(door.path(), &faulty)), kUtilityFileError);
+    ASSERT_EQ(platform.diagnostics.size(), 1u);
+    EXPECT_EQ(platform.diagnostics[0], "zobekutl --web: " + c.expected);
+    EXPECT_FALSE(site_has("index.html"));
+    EXPECT_FALSE(working_copy_left());
+  }
+}
+
+TEST_F(WebSiteTest, TheSitesFoldersFollowTheUmaskAsItsPagesDo) {
+  const struct {
+    int umask, folder, page;
+  } cases[] = {{022, 0755, 0644}, {077, 0700, 0600}, {027, 0750, 0640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.umask);
+    out.remove("site.zobek-lock");
+    restore_tree(out.file("site"), {});
+    posix_file_system().remove_folder(out.file("site"));
+    restore_tree(out.file("site.zobek-new"), {});
+    posix_file_system().remove_folder(out.file("site.zobek-new"));
+    ScopedUmask mask(c.umask);
+    ASSERT_EQ(run(), kUtilityDone) << diagnostics();
+    EXPECT_EQ(out.mode_of("site"), c.folder);
+    EXPECT_EQ(out.mode_of("site/ad"), c.folder);
+    EXPECT_EQ(out.mode_of("site/index.html"), c.page);
+    const std::string page = ad_links(site("category-01.html")).at(0);
+    EXPECT_EQ(out.mode_of("site/" + page), c.page);
+    // The site before, kept aside, stays the owner's.
+    ASSERT_EQ(run(), kUtilityDone);
+    EXPECT_EQ(out.mode_of("site.zobek-new"), 0700);
+    EXPECT_EQ(out.mode_of("site"), c.folder);
+  }
 }
 
 TEST_F(WebSiteTest, NoFolderOfTheSysopsIsReplaced) {

@@ -41,6 +41,11 @@ struct UtilityOptions {
   bool show_seller = false;
   bool show_phone = false;
   std::string board_url;
+  // The board's web terminal for a second "Answer this ad" link, where the
+  // site is served (absolute links, the sitemap), and the pages' language.
+  std::string board_web_url;
+  std::string base_url;
+  std::string lang;
 
   // --net --forget: the board whose ads are deleted here and which is
   // ignored from then on; --ask-all, --resend: the market asked for again,

@@ -27,14 +27,15 @@ struct Hash128 {
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
   }
-  std::string uuid_urn() const {
+  std::string uuid_urn() const { return "urn:uuid:" + uuid(); }
+  std::string uuid() const {
     const uint64_t hi = mix(a ^ mix(b));
     const uint64_t lo = mix(b ^ hi);
     // Version 8 in the high nibble of the seventh byte, variant 10 in the
     // top bits of the ninth.
     const uint64_t hi_v = (hi & ~0xF000ULL) | 0x8000ULL;
     const uint64_t lo_v = (lo & ~(0xC000000000000000ULL)) | 0x8000000000000000ULL;
-    return "urn:uuid:" + hex_digits(hi_v >> 32, 8) + "-" + hex_digits((hi_v >> 16) & 0xFFFF, 4) +
+    return hex_digits(hi_v >> 32, 8) + "-" + hex_digits((hi_v >> 16) & 0xFFFF, 4) +
            "-" + hex_digits(hi_v & 0xFFFF, 4) + "-" + hex_digits(lo_v >> 48, 4) + "-" +
            hex_digits(lo_v & 0xFFFFFFFFFFFFULL, 12);
   }
@@ -42,7 +43,7 @@ struct Hash128 {
 
 }  // namespace
 
-std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
+std::string ad_page_id(std::string_view board_name, int category, std::string_view seller,
                        std::string_view date, int ordinal) {
   Hash128 h;
   h.add("zobek ad");
@@ -51,6 +52,19 @@ std::string ad_feed_id(std::string_view board_name, int category, std::string_vi
   h.add(seller);
   h.add(date);
   h.add(std::to_string(ordinal));
+  return h.uuid();
+}
+
+std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
+                       std::string_view date, int ordinal) {
+  return "urn:uuid:" + ad_page_id(board_name, category, seller, date, ordinal);
+}
+
+std::string category_feed_id(std::string_view board_name, int category) {
+  Hash128 h;
+  h.add("zobek category");
+  h.add(board_name);
+  h.add(std::to_string(category));
   return h.uuid_urn();
 }
 

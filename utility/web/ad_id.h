@@ -18,11 +18,17 @@
 
 namespace zobek {
 
+// The id's UUID alone, "8f0c...-...": the name of the ad's page.
+std::string ad_page_id(std::string_view board_name, int category, std::string_view seller,
+                       std::string_view date, int ordinal);
+
 // ordinal: 1 for the seller's first ad of that day in that category.
 std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
                        std::string_view date, int ordinal);
 
-// The id of the board's feed itself, from the board's name.
+// The id of the board's feed itself, from the board's name, and of a
+// category's feed.
 std::string board_feed_id(std::string_view board_name);
+std::string category_feed_id(std::string_view board_name, int category);
 
 }  // namespace zobek

@@ -13,4 +13,11 @@ namespace zobek {
 // wrong with it.
 std::string board_url_problem(std::string_view url);
 
+// The same for an http:// or https:// address (--board-web-url, --base-url).
+std::string web_url_problem(std::string_view url);
+
+// "" for a language tag fit for the pages' lang ("en", "de-CH"): letters,
+// digits and hyphens, a letter first.
+std::string language_tag_problem(std::string_view tag);
+
 }  // namespace zobek

@@ -1,7 +1,13 @@
 // The pages of one category: its ad file read from the end in runs of
-// records, the live ads put on pages of kAdsPerPage newest first, each page
-// written as soon as it is full, and every live ad offered to the feed. One
-// page is held at a time, never the category.
+// records, the live ads put on numbered pages of kAdsPerPage newest first,
+// each page written as soon as it is full, each ad's own page written as it
+// is read, the category's feed of its newest ads, and every live ad offered
+// to the board's feed. One page is held at a time, never the category.
+//
+// An ad's page is named by its id (ad_id.h), which counts the ad's place
+// among the same seller's ads of that day in the category, in the order
+// they were placed. A first, lighter reading of the file counts those, so
+// that the second, newest first, knows each ad's place when it reaches it.
 //
 // Live are the ads that the next compaction keeps and the door shows: not
 // marked deleted and, where the category has a day limit, not older than
@@ -17,7 +23,9 @@
 #include "shared/day_limit.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
+#include "utility/web/search_index.h"
 #include "utility/web/site_folder.h"
+#include "utility/web/sitemap.h"
 
 namespace zobek {
 
@@ -26,10 +34,18 @@ struct CategoryExport {
   int pages = 0;
 };
 
+// What one category's export writes to and tells.
+struct CategoryTargets {
+  SiteFolder& site;
+  Sitemap& sitemap;
+  FeedPicker& board_feed;
+  SearchIndex& search;
+};
+
 // Only the ads the live rule keeps (record_rules.h) are shown. False with
 // *error naming the file that failed.
 bool export_category(const DoorDir& dir, const CategoryView& category, const DayLimit& expiry_days,
-                     const CivilDate& today, const SiteSettings& settings, SiteFolder& site,
-                     FeedPicker& picker, CategoryExport* result, std::string* error);
+                     const CivilDate& today, const SiteSettings& settings, CategoryTargets& targets,
+                     CategoryExport* result, std::string* error);
 
 }  // namespace zobek

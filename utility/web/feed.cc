@@ -1,5 +1,7 @@
 #include "utility/web/feed.h"
 
+#include <algorithm>
+
 #include "utility/web/ad_id.h"
 #include "utility/web/web_dates.h"
 #include "utility/web/web_text.h"
@@ -31,32 +33,33 @@ const CategoryView* find_category(const std::vector<CategoryView>& categories, i
 
 }  // namespace
 
-std::string atom_feed(const SiteSettings& settings, const std::vector<CategoryView>& categories,
+std::string atom_feed(const SiteSettings& settings, const FeedHead& head,
+                      const std::vector<CategoryView>& categories,
                       const std::vector<FeedEntry>& entries) {
-  const std::string exported = rfc3339(settings.exported);
+  // The newest entry's time, so that an unchanged feed keeps its bytes;
+  // the day of the export for a feed without entries.
+  std::string feed_updated;
+  for (const FeedEntry& e : entries) {
+    feed_updated = std::max(feed_updated, rfc3339_of_date(e.ad.date, settings.exported));
+  }
+  if (feed_updated.empty()) feed_updated = rfc3339_midnight(settings.exported);
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-  out += "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<title>";
-  append_web_text(&out, settings.board_name);
-  out += " classified ads</title>\n<id>" + board_feed_id(settings.board_name) + "</id>\n";
-  out += "<updated>" + exported + "</updated>\n";
-  out += "<link rel=\"self\" href=\"";
-  out += kFeedFile;
-  out += "\"/>\n<link rel=\"alternate\" type=\"text/html\" href=\"";
-  out += kIndexFile;
-  out += "\"/>\n<author><name>";
+  out += "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n<title>" + head.title + "</title>\n";
+  out += "<id>" + head.id + "</id>\n<updated>" + feed_updated + "</updated>\n";
+  out += "<link rel=\"self\" href=\"" + escape_utf8(site_link(settings, head.self)) + "\"/>\n";
+  out += "<link rel=\"alternate\" type=\"text/html\" href=\"" +
+         escape_utf8(site_link(settings, head.page)) + "\"/>\n<author><name>";
   append_web_text(&out, settings.board_name);
   out += "</name></author>\n<generator>zobekutl</generator>\n";
   for (const FeedEntry& e : entries) {
     std::string updated = rfc3339_of_date(e.ad.date, settings.exported);
-    if (updated.empty()) updated = exported;
+    if (updated.empty()) updated = feed_updated;
     out += "<entry>\n<title>";
     append_web_text(&out, e.ad.title);
-    out += "</title>\n<id>" +
-           ad_feed_id(settings.board_name, e.category, e.ad.seller, e.ad.date, e.ordinal) +
-           "</id>\n";
+    out += "</title>\n<id>urn:uuid:" + e.id + "</id>\n";
     out += "<updated>" + updated + "</updated>\n<published>" + updated + "</published>\n";
     out += "<link rel=\"alternate\" type=\"text/html\" href=\"" +
-           category_page_file(e.category, e.page) + "#ad-" + std::to_string(e.anchor) + "\"/>\n";
+           escape_utf8(site_link(settings, ad_page_file(e.id))) + "\"/>\n";
     if (const CategoryView* c = find_category(categories, e.category)) {
       out += "<category term=\"" + std::to_string(e.category) + "\" label=\"";
       append_web_text(&out, c->name);
@@ -73,6 +76,26 @@ std::string atom_feed(const SiteSettings& settings, const std::vector<CategoryVi
   }
   out += "</feed>\n";
   return out;
+}
+
+FeedHead board_feed_head(const SiteSettings& settings) {
+  FeedHead head;
+  head.title = web_text(settings.board_name) + " classified ads";
+  head.self = kFeedFile;
+  head.page = kIndexFile;
+  head.id = board_feed_id(settings.board_name);
+  return head;
+}
+
+FeedHead category_feed_head(const SiteSettings& settings, const CategoryView& category) {
+  FeedHead head;
+  // XML knows no &middot;: the character itself.
+  head.title = web_text(category.name) + " \u00b7 " + web_text(settings.board_name) +
+               " classified ads";
+  head.self = category_feed_file(category.number);
+  head.page = category_page_file(category.number, 1);
+  head.id = category_feed_id(settings.board_name, category.number);
+  return head;
 }
 
 }  // namespace zobek

@@ -21,24 +21,20 @@ size_t FeedPicker::worst() const {
   return w;
 }
 
-void FeedPicker::offer(const AdRecord& ad, int64_t record, int page, int anchor) {
-  for (FeedEntry& e : entries_) {
-    if (e.category == category_ && e.ad.date == ad.date && e.ad.seller == ad.seller) ++e.ordinal;
-  }
+void FeedPicker::offer(const AdRecord& ad, int64_t record, const std::string& id) {
   if (capacity_ == 0) return;
   FeedEntry candidate;
   candidate.category = category_;
   candidate.record = record;
   if (entries_.size() == capacity_) {
     // Most ads lose to all held ones at once; compare before copying.
-    const FeedEntry& w = entries_[worst()];
+    const size_t w = worst();
     candidate.ad.date = ad.date;
-    if (!newer(candidate, w)) return;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(worst()));
+    if (!newer(candidate, entries_[w])) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(w));
   }
   candidate.ad = ad;
-  candidate.page = page;
-  candidate.anchor = anchor;
+  candidate.id = id;
   entries_.push_back(std::move(candidate));
 }
 

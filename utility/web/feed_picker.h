@@ -1,16 +1,12 @@
-// The choice of the feed's entries: the newest kFeedEntries live ads of the
-// whole board, picked while the export reads each category newest first, so
-// that no more than those few ads are ever held. Newest means the latest
-// date; on one date the lower category number, then the later place in the
-// ad file (the door appends, so the later ad was placed later).
-//
-// It also counts, for each ad it holds, the ads of the same seller and date
-// placed before it in its category: the ordinal that tells same-day ads
-// apart in the feed's ids (ad_id.h). Those ads come after it in a category
-// read newest first, so the count is complete once its category is done.
+// The choice of the board feed's entries: the newest kFeedEntries live ads
+// of the whole board, picked while the export reads each category newest
+// first, so that no more than those few ads are ever held. Newest means the
+// latest date; on one date the lower category number, then the later place
+// in the ad file (the door appends, so the later ad was placed later).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shared/records.h"
@@ -23,9 +19,7 @@ struct FeedEntry {
   AdRecord ad;
   int category = 0;
   int64_t record = 0;  // in the ad file as read now
-  int page = 1;        // where the ad's article is
-  int anchor = 0;
-  int ordinal = 1;
+  std::string id;      // the ad's id (ad_id.h), which names its page
 };
 
 class FeedPicker {
@@ -35,7 +29,7 @@ class FeedPicker {
   // The live ads of category c follow, newest first (falling record
   // numbers); the categories come in rising order.
   void start_category(int category) { category_ = category; }
-  void offer(const AdRecord& ad, int64_t record, int page, int anchor);
+  void offer(const AdRecord& ad, int64_t record, const std::string& id);
 
   // What was picked, newest first.
   std::vector<FeedEntry> newest_first() const;

@@ -1,19 +1,40 @@
 #include "utility/web/site_folder.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace zobek {
 namespace {
 
 constexpr const char* kWorkingSuffix = ".zobek-new";
 constexpr const char* kLockSuffix = ".zobek-lock";
+// The pieces a scratch file is read in, and so those a file built from it
+// is compared and written in: small beside the ad pages' names.
+constexpr size_t kPiece = 256 * 1024;
 constexpr const char* kMarkText =
     "This folder is a web site written by zobekutl --web. Every export replaces it whole.\n";
 
 std::string without_trailing_slashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+// FNV-1a with the splitmix64 finish: the names of one site never meet.
+uint64_t name_hash(std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  h += 0x9e3779b97f4a7c15ULL;
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
+}
+
+std::string file_failure(const std::string& path, FileStep step, const IoError& error) {
+  FileFailure f;
+  f.path = path;
+  f.step = step;
+  f.error = error;
+  return f.text();
 }
 
 }  // namespace
@@ -27,6 +48,21 @@ SiteFolder::~SiteFolder() {
   if (begun_) abandon();
 }
 
+std::string SiteFolder::failure(const std::string& path, FileStep step) const {
+  return file_failure(path, step, fs_.last_error());
+}
+
+void SiteFolder::expect_files(std::string_view subfolder, int64_t files) {
+  big_folder_ = std::string(subfolder) + "/";
+  big_names_.reserve(static_cast<size_t>(std::max<int64_t>(files, 0)));
+}
+
+std::vector<uint64_t>& SiteFolder::names_for(std::string_view name) {
+  const bool big = !big_folder_.empty() && name.size() > big_folder_.size() &&
+                   name.compare(0, big_folder_.size(), big_folder_) == 0;
+  return big ? big_names_ : names_;
+}
+
 bool SiteFolder::holds_mark(const std::string& folder) {
   return fs_.entry_kind_of(folder + "/" + kSiteMark) == FileKind::kRegular;
 }
@@ -34,18 +70,20 @@ bool SiteFolder::holds_mark(const std::string& folder) {
 bool SiteFolder::remove_site(const std::string& folder, std::string* error) {
   std::vector<std::string> names;
   if (!fs_.list_dir(folder, &names)) {
-    *error = folder + " cannot be listed";
+    *error = failure(folder, FileStep::kList);
     return false;
   }
   for (const std::string& name : names) {
     const std::string path = folder + "/" + name;
-    if (!fs_.unlink(path)) {
-      *error = path + " cannot be removed";
+    if (fs_.is_folder(path)) {
+      if (!remove_site(path, error)) return false;
+    } else if (!fs_.unlink(path)) {
+      *error = failure(path, FileStep::kErase);
       return false;
     }
   }
   if (!fs_.remove_folder(folder)) {
-    *error = folder + " cannot be removed";
+    *error = failure(folder, FileStep::kErase);
     return false;
   }
   return true;
@@ -56,10 +94,13 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
     *error = "'" + target_ + "' cannot be the site's folder: name a folder of its own";
     return Start::kFailed;
   }
+  const std::string holder = folder_of(target_);
+  const std::string writable = " (the export writes beside the site: " + holder +
+                               " must be writable by the user it runs as)";
   const std::string lock_path = target_ + kLockSuffix;
   lock_ = fs_.open_or_create(lock_path);
   if (lock_ == nullptr) {
-    *error = lock_path + " cannot be opened or created";
+    *error = failure(lock_path, FileStep::kCreate) + writable;
     return Start::kFailed;
   }
   switch (lock_->lock(0, 1, LockMode::kExclusive, false)) {
@@ -69,14 +110,14 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
       *error = "another zobekutl --web is writing " + target_ + ": nothing was done";
       return Start::kBusy;
     case LockResult::kFailed:
-      *error = lock_path + " cannot be locked";
+      *error = file_failure(lock_path, FileStep::kLock, lock_->last_error());
       return Start::kFailed;
   }
 
   if (fs_.is_folder(target_)) {
     std::vector<std::string> names;
     if (!fs_.list_dir(target_, &names)) {
-      *error = target_ + " cannot be listed";
+      *error = failure(target_, FileStep::kList);
       return Start::kFailed;
     }
     if (!names.empty() && !holds_mark(target_)) {
@@ -93,14 +134,14 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
   // export left; ours only when it carries the mark.
   if (fs_.entry_kind_of(working_) == FileKind::kMissing) {
     if (!fs_.make_folder(working_)) {
-      *error = working_ + " cannot be created";
+      *error = failure(working_, FileStep::kCreate) + writable;
       return Start::kFailed;
     }
   } else if (!fs_.is_folder(working_) || !holds_mark(working_)) {
     *error = working_ + " is in the way and was not written by zobekutl --web";
     return Start::kFailed;
   } else if (!fs_.share_folder(working_, false)) {
-    *error = working_ + " cannot be made private";
+    *error = failure(working_, FileStep::kOpen) + " (it cannot be made private)";
     return Start::kFailed;
   }
   begun_ = true;
@@ -112,52 +153,217 @@ SiteFolder::Start SiteFolder::begin(std::string* error) {
   return Start::kReady;
 }
 
-bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
+bool SiteFolder::make_subfolder(std::string_view name, std::string* error) {
   const std::string path = working_ + "/" + std::string(name);
-  // Rewritten in place where the working copy has the file already.
-  std::unique_ptr<File> file = fs_.open_or_create(path);
-  if (file == nullptr) {
-    *error = path + " cannot be created";
-    return false;
-  }
-  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
-      !file->truncate(static_cast<int64_t>(bytes.size()))) {
-    *error = path + " cannot be written (is the disk full?)";
-    return false;
-  }
-  if (!file->close()) {
-    *error = path + " cannot be closed";
+  subfolders_.emplace_back(name);
+  // Inside the private working copy it may be open from the start, as far
+  // as the umask opens the pages.
+  if ((!fs_.is_folder(path) && !fs_.make_folder(path)) || !fs_.share_folder(path, true)) {
+    *error = failure(path, FileStep::kCreate);
     return false;
   }
   return true;
 }
 
-bool SiteFolder::commit(const std::function<bool(const std::string&)>& belongs, std::string* error,
-                        std::string* warning) {
-  std::vector<std::string> names;
-  if (!fs_.list_dir(working_, &names)) {
-    *error = working_ + " cannot be listed";
+bool SiteFolder::same_bytes(const std::string& path, std::string_view bytes) {
+  if (fs_.kind_of(path) != FileKind::kRegular) return false;
+  std::unique_ptr<File> file = fs_.open_existing(path, FileSystem::Access::kRead);
+  if (file == nullptr || file->size() != static_cast<int64_t>(bytes.size())) return false;
+  std::string held(bytes.size(), '\0');
+  const int64_t got = file->read_at(0, reinterpret_cast<uint8_t*>(held.data()), held.size());
+  return got == static_cast<int64_t>(bytes.size()) && held == bytes;
+}
+
+bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
+  names_for(name).push_back(name_hash(name));
+  const std::string path = working_ + "/" + std::string(name);
+  // A file that holds those bytes already is left as it is: a re-export
+  // that changes nothing rewrites nothing.
+  if (same_bytes(path, bytes)) {
+    ++unchanged_;
+    return true;
+  }
+  std::unique_ptr<File> file = fs_.open_or_create(path);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kCreate);
     return false;
   }
-  for (const std::string& name : names) {
-    if (name == kSiteMark || belongs(name)) continue;
-    if (!fs_.unlink(working_ + "/" + name)) {
-      *error = working_ + "/" + name + " cannot be removed";
+  if (!file->write_at(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    *error = file_failure(path, FileStep::kWrite, file->last_error());
+    return false;
+  }
+  if (!file->truncate(static_cast<int64_t>(bytes.size()))) {
+    *error = file_failure(path, FileStep::kTruncate, file->last_error());
+    return false;
+  }
+  if (!file->close()) {
+    *error = file_failure(path, FileStep::kClose, file->last_error());
+    return false;
+  }
+  ++written_;
+  return true;
+}
+
+bool SiteFolder::add_to_scratch(std::string_view name, std::string_view bytes, bool first,
+                                std::string* error) {
+  const std::string path = working_ + "/" + std::string(name);
+  if (first) {
+    std::unique_ptr<File> file = fs_.create_truncated(path);
+    if (file == nullptr || !file->close()) {
+      *error = failure(path, FileStep::kCreate);
       return false;
     }
   }
-  names = {};
+  std::string reason;
+  if (!fs_.append(path, bytes, &reason)) {
+    *error = path + ": write: " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool SiteFolder::read_scratch(std::string_view name,
+                              const std::function<bool(std::string_view)>& each,
+                              std::string* error) {
+  const std::string path = working_ + "/" + std::string(name);
+  std::unique_ptr<File> file = fs_.open_existing(path, FileSystem::Access::kRead);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kOpen);
+    return false;
+  }
+  std::string piece(kPiece, '\0');
+  for (int64_t at = 0;;) {
+    const int64_t got = file->read_at(at, reinterpret_cast<uint8_t*>(piece.data()), piece.size());
+    if (got < 0) {
+      *error = file_failure(path, FileStep::kRead, file->last_error());
+      return false;
+    }
+    if (got == 0) return true;
+    if (!each(std::string_view(piece.data(), static_cast<size_t>(got)))) return false;
+    at += got;
+  }
+}
+
+std::unique_ptr<SiteFile> SiteFolder::open_file(std::string_view name, std::string* error) {
+  names_for(name).push_back(name_hash(name));
+  const std::string path = working_ + "/" + std::string(name);
+  std::unique_ptr<File> file = fs_.open_or_create(path);
+  if (file == nullptr) {
+    *error = failure(path, FileStep::kCreate);
+    return nullptr;
+  }
+  const int64_t held = file->size();
+  if (held < 0) {
+    *error = file_failure(path, FileStep::kSize, file->last_error());
+    return nullptr;
+  }
+  return std::unique_ptr<SiteFile>(new SiteFile(*this, path, std::move(file), held));
+}
+
+bool SiteFolder::held_before(std::string_view name) {
+  return fs_.entry_kind_of(working_ + "/" + std::string(name)) == FileKind::kRegular;
+}
+
+void SiteFolder::drop(std::string_view name) {
+  const uint64_t hash = name_hash(name);
+  std::vector<uint64_t>& names = names_for(name);
+  names.erase(std::remove(names.begin(), names.end(), hash), names.end());
+}
+
+bool SiteFolder::copy_file(std::string_view from, std::string_view to, std::string* error) {
+  std::unique_ptr<SiteFile> out = open_file(to, error);
+  return out != nullptr &&
+         read_scratch(from, [&](std::string_view piece) { return out->add(piece, error); },
+                      error) &&
+         out->finish(error);
+}
+
+bool SiteFile::add(std::string_view bytes, std::string* error) {
+  if (same_ && at_ + static_cast<int64_t>(bytes.size()) <= held_) {
+    read_.resize(bytes.size());
+    const int64_t got = file_->read_at(at_, reinterpret_cast<uint8_t*>(read_.data()), read_.size());
+    if (got == static_cast<int64_t>(bytes.size()) && read_ == bytes) {
+      at_ += got;
+      return true;
+    }
+  }
+  same_ = false;
+  if (!file_->write_at(at_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    *error = file_failure(path_, FileStep::kWrite, file_->last_error());
+    return false;
+  }
+  at_ += static_cast<int64_t>(bytes.size());
+  return true;
+}
+
+bool SiteFile::finish(std::string* error) {
+  if (same_ && at_ == held_) {
+    ++folder_.unchanged_;
+  } else {
+    if (!file_->truncate(at_)) {
+      *error = file_failure(path_, FileStep::kTruncate, file_->last_error());
+      return false;
+    }
+    ++folder_.written_;
+  }
+  if (!file_->close()) {
+    *error = file_failure(path_, FileStep::kClose, file_->last_error());
+    return false;
+  }
+  return true;
+}
+
+bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& prefix,
+                                  std::string* error) {
+  // The folder is read one name at a time; only the names to remove are
+  // held, few beside the pages kept.
+  std::vector<std::string> files, folders;
+  const bool listed = fs_.for_each_in_dir(folder, [&](const std::string& name) {
+    const std::string relative = prefix + name;
+    if (relative == kSiteMark) return true;
+    const std::vector<uint64_t>& names = names_for(relative);
+    if (std::binary_search(names.begin(), names.end(), name_hash(relative))) return true;
+    (fs_.is_folder(folder + "/" + name) ? folders : files).push_back(name);
+    return true;
+  });
+  if (!listed) {
+    *error = failure(folder, FileStep::kList);
+    return false;
+  }
+  for (const std::string& name : files) {
+    if (!fs_.unlink(folder + "/" + name)) {
+      *error = failure(folder + "/" + name, FileStep::kErase);
+      return false;
+    }
+  }
+  for (const std::string& name : folders) {
+    const std::string path = folder + "/" + name;
+    const bool ours =
+        prefix.empty() && std::find(subfolders_.begin(), subfolders_.end(), name) != subfolders_.end();
+    if (!(ours ? remove_unwritten(path, name + "/", error) : remove_site(path, error))) return false;
+  }
+  return true;
+}
+
+bool SiteFolder::commit(std::string* error, std::string* warning) {
+  std::sort(big_names_.begin(), big_names_.end());
+  std::sort(names_.begin(), names_.end());
+  if (!remove_unwritten(working_, "", error)) return false;
+  big_names_ = {};
+  names_ = {};
+  // Every file and name of the new site on the disk before the swap, so
+  // that a power cut after it finds the new site whole.
   if (!fs_.sync_file_system(working_)) {
-    *error = working_ + " cannot be written to the disk";
+    *error = failure(working_, FileStep::kSync);
     return false;
   }
   if (!fs_.share_folder(working_, true)) {
-    *error = working_ + " cannot be made readable";
+    *error = failure(working_, FileStep::kOpen) + " (it cannot be made readable)";
     return false;
   }
   if (fs_.is_folder(target_)) {
     if (!fs_.exchange_folders(working_, target_)) {
-      *error = working_ + " cannot be swapped with " + target_;
+      *error = failure(working_ + " -> " + target_, FileStep::kRename);
       return false;
     }
     begun_ = false;
@@ -170,7 +376,7 @@ bool SiteFolder::commit(const std::function<bool(const std::string&)>& belongs, 
     return true;
   }
   if (!fs_.rename_folder(working_, target_)) {
-    *error = working_ + " cannot be renamed to " + target_;
+    *error = failure(working_ + " -> " + target_, FileStep::kRename);
     return false;
   }
   begun_ = false;

@@ -68,6 +68,10 @@ ul.categories a { font-weight: 600; text-decoration: none; }
 ul.categories a:hover { text-decoration: underline; }
 .count, .newest, .meta, .stamp { color: var(--muted); font-size: 0.92rem; }
 .count, .newest { display: block; }
+ul.categories .sep { display: none; }
+.total { color: var(--muted); margin: 0 0 0.6rem; }
+.crumbs { margin: 0 0 0.6rem; }
+nav.pages .numbers a, nav.pages .numbers strong { padding: 0 0.2rem; }
 article.ad {
   background: var(--card);
   border: 1px solid var(--rule);
@@ -85,8 +89,12 @@ article.ad h3 { margin: 0; font-size: 1.1rem; overflow-wrap: anywhere; }
 }
 .contact { margin: 0.4rem 0 0; }
 .answer { margin: 0.5rem 0 0; font-weight: 600; }
-nav.pages { display: flex; justify-content: space-between; margin: 0.8rem 0; }
+nav.pages { display: flex; flex-wrap: wrap; justify-content: space-between; gap: 0.4rem; margin: 0.8rem 0; }
 .empty { color: var(--muted); font-style: italic; }
+.search { margin: 0 0 1rem; }
+.search input { font: inherit; width: min(100%, 30ch); }
+.search button { font: inherit; }
+.search ol.found { padding-left: 1.5rem; }
 footer { margin-top: 1.5rem; border-top: 1px solid var(--rule); padding-top: 0.5rem; }
 @media (max-width: 600px) {
   body { padding: 0.6rem; }

@@ -59,6 +59,11 @@ std::string rfc3339_of_date(std::string_view stored, const WallTime& zone) {
   return iso + "T00:00:00" + zone_of(zone);
 }
 
+std::string rfc3339_midnight(const WallTime& t) {
+  return zero_padded(t.date.year % 10000, 4) + "-" + zero_padded(t.date.month % 100, 2) + "-" +
+         zero_padded(t.date.day % 100, 2) + "T00:00:00" + zone_of(t);
+}
+
 std::string shown_time(const WallTime& t, DateFormat format) {
   const std::string date = zero_padded(t.date.year % 10000, 4) +
                            zero_padded(t.date.month % 100, 2) + zero_padded(t.date.day % 100, 2);

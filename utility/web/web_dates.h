@@ -26,6 +26,9 @@ std::string rfc3339(const WallTime& t);
 // stored text is no date.
 std::string rfc3339_of_date(std::string_view stored, const WallTime& zone);
 
+// RFC 3339 midnight of the day of t, in t's zone.
+std::string rfc3339_midnight(const WallTime& t);
+
 // "12/21/2026 10:00" for the pages, the date in the board's format.
 std::string shown_time(const WallTime& t, DateFormat format = DateFormat::kMdy);
 

@@ -12,8 +12,10 @@
 #include "utility/web/category_pages.h"
 #include "utility/web/feed.h"
 #include "utility/web/pages.h"
+#include "utility/web/search_script.h"
 #include "utility/web/site_folder.h"
 #include "utility/web/site_style.h"
+#include "utility/web/sitemap.h"
 
 namespace zobek {
 namespace {
@@ -29,35 +31,6 @@ struct Totals {
   int64_t ads = 0;
   int64_t pages = 0;
 };
-
-// Whether a file of the working copy is part of the new site: its fixed
-// files and the pages written for each shown category (pages[n] of them).
-bool belongs_to_site(const std::string& name, const std::array<int, kCategoryCount + 1>& pages) {
-  if (name == kIndexFile || name == kFeedFile || name == kStyleFile) return true;
-  // "category-NN.html" or "category-NN-P.html": the numbers, then the name
-  // compared with the one the export gives them.
-  constexpr std::string_view kHead = "category-";
-  if (name.rfind(kHead, 0) != 0) return false;
-  size_t at = kHead.size();
-  const auto number = [&](int* out) {
-    const size_t from = at;
-    int64_t n = 0;
-    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - from < 6) {
-      n = n * 10 + (name[at++] - '0');
-    }
-    *out = static_cast<int>(n);
-    return at > from;
-  };
-  int category = 0, page = 1;
-  if (!number(&category)) return false;
-  if (at < name.size() && name[at] == '-') {
-    ++at;
-    if (!number(&page)) return false;
-  }
-  if (category < 1 || category > kCategoryCount || page < 1) return false;
-  // Only the name the export itself gives that page.
-  return page <= pages[static_cast<size_t>(category)] && name == category_page_file(category, page);
-}
 
 }  // namespace
 
@@ -75,6 +48,10 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   settings.show_seller = options.show_seller;
   settings.show_phone = options.show_phone;
   settings.board_url = options.board_url;
+  settings.board_web_url = options.board_web_url;
+  settings.base_url = options.base_url;
+  while (!settings.base_url.empty() && settings.base_url.back() == '/') settings.base_url.pop_back();
+  if (!options.lang.empty()) settings.lang = options.lang;
   std::string date_error;
   if (!read_kit_date_format(dir, options.kit_config, &settings.date_format, &date_error)) {
     return failed(platform, log, kUtilityBadUsage, date_error);
@@ -110,35 +87,50 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     if (!c.name.empty()) shown.push_back(CategoryView{n, c.name, c.colour});
   }
 
+  // A page per live ad under ad/, so at most one per record.
+  int64_t records = 0;
+  for (const CategoryView& view : shown) {
+    const int64_t size = dir.size_of(ad_file_name(view.number));
+    if (size > 0) records += size / static_cast<int64_t>(kAdRecordSize);
+  }
+  site.expect_files(kAdFolder, records);
+
   FeedPicker picker;
+  Sitemap sitemap(settings, site);
+  SearchIndex search(site, settings.date_format);
+  CategoryTargets targets{site, sitemap, picker, search};
   Totals totals;
-  std::array<int, kCategoryCount + 1> pages{};
   std::vector<CategorySummary> summaries;
+  const auto give_up = [&](const std::string& why) {
+    site.abandon();
+    return failed(platform, log, kUtilityFileError, why + "; the last site was left as it was");
+  };
+  if (!site.make_subfolder(kAdFolder, &error) || !site.make_subfolder(kSearchFolder, &error) ||
+      !sitemap.add(kIndexFile, &error)) {
+    return give_up(error);
+  }
   for (const CategoryView& view : shown) {
     CategoryExport result;
     if (!export_category(dir, view, categories[static_cast<size_t>(view.number)].expiry_days, today,
-                         settings, site, picker, &result, &error)) {
-      site.abandon();
-      return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
+                         settings, targets, &result, &error)) {
+      return give_up(error);
     }
     totals.ads += result.summary.live_ads;
     totals.pages += result.pages;
-    pages[static_cast<size_t>(view.number)] = result.pages;
     summaries.push_back(result.summary);
   }
   const std::vector<FeedEntry> entries = picker.newest_first();
-  if (!site.write_file(kFeedFile, atom_feed(settings, shown, entries), &error) ||
+  if (!site.write_file(kFeedFile, atom_feed(settings, board_feed_head(settings), shown, entries),
+                       &error) ||
       !site.write_file(kIndexFile, index_page(settings, summaries), &error) ||
-      !site.write_file(kStyleFile, site_style(), &error)) {
-    site.abandon();
-    return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
+      !site.write_file(kNotFoundFile, not_found_page(settings), &error) ||
+      !site.write_file(kStyleFile, site_style(), &error) ||
+      !site.write_file(kSearchScriptFile, search_script(), &error) || !search.finish(&error) ||
+      !sitemap.finish(&error)) {
+    return give_up(error);
   }
   std::string warning;
-  const auto belongs = [&pages](const std::string& name) { return belongs_to_site(name, pages); };
-  if (!site.commit(belongs, &error, &warning)) {
-    site.abandon();
-    return failed(platform, log, kUtilityFileError, error + "; the last site was left as it was");
-  }
+  if (!site.commit(&error, &warning)) return give_up(error);
   if (!warning.empty()) {
     platform.diagnostic("zobekutl --web: " + warning);
     log.event("web export: " + warning);
@@ -146,7 +138,8 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   const int64_t took_ms = platform.clock().now_ms() - started_ms;
   log.event("web export to " + site.target() + " done: " + std::to_string(totals.ads) + " ads on " +
             std::to_string(totals.pages + 1) + " pages, " + std::to_string(entries.size()) +
-            " in the feed, " + std::to_string(took_ms) + " ms");
+            " in the feed, " + std::to_string(site.written()) + " files written, " +
+            std::to_string(site.unchanged()) + " unchanged, " + std::to_string(took_ms) + " ms");
   return kUtilityDone;
 }
 

@@ -1,11 +1,15 @@
 // zobekutl --web DIR: the board's live ads as a static web site in DIR
-// (index.html, a page set per category, feed.xml, style.css), made from the
-// door directory without changing any file of it. It reads as a door does,
+// (index.html with its search box, numbered pages per category, a page per
+// ad under ad/, the feeds of the board and of each category, 404.html, the
+// search index, style.css and, with a base URL, the sitemap and
+// robots.txt), made from the door directory without changing any file of
+// it. It reads as a door does,
 // under the session lock held shared, so callers go on using the door and
 // cron may run it every few minutes; while a compaction runs it gives up.
 //
 // The same door directory and the same clock give the same bytes, page for
-// page. Errors name the file and leave the last site whole.
+// page, and a file that would not change is not written. Errors name the
+// file, the step and the system's reason, and leave the last site whole.
 #pragma once
 
 #include "platform/platform.h"

@@ -70,6 +70,21 @@ std::string web_text(std::string_view bytes) {
   return out;
 }
 
+std::string unmarked_text(std::string_view bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (bytes[i] == '@' && colour_code_at(bytes, i) >= 0) {
+      i += 3;
+    } else if (b >= 128) {
+      out += cp437_to_utf8(b);
+    } else if (b >= 32 && b != 127) {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
 std::string escape_utf8(std::string_view text) {
   // Below 128 the table's entries are the same for UTF-8 as for CP437;
   // the bytes above are UTF-8 already and pass as they are.

@@ -18,6 +18,11 @@ namespace zobek {
 void append_web_text(std::string* out, std::string_view bytes);
 std::string web_text(std::string_view bytes);
 
+// The same text unescaped, for the search index, which the site's script
+// only ever puts into a page as text: colour codes out, control bytes
+// (tabs and line ends among them) dropped, CP437 as UTF-8.
+std::string unmarked_text(std::string_view bytes);
+
 // The same escaping for text that already is UTF-8 (the sysop's --board-url).
 std::string escape_utf8(std::string_view text);
 
