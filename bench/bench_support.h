@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the benchmarks share: a platform with no terminal, a clock that never
 // waits and room on the disk, a scratch folder that removes itself, and the
 // few calls of the machine's own that a benchmark makes (its clock, its

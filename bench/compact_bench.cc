@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the utility's two heavy jobs on large files, per record, for
 // profiling under Google Benchmark: compacting an ad file (read once in
 // runs, survivors written in bursts) and rebuilding the names file from a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the benchmarks (Release; and the searches once more in the build
 # type a plain `cmake -S . -B build` gives) and prints the speed table:
 # every case in a process of its own, so that its peak memory is its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's speed report: each heavy job of the door and the utility timed
 // next to a yardstick measured in the same run on the same bytes, with the
 // ratio of the two and the peak memory of the process. One case per run of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The search box of the web export on a board of N ads, in headless
 Chromium over HTTP on loopback: the time to the first result of a query,
 next to its yardstick, the same browser loading the same index page with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The UTF-8 side of the caller's character set, on any bytes a terminal
 // may send, split at places taken from the input (split_input.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The decoder of the caller's bytes into the door's keys.
 //
 // Read as a key script (key_script.h), the input gives the bytes of keys

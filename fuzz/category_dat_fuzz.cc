@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CATEGORY.DAT as the door reads it (names and colours) and as the utility
 // reads it (the day limits), on any bytes. Input: one byte that places the
 // file across the readers' chunk and picks a read that fails, then the

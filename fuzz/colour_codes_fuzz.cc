@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour-code translation on any text a sysop's screen file or a data
 // file may hold, cut into texts at places taken from the input
 // (split_input.h), as the door sends one text after another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the door and the utility must leave of the door directory's data
 // files, whatever those held and whatever a caller did: the checks the
 // targets door_fuzz.cc and utility_fuzz.cc make after a whole run, on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole door, from the kit's start to the caller's return to the board,
 // on a door directory, a node's system directory and a caller's keys taken
 // from the input (door_image.h), on the in-memory file system, maybe with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A door directory, a node's system directory and a caller, all taken from
 // one fuzz input, laid out on the in-memory file system for a whole run of
 // the door or the utility. The input is text-like so that seeds can be read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOOR.SYS as the kit reads it, on any bytes; see drop_file_checks.h.
 #include <cstdint>
 #include <string_view>

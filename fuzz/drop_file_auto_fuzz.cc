@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drop-file choice `auto`: the kit started on a system directory taken
 // from the input (door_image.h: node/DOOR32.SYS, node/door.sys, ... in any
 // spelling, with any bytes), with `drop_file = auto` added to the kit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the text drop files (DOOR32.SYS, DOOR.SYS) must give whatever their
 // bytes: the same caller with LF or CR LF line ends and whatever follows a
 // ^Z, the same caller under either name choice but for the name, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a fuzz target does when a property it states does not hold: it says
 // which one and with what, then aborts, so that libFuzzer keeps the input
 // as a crash and the replay of the corpus fails. Beside it, the few text

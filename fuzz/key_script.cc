@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "fuzz/key_script.h"
 
 namespace zobek::fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a terminal sends for the keys a caller or the sysop presses, built
 // from a fuzz input token by token together with what each token is, so
 // that a key decoder can be held to what it must find without parsing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit configuration reader on any text.
 //
 // Properties: a refused file gets one message that names the file and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's keys on the local terminal, read as a key script
 // (key_script.h).
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the hand-made seeds of fuzz/corpus/<target>/ (the sample files,
 drop files as boards write them, telnet negotiations, placed ads, whole
 sessions). Inputs the fuzzers found are kept beside them under names of

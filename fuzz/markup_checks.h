@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What text the programs make for the outside world must be, whatever the
 // door's files held: UTF-8 (checked strictly), and for pages and feeds
 // markup in which no byte of a file became a tag or a broken reference.

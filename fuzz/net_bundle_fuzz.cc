@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ARCmail bundle reader of the network exchange, on any file a hub may
 // leave in the inbound under a bundle's name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text of the network exchange's messages and the door's notes in
 // them ("ZOBEK:" lines and the ad's readable lines), on any text a board we
 // do not run may send, and on any ad a caller here may have typed.

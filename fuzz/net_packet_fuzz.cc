@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The packet reader of the network exchange, on any file a peer's mailer
 // may leave in the inbound.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PCBOARD.SYS as the session record reads it, on any bytes a board (or a
 // damaged disk) may leave.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PEOPLE.FIL, the janitor list, as the door reads it. Input: one byte that
 // places the file across the reader's chunk and picks a read that fails,
 // the caller's name up to a NUL, then the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The torn-tail rule of the fixed-record files, and the store that every
 // append and rewrite of the door goes through, played against a model of
 // the file's bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record decoders of the data files (ad, message, name entry) on any
 // bytes a file may hold. The input is read as a file of each kind in turn:
 // every whole record of it, and its start padded with zeros to one record.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets with clang (in build-fuzz/) and runs each for
 # SECONDS (default 60) in turn, starting from its seed corpus and its
 # dictionary. New corpus entries go to a scratch folder, build-fuzz/scratch/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fuzz input of a target that checks a stream reader against the same
 // stream cut into pieces: the first byte says how many cuts follow (up to
 // 15), each of the next bytes how far the cut lies behind the one before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The telnet filter on any bytes a client may send, split at places taken
 // from the input (split_input.h).
 //

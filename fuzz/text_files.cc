@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "fuzz/text_files.h"
 
 #include "fuzz/fuzz_check.h"

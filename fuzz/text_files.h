@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the targets of the sysop's text files (ZOBEK.CNF, CATEGORY.DAT,
 // PEOPLE.FIL): the file on the in-memory file system, maybe with a read
 // that fails, and the lines a reader must find in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole utility run on a door directory taken from the input
 // (door_image.h; its caller and node sections are not used), on the
 // in-memory file system, maybe with one call failing and a disk that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual ANSI-BBS screen on any bytes a door or a screen file may
 // send, split at places taken from the input (split_input.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text of the door's files on its way into a web page or the feed, on
 // any bytes a caller may have typed into an ad.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK.CNF as the door reads it (the board's name) and as the utility
 // reads it (the message expiry), on any bytes. Input: one byte that places
 // the file across the readers' chunk and picks a read that fails, then the

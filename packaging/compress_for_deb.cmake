@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run by CPack in the package's staging tree before the .deb is made: Debian
 # keeps manual pages and the changelog gzipped, and every document of
 # /usr/share/doc over 4 KB, with gzip -9n (no name, no time stamp), so that

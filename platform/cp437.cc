@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437, the PC's character set, in Unicode: the door's screens are
 // drawn in it and a UTF-8 terminal needs each code as its glyph.
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CP437 character set as Unicode: the glyphs a PC screen shows for each
 // code, used to draw the virtual screen on UTF-8 terminals.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file system as both programs see it: what stands at a path, opening,
 // creating, listing, renaming and erasing, and an open file read and written
 // at offsets. shared/ reaches the disk only through this interface, so a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform below the kit: a clock, the caller's line, the sysop's local
 // terminal and a place for the sysop's diagnostics. The kit (and the
 // utility's console) reach the outside world only through these interfaces;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real clock: monotonic milliseconds, sleeps and the local time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real file system on POSIX descriptors. The read-only rule is checked
 // here, once for every caller, both on the path and again on the open
 // descriptor, since the entry may be replaced between the look and the open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The few system calls the pieces of the real platform share: reads with a
 // time-out, whole writes with a bound on how long the other side may take
 // nothing, and the monotonic clock. Every wait in them also watches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real platform: the system's monotonic clock, the terminal, standard
 // input and output for the caller, standard error for the sysop.
 #include <sys/statvfs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The signals of the real platform, all taken here with async-signal-safe
 // calls only. SIGPIPE is ignored: a failed write says that the line is gone.
 // SIGINT ends the program at once, the terminal given back. SIGHUP (the board

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller on a telnet socket that the board accepted and handed to the
 // door: the only place with socket system calls. The telnet filter takes the
 // protocol out of the input and answers it at once; every byte the door

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller on standard input and output, as a BBS connects a door: raw
 // bytes both ways. When standard input is a terminal (a sysop trying the
 // door by hand) it is in raw mode while the line is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's terminal as the local console: keys read raw (Ctrl-C still
 // interrupts), the local screen drawn by TerminalRenderer in UTF-8 when the
 // locale says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's terminal on standard input and output: raw keys and the
 // local screen drawn onto it.
 #pragma once

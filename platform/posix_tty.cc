@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Terminal modes, given back at exit and by the signal handlers of
 // posix_signals.cc, which is why they touch only async-signal-safe calls.
 #include "platform/posix_tty.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal modes of the real platform that must be given back at exit
 // and when a signal ends the program (posix_signals.cc).
 #pragma once

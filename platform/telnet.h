@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The telnet protocol on a caller's socket, without the socket: a filter
 // that takes the bytes as they arrive and gives the caller's data bytes and
 // the bytes the door must send back, and the escaping of what the door

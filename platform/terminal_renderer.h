@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The local screen drawn onto the sysop's real terminal: both programs show
 // their virtual screen through it.
 #pragma once

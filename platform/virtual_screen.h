@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The local screen: a virtual 80x25 screen that follows every byte sent to
 // the caller as an ANSI-BBS terminal would (ANSI.SYS conventions). Bytes go
 // in through feed(), which keeps its parser state between calls, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The calendar date and time of day as the system clock gives them.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the scripts that build ZOBEK (run-local.sh, package.sh,
 # test.sh): the Debian packages every build needs, and the install of what
 # a script found missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A busy board on this machine: 32 door processes on one door directory for
 # a minute, session after session, each placing ads, deleting one and
 # leaving, while the utility is started again and again. Checks afterwards

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Checks that every #include follows the layers of scripts/layers.txt: a
 folder includes only itself and the folders below it. The program's system
 calls live in platform/ (and the two programs' mains): elsewhere no header

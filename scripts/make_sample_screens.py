@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the six screen files of the sample door directory.
 
 Each screen is painted on a canvas of (character, colour) cells, 80 columns

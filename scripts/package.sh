@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of ZOBEK: a clean Release build of the two
 # programs with Debian's own build flags (dpkg-buildflags, hardening on),
 # then `cpack -G DEB`. Installs what the build needs when it is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what the build needs (when missing), builds ZOBEK, copies the
 # sample door directory to a fresh folder and starts the door there in LOCAL
 # mode on this terminal. The folder is kept, so ZOBEKUTL can be tried on it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Try the door over telnet without a BBS.
 
 Listens on a loopback port (127.0.0.1, or ::1 with --ipv6; never on a public

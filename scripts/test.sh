@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what the build needs (when missing), builds ZOBEK with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test;
 # then builds the Debian package and checks it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CALLERS.DAT: what the door remembers of each caller between calls, the day
 // of his last visit and the searches he saved (at most five), in one record
 // of 171 bytes per caller, no header:

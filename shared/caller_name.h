@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's name as the door keeps it: what a drop file gives, cleaned of
 // every control byte and escape sequence before it is stored, shown, logged
 // or sent; and the one comparison of a caller's name with a stored one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One line of CATEGORY.DAT, taken apart once for both programs: the door
 // shows the colour code and the name, the utility reads the day limit (and
 // the web export all three).

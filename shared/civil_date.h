@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calendar dates and wall-clock times as the system clock gives them, and the
 // eight-digit stored date form YYYYMMDD used by ads and messages.
 #pragma once

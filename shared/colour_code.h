@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour codes the sysop and the door write into texts: "@X" and two
 // upper-case hex digits, background then foreground, in the attribute
 // numbering of the PC's text screen. The door turns them into ANSI colours,

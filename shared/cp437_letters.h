@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The letters and signs of code page 437 that the records hold besides
 // ASCII: the accented Latin letters, ß, the Greek letters and the signs
 // around them (£ ¥ ¢ ½ ¼ ¡ ¿ « » µ ...), codes 128 to 175 and 224 to 254.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How dates read for the board's callers and readers: month first (the
 // default), day first, or year first as ISO 8601. The kit configuration's
 // date_format sets it; the door's screens and date field, the web pages and

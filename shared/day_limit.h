@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A day limit as the sysop writes it: the days of a CATEGORY.DAT line (the
 // ads' age limit) and line 4 of ZOBEK.CNF (the messages').
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DELTRK.DAT, the 22 flags that tell the maintenance utility which data files
 // hold deleted records. Both programs load the flags once at start; at a
 // clean end the door raises on disk the flags its session raised, and the

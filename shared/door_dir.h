@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The directory that holds a program's files, and the DOS-like way names are
 // reached in it. Both programs open their files by bare name in the current
 // directory (the mains give its absolute path, so that every message names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK.LCK, the lock file through which the doors of every node and the
 // maintenance utility share the door directory. Its bytes are never written;
 // POSIX record locks on them say who is using what:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's log: one line for each thing that happened (a session began
 // or ended, an ad was placed, a file failed), for `tail -f` and cron mail.
 // Both programs write it; the door's features and the utility's jobs see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shared/file_event_log.h"
 
 #include "shared/log_line.h"

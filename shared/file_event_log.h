@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's log as a file: each event becomes one line (log_line.h)
 // appended to the file in one write with O_APPEND (FileSystem::append), so
 // the doors of every node and the utility can write it at once and no line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What went wrong with a file, for the sysop: the file's path, the step that
 // failed and the reason (the system's error number or a fault found in the
 // file). The code that knows the path and the step builds it where the call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form of a line of the sysop's log (ZOBEK.LOG): the local time with its
 // offset from UTC, the program and node, the caller in brackets where there
 // is one, and the event, e.g.

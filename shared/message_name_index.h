@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // MESSNAME.DAT's one write that both programs make: listing a name as having
 // unread mail after a message for it was stored in MESS.DAT (the door after
 // a caller leaves a message, the utility after a message arrives from

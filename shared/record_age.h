@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The age of a stored record and the day limits the compaction drops records
 // by, written once for the utility's passes and for the door, which warns a
 // seller before his ad goes.

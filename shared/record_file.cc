@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shared/record_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixed-record files: a plain sequence of records of one size, no header, no
 // trailer. The record count is the file size divided by the record size; a
 // partial record at the end (left by a crash during an append) is ignored,

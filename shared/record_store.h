@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Storing one fixed-size record in a record file, the single way the door
 // adds an ad, rewrites an ad, adds a message and adds a name to the index.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed records of the door's data files, shared by the door and the
 // utility, with codecs that read and write them at their byte offsets
 // (little-endian, no struct is ever laid over the bytes):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lines of a settings file of "name = value" lines, as the kit
 // configuration writes them and the utility reads its date_format from it:
 // lines ended by LF or CR LF, "#" starting a comment that runs to the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text from the door's files and its callers on its way to the sysop: the
 // log, which he follows with `tail -f`, and the utility's reports. A
 // caller's name or an ad's title is his own text; a control byte in it

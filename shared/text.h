@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text helpers shared by the door and the utility: letter case, trimming and
 // the number <-> text conversions that the screens and the file readers use.
 // Texts are byte strings; only a..z change case, codes 128 and above are

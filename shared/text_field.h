@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The length-prefixed text field of the data files: a field of width W takes
 // W + 1 bytes, one length byte then up to W characters. Writers may pad with
 // blanks to the full width; readers clamp a length byte above W to W and cut

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line reading of the sysop's text files. Lines end with CR LF, and a bare
 // LF ends a line too (sysops edit these files on Linux); a last line without
 // an ending still counts. A line longer than 255 characters is cut there and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKUTL's command line: the options of every job, parsed in one place
 // (the command-line library is reached only from command_line.cc), and the
 // help text made from the same table.

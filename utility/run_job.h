@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility's one job per run, handed to the folder that does it:
 // utility/compact/ for the nightly compaction, utility/report/ for
 // --report, utility/web/ for the web site, utility/new_door/ for

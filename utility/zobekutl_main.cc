@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKUTL, the sysop's maintenance utility: run in the door's directory.
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad card: drawing an ad onto the card screen, editing its fields with
 // the six-line description editor, and the save / delete questions asked on
 // its prompt row. Placing an ad, editing one's own ad and the seller's edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad files AD01.dat .. AD20.dat and the deletion flags DELTRK.DAT, as the
 // door uses them: storing one ad, reading a page of ads that pass the
 // filters, the keyword test, and loading and saving the flags. No file stays

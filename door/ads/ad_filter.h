@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The filters of an ad search, tested on an ad's stored bytes: the deleted
 // byte, the seller's name, the date and the keyword, each on the trimmed
 // text of its field as decoding would give it, but without building any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/ads/ad_search_order.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A page of a category's ads in the order the board's lists show them:
 // the file's order (oldest first, the default) or newest first (the kit
 // configuration's list_order). Newest first walks the file from its end:

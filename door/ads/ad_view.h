@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One ad opened from the list of "View Ads", on the viewing card
 // ADCRDV.SCR, with the prompt that fits the caller: the ad's seller may
 // edit or delete it, the janitor may leave its seller a message or delete

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "M" at the category prompt of E and D: the caller's own live ads in every
 // category in one list (every live ad for a janitor deleting), each with
 // its category, fifteen to a page; C goes on, P goes back, and an ad chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The list of ads in the main screen's right panel, fifteen at a time, and
 // the notices around it. browse_list shows a page of ads and reads the
 // caller's answer: an ad's number, C to continue or Q to quit. Viewing ads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What is new for a caller since his last visit, gathered in one pass over
 // the ad files: for each of his saved searches the number of live ads that
 // match it and are dated on or after the later of his last visit and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the door writes an ad onto the ad card screen (ADCRD.SCR for
 // entering and editing, ADCRDV.SCR for viewing), in which colours, and the
 // small drawing and editing steps that placing, editing and viewing an ad

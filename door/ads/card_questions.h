@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The questions asked on the ad card's prompt row: save / edit / abort at
 // the end of placing or editing an ad, and whether to delete it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two-digit category prompt of the ad screens, built on the field
 // editor, and the clearing of the prompt's texts in the menu panel.
 #pragma once

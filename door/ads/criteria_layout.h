@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the criteria panel of "View Ads" stands in the main screen's menu
 // panel: its texts with the blanks that erase them, the places of the three
 // values, the prompts of row 16 and the place where the cursor waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "since" date of the view's criteria panel, typed into a mask in the
 // board's date format (date_format.h): month, day and year, or day, month
 // and year, or year, month and day. A part that cannot be, and a whole date

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The six description lines of an ad as the caller types them on the ad
 // card: line by line at rows 15 to 20, the unfinished word carried to the
 // next line when a line is full, Backspace on an empty line going back to

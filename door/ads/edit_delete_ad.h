@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Menu keys E and D: the caller chooses a category in the menu panel, sees
 // the list of his own live ads in it (the janitor deleting sees every live
 // ad) and opens them one at a time, on the ad card to edit it or on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the lists of ads stand in the main screen's right panel: the rows
 // and columns of the fifteen entries and their colours, the prompt of row
 // 19 with its two-digit field, the "SEARCHING!" banner and the "NO RECORDS

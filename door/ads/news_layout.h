@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the texts of the saved searches and of the log-on notice stand in
 // the main screen's right panel (columns 43 to 78 of rows 3 to 19), with
 // their colour codes: the list's offer to save its search, the choice of a

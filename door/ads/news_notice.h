@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notice between the start-up chain and the main menu: what waits for
 // the caller since his last visit. For each saved search the number of its
 // new ads, his ads about to expire and the messages waiting, drawn in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pages of a list shown so far, each kept by where its search started
 // (the category and the record), so that P goes back to the page before by
 // reading that one page again and nothing more; and the count of the ads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Menu key P: the caller picks a category in the main screen's menu panel
 // and fills in a new ad on the ad card; the door stamps it with his name and
 // today's date. The ad is appended to the category's ad file only when he

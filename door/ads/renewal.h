@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeping an ad from expiring: its date becomes today, as an edit of its
 // seller would store it, so the compaction ages it from today and the
 // network exchange sends it to the other boards again as a replacement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's saved searches as the door shows and changes them: a search's
 // line in the right panel, keeping the search a list was made by (asking
 // which to drop when five are kept already), and dropping one. The searches

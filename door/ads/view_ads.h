@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Menu key V: the criteria panel, then the search of one category or the
 // walk over every named category in turn, each category's matches listed
 // fifteen at a time and opened one by one on the viewing card. The number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/ads/view_criteria.h"
 
 #include "door/ads/category_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The criteria panel that "View Ads" starts with: one category or all, a
 // "since" date and a keyword, accepted with Enter or left with Q. It is
 // drawn where the menu stood and erased again in every case; nothing is

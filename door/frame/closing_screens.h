@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screens that end a session: the goodbye line naming the board, the
 // one-line error screen for each of the door's error numbers 1..12 followed
 // by the goodbye line, and the line a caller gets when the door directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's readers of the sysop's three text files: ZOBEK.CNF (the board's
 // name), PEOPLE.FIL (the janitor list) and CATEGORY.DAT (the names and
 // colours of the twenty categories). The start-up chain calls them once, in

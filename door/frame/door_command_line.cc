@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/frame/door_command_line.h"
 
 #include "door/kit/kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the door's command line asks for before any session is begun:
 // "zobek --version" and "zobek --help" (each only as the sole argument, so
 // that any two arguments still name CONFIG_FILE and SYSTEM_DIR as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK's exit statuses, for the board's log. A session that ran exits 0,
 // also one that ended on an error screen (its line for the sysop is on
 // standard error) and one turned back while the utility tidies up; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a door session waits for the data files' locks in ZOBEK.LCK
 // (shared/door_lock.h): on the platform's clock and for at most the lock's
 // bound, with a wait that reached it kept as the session's error detail,

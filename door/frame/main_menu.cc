@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each menu key runs one feature to its end; the feature hands the main
 // screen back.
 #include "door/frame/main_menu.h"

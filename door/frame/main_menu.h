@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu loop of the main screen and the instructions screen behind its
 // I key. run_door calls main_menu once the start-up chain has succeeded.
 #pragma once

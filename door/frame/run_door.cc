@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's main program: the start-up chain, the menu and the close-down.
 // The first failure of the chain sets the session's error number; every
 // later step is skipped and the session ends on the error screen.

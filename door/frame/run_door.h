@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's main program: the start-up chain, the menu and the close-down.
 // main() only builds the real platform and calls run_door; tests call it with
 // a fake platform and a temporary door directory.

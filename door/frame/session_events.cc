@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/frame/session_events.h"
 
 #include "shared/file_event_log.h"

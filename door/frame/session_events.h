@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's log for one session: where it goes (the kit configuration's
 // log_file), and the lines of the session's start, its end and its error
 // screen. The features' own lines are in door/session/session_log.h.

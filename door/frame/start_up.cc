@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/frame/start_up.h"
 
 #include "door/session/prompt_keys.h"

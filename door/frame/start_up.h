@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pieces of the door's start-up chain that belong to the main program:
 // the test that the screen and data files are usable, and the question put
 // to a caller on the janitor list. run_door calls them in its chain.

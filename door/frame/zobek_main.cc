@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK, the classified-ads door: run by the BBS for one caller in the door
 // directory, its working directory.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's character set when his terminal speaks UTF-8. The door, its
 // screen files and its data files are CP437 throughout; on the way out every
 // byte from 128 to 255 becomes the UTF-8 form of its CP437 character (ANSI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's bytes on their way to the door's keys, kept in a state
 // machine between reads (a sequence or a line end may be split across
 // them):

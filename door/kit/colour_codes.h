@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's text translations: PCBoard colour codes ("@X" and two upper-case
 // hex digits, background then foreground) into ANSI colour sequences, and
 // the "$NAME$" macros the kit's own messages carry. display_macros and

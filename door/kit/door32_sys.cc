@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/kit/door32_sys.h"
 
 namespace zobek {

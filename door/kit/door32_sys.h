@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOOR32.SYS, the drop file of today's telnet boards: eleven text lines.
 //    1 comm type: 0 local, 1 serial, 2 telnet   2 comm or socket handle
 //    3 baud rate      4 BBS name       5 user record number

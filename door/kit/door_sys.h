@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOOR.SYS, the older common drop file: at least twenty text lines, of
 // which the kit reads
 //    4 node number           10 the caller's full name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the kit takes from the drop file a board writes for the door
 // (PCBOARD.SYS is read by SessionRecord; DOOR32.SYS and DOOR.SYS by the
 // readers of door32_sys.h and door_sys.h), and the line helpers those two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The escape sequences a terminal sends for its cursor, editing and
 // function keys, told apart from the bytes typed between them: a pure state
 // machine, fed one byte at a time, that keeps its state between reads, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's start-up and close-down: the command line, the kit
 // configuration, the drop file, the caller's line and the time limit.
 #include "door/kit/kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door toolkit: the door's whole connection to the caller, the local
 // screen, the clock and the BBS. The door's flows see only these operations;
 // below them sit a transport, a clock and the local screen (platform.h).

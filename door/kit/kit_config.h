@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit configuration: the file named by the door's first argument, with
 // how the caller is reached and the kit's own settings. A text file of
 // "name = value" lines; "#" starts a comment; blank lines are ignored; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's inner state, shared by the files that implement class Kit
 // (kit.cc: start-up and close-down; kit_output.cc: texts and screen files;
 // kit_input.cc: keys, waits and the session watch). Nothing outside the kit

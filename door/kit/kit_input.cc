@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's input side: keys from the caller (or the local keyboard in
 // LOCAL mode), the waits, ANSI detection, and the watch that ends the
 // session on carrier loss, time limit and keyboard inactivity. Every wait

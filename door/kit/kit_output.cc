@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kit's output: texts with and without colour codes, cursor moves,
 // screen files, the local screen, and the buffer that carries it all to the
 // caller in one write per flush.

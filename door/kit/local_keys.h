@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's keys on the local terminal. A function or cursor key arrives
 // there as an escape sequence (escape_parser.h); the kit keeps such keys for
 // itself and reports each as one 255, as the door expects of the PC

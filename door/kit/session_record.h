@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PCBOARD.SYS, the session record the BBS writes for the door (the PCBoard
 // 14/15 layout: 128 bytes, or 144 with the PCBoard 15 tail). It is read whole
 // and kept as bytes; the accessors read and write single fields at their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notices that the caller's time is nearly up: at five minutes and at
 // one minute before the time limit, one line across row 25, whatever screen
 // the door shows. The notice goes up while the door waits for a key and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message card: a caller writes a short message about an ad to its
 // seller (from the ad view) or answers a message he reads (from the
 // reader). He types a phone field and up to six lines, then saves, edits

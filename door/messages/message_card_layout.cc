@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/messages/message_card_layout.h"
 
 #include "shared/date_format.h"

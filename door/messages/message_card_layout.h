@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the door writes a message on the message cards (ADCRDM.SCR for
 // writing, ADCRDVM.SCR for reading), in which colours, and the texts of
 // their prompt row. Both cards put the fields at the same places; the

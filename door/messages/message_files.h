@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // MESS.DAT and its index of names with unread mail MESSNAME.DAT, as the door
 // uses them. Each operation opens, works and closes; it returns kNone on
 // success and kMessageFile (5) or kMessageNameFile (6) on failure, and then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message reader behind menu key M: the caller's unread messages one
 // after the other, oldest first, on ADCRDVM.SCR. A message counts as read,
 // and is marked deleted in MESS.DAT, the moment it is shown; the caller may

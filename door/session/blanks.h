@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Blanking a place on the screen: every screen of the door clears a text it
 // drew by writing as many blanks over it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two fixed captions of the main screen: the line under the menu
 // (30 characters, row 19) and the title at the top right (18 characters,
 // row 1, shown when the caller is not janitor). The door keeps them only in

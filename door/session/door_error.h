@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's error numbers. The first file error of a session ends it: the
 // number travels back to the main program as a value, and the closing
 // screen shows the message that belongs to it. The numbers are those the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session-wide values of the door, created zeroed when the program starts
 // and kept until it ends. Every feature receives the session; through it it
 // reaches the kit and the door's directory, and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one-line editor every input of the door goes through. It types into a
 // field that the screen already shows (its text followed by dots for the
 // free places, the cursor just behind the text); it echoes, carries the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/session/line_editor.h"
 
 #include "door/session/field_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The six-line text editor of the door's cards: an ad's description and a
 // message are both typed line by line at the card's text rows, the
 // unfinished word carried to the next line when a line is full, Backspace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing operations of the main screen. Every text goes out with
 // goto_xy and then display_macros, except the category names: they come
 // from the sysop's CATEGORY.DAT and go out with display after their colour,

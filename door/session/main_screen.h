@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main screen (ADM.SCR with the category list, the menu panel, caption,
 // title and board name) and the small drawing operations the features use
 // to clear and restore parts of it.

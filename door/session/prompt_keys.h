@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key waits every prompt of the door shares: throwing away keys typed
 // ahead before a prompt, and waiting for the next key while counting the
 // silent waits of 30 seconds in a row. The menu, the questions of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "door/session/session_log.h"
 
 #include "shared/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts the door's features give the sysop's log, in one place so that
 // every kind of line is found by one grep: an ad placed, edited or deleted
 // (by its seller or by a janitor), a message left, answered or read. They

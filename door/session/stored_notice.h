@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one line that tells the caller his ad or message is stored, on the
 // card's prompt row, before the screen goes on: the door's words in green
 // around a text from data (a category's name, a recipient), which goes out

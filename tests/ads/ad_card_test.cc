@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad card: the fields at their places and in their colours, the card
 // editor (title of two characters, the contact line that follows the
 // phone), and the save / edit / abort and delete questions with what they

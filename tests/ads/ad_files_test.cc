@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad files and DELTRK.DAT as the door reads and writes them, checked
 // against the bytes on disk of small fixture files.
 #include "door/ads/ad_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search's filters on stored bytes against the filters on the decoded
 // ad: random records (stale bytes behind the texts, length bytes above the
 // width, blanks and control characters at the ends, letters of both cases)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // M at the category prompt of E and D: the caller's ads of every category
 // in one list with their categories (every ad for the janitor's D), paged
 // forward and back, each opened as from its own category's list.

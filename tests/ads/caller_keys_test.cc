@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Today's callers' keyboards through the real door: the cursor, editing and
 // function keys of xterm, VT220 and SCO terminals change nothing and type
 // nothing anywhere, DEL rubs out, and a pasted description fills its lines

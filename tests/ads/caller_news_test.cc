@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notice's counter on its own: which ads are the caller's (his name in
 // any letter case, and no other name that merely starts like it), which of
 // them are due, and the count of each search from the later of the last

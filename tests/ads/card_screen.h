@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad card screen file the ads tests put into the door directory, and
 // the dots its fields show.
 #pragma once

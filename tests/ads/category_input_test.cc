@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two-digit category prompt and the clearing of its texts, driven by the
 // scripted caller.
 #include "door/ads/category_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The board's date format on every date a caller sees: the ad card and the
 // message cards, in each of the three forms; and a stored name shown as the
 // text it is.

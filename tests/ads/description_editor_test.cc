@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The six description lines of the ad card: gap closing after an emptied
 // line, the line editor of new and existing ads, and the new / edit / skip
 // question of the card editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Editing and deleting one's own ads through the real door: menu keys E and
 // D, the category prompt in the menu panel, the list of the caller's ads
 // (every live ad for the janitor deleting), the card, and the ad rewritten

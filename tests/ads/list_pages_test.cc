@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The list of a search over all categories: each entry with its category,
 // the header's count of the ads found so far, and P back over the pages
 // shown, each read again from where its search started and nowhere else.

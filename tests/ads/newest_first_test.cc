@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search for a list shown newest first: the file walked from its end,
 // sixteen passing ads a page, the 16th heading the next page, the filters
 // and the failures as in file order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved searches and the log-on notice through the real door: a list's
 // search saved (the sixth asking which to drop), the notice with the new
 // ads of each search since the last visit (another caller's and a far

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Placing an ad through the real door: menu key P, the category prompt, the
 // card, the save / edit / abort question, and the ad as it lands on disk.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller sees a search working: what the door shows before it opens an
 // ad file has reached the caller's line by then, so on a large board the
 // lit category numbers move while the files are walked.

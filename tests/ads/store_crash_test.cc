@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's stores through a power cut at every step: the machine stops at
 // each file call of a store in turn (and once after the store ended), and
 // whatever was written but not synced is lost. Afterwards every file holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's stores under a failing disk: each store runs once to count its
 // file calls, then once for every call with that call failing (writes both
 // with nothing written and with half written). Afterwards every file must

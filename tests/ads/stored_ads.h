@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ads laid into a door directory's ad files before a session, and read
 // back afterwards, for the tests that list, view, edit and delete them.
 #pragma once

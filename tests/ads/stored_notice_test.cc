@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line that tells the caller his ad or message is stored: shown on the
 // card's prompt row once the store succeeded, and never after A bort.
 #include <gtest/gtest.h>

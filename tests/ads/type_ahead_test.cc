@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys that arrive together, through the real door: a burst or a paste fills
 // the fields and lines of one form in order, as typing does, and what is
 // left when the form ends never answers the question that follows it.

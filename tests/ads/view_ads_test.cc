@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Viewing ads through the real door: the walk over the categories with
 // their numbers lit, the list fifteen at a time, the choice of an ad and the
 // ad view with the prompt that fits the caller, and what an edit, a

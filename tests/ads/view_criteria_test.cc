@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The criteria panel of "View Ads" through the real door: menu key V, the
 // panel in the menu's place, the category, date and keyword options, and
 // the panel erased before the search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole door for today's boards: a telnet caller on a real socket named
 // in DOOR32.SYS, and a caller whose terminal speaks UTF-8. Both place an ad
 // that lands on disk as one placed over stdio from PCBOARD.SYS would.

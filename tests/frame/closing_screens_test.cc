@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The error screen of every error number and the goodbye line, shown on a
 // started kit and read from what the caller was sent before the closing
 // clear-screen.

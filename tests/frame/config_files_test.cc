@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readers of ZOBEK.CNF, PEOPLE.FIL and CATEGORY.DAT, each against a
 // file written into a temporary door directory.
 #include "door/frame/config_files.h"

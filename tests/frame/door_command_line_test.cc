@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's own command line: --version and --help answered as the only
 // argument, before the door directory is looked at; a line too short for a
 // session gives the usage and status 2; any two arguments still name

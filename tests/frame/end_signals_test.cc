@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SIGHUP (the board dropped the line) and SIGTERM (a shutdown) reaching a
 // door that waits: for a key, in a write the caller does not take, for a
 // lock another node holds. Each door is a real process on a real socket;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The goodbye line at the end of a whole session, for board names of every
 // length that changes how it is laid out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The janitor offer in a whole session: who is asked, which answers count,
 // and what janitor mode changes on the main screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole door while another node holds a data file's lock in ZOBEK.LCK
 // and never lets it go (a node stopped while it held it): the wait ends at
 // its bound on the file's own error screen, with nothing written and a line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu loop in a whole session: the keys, the three-minute idle end,
 // keys typed ahead of a feature, the instructions screen, and the end of
 // the session while the menu waits.

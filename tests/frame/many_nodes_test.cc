@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Eight nodes of a board in one door directory at once, each a real process
 // with its own scripted caller: they press S on their first ad together,
 // place more, each deletes one of its own and all leave at the same moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's name from the drop file through the whole door: cleaned of
 // control bytes and escape sequences before anything stores, shows or logs
 // it; one caller whatever its letter case, for his ads and his mail; and a

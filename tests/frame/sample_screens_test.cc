@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sample door directory that a new sysop copies (sample/): each of its
 // screen files, played through the kit, leaves free every place the door
 // writes to and scrolls nothing; its configuration files parse; and a whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's lines in the sysop's log, from whole sessions with the
 // scripted caller: the start and how the session ended, every ad placed,
 // edited or deleted (by its seller or a janitor), every message left, read

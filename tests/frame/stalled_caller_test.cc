@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A caller whose terminal stops taking output, on the scripted line and on
 // a real socket that fills up: the door's write waits the keyboard
 // time-out on the clock and the session ends as a lost carrier, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door's start-up chain run start to end: the first failing file wins
 // and ends the session on its error screen; a missing ZOBEK.CNF reaches only
 // the sysop; a caller without ANSI is turned away; the caller's alarm and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every error screen of the door also tells the sysop: one line on standard
 // error with the error's number, the file's path, the step that failed and
 // the system's reason. The caller's screen keeps its words; where a file is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file system for tests that forwards every call to the real one and,
 // before one chosen read of one file, appends bytes to that file, as a door
 // on another node would while the utility reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A real binkd mailer for the tests of the network exchange: one board's
 // folders (outbound, inbound, the non-secure inbound and binkd's temp
 // inbound), its configuration with a password-protected link to each

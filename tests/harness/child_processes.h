@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real processes for the tests of what several nodes do at once on one door
 // directory: a child runs a body (a whole door session, a utility run, a
 // burst of stores) and ends with the body's result as its exit status, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Crash tests: an operation run on a fixture folder with the machine
 // stopping at each of its file calls in turn, and once more after it ended,
 // each time followed by a power cut that loses whatever was not synced

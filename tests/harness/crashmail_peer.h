@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A real crashmail tosser for the tests of the network exchange: one
 // system's configuration (its address, its links with their packers and
 // packet passwords, its areas, its routes), its folders (inbound, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole door session in one test: a temporary door directory with small
 // working files, a system directory with PCBOARD.SYS, the fake platform and
 // its scripted caller. A test changes the files it cares about, scripts the

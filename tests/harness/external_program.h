@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real outside programs the tests talk to as peers (binkd, crashmail):
 // started with their output going to a log file, waited for with a bound
 // (they are real peers: their work takes real time), stopped when a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test platform: a fake clock that moves only when the program waits, a
 // scripted caller on the line (or on the local keyboard in LOCAL mode), and
 // the diagnostics the program gave the sysop. Tests run a whole door session

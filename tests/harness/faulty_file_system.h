@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file system for tests that forwards every call to a base one, counts the
 // calls by kind, and fails one chosen call: the Nth of a kind, or the Nth
 // call of any kind, optionally only among the calls on one file. With it a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Other processes holding bytes of ZOBEK.LCK: the bodies of children that
 // take the session byte (as a door session or a utility run does) or a data
 // file's byte (as a door storing into it does) and keep it until a gate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A started kit for tests of the door's screens and editors: a temporary
 // door directory (empty unless the test adds files), a system directory with
 // PCBOARD.SYS, the fake platform, and a Kit after kit_startup and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file system held in memory, for tests and fuzz targets that run whole
 // sessions many times over: no disk, no temp folders, and every write the
 // program made kept in a log. It keeps the rules of the real one that the

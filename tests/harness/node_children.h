@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Several nodes of one board in real processes at once: each child holds the
 // door directory as a door session does (the session byte of ZOBEK.LCK
 // shared, the data files' locks waited for on a fake clock whose polls take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real sockets and signals, for the tests that run a whole door as a process
 // of its own on a real socket and end it as a board would: the line the
 // caller's end reads and writes, and SIGHUP (the board dropped the line) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes records stand in on disk, as strings to compare files with, and
 // the records a file's bytes hold.
 #pragma once

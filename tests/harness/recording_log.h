@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's log as a test reads it: every event the program handed over,
 // in order, without the time and the program that a file log adds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/harness/screen_assert.h"
 
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the caller's screen in tests: texts and colours at a place, with
 // failure messages that show the whole screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A door session on a started kit for the tests of the door's screens and
 // editors: the scripted caller types, the code under test runs, and the test
 // reads the local screen (which follows every byte at once, flushed or not)

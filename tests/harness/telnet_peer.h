@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A telnet client on the far end of a real socket pair, for whole-door tests
 // of the socket line. The door gets the other end's number (in DOOR32.SYS
 // or the kit configuration) and talks to it through the real telnet line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A temporary directory for one test, removed afterwards, with helpers to
 // lay out fixture files and read back what a program wrote.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 for the caller: CP437 out as UTF-8, UTF-8 in as CP437, what CP437
 // lacks dropped whole, and sequences split across reads.
 #include "door/kit/caller_charset.h"

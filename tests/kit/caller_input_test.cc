@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's key decoder on byte streams: line ends, DEL, and the escape
 // sequences of cursor, editing and function keys, however the reads (and a
 // telnet line's commands) cut them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOOR32.SYS and DOOR.SYS readers: good files in both line ends, every
 // way a file is refused, the emulation values and the name setting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scripted caller and the fake clock that every door test stands on.
 #include "tests/harness/fake_platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller's character set through the kit: UTF-8 on the wire while the
 // door and the local screen stay CP437, the auto detection after ANSI, and
 // a caller's 255 that never reads as "no key".

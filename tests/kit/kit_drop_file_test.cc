@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up from DOOR32.SYS and DOOR.SYS: which file the kit reads, what it
 // takes from it, the socket it asks the platform for, the files it leaves
 // alone, and the messages that stop the door.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys, waits, ANSI detection and the three ends of a session.
 #include <gtest/gtest.h>
 

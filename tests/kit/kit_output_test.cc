@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts, colour codes, cursor moves, the BEL rule, output buffering, the
 // local screen and screen files.
 #include <gtest/gtest.h>

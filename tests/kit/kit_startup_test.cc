@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up and close-down: the command line, the kit configuration,
 // PCBOARD.SYS and its round trip, LOCAL mode and the event warning.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message card through the real door: the caller reads a message
 // (menu key M), answers its sender with L, types the phone and the lines,
 // and saves, edits or drops the reply; checked on the caller's screen and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages stored by several nodes at once, each a real process holding the
 // door directory's lock file as a door session does: none may be lost or
 // torn, and MESSNAME.DAT must list every recipient exactly once although the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message cards the messages tests put into the door directory, and
 // the fixture files of waiting mail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message reader through the real door: menu key M while mail waits,
 // the messages one after the other, the read marks in MESS.DAT, the cleared
 // name entry and deletion flags, the janitor's read that changes nothing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One board for the tests of the exchange that need no mailer: a door
 // directory (DoorRun's files), a folder with the mailer's inbound and
 // outbound, ZOBEKNET.CFG for 2:250/2 with uplink 2:250/1, a fake platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Boards of one network behind a hub, all on real binkd mailers on
 // loopback, the hub tossing the ads area with real crashmail: a forged
 // withdrawal and a forged replacement injected at the hub by a third node

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The codecs of the exchange on tables of cases: addresses, packet headers
 // of type 2 and 2+ (zones, points), packed messages cut short or over-long,
 // control lines, and the ZOBEK notes with what a far board may send wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two boards linked by real binkd mailers on loopback, each the other's
 // uplink: ads placed, edited and deleted by a caller of board A reach board
 // B's ad files and B's door; a message B's caller leaves for A's seller

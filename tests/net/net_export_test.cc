@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The export: ads placed, edited and deleted here go out once each under
 // their network ids, also when the compaction has moved them; messages for
 // far sellers go out as netmail and count as read; the mailer's busy flag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every failure of `zobekutl --net` tells the sysop the file, the step and
 // the system's reason; a database held by another program is told apart
 // from another run of ours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The import of packets left in the inbound, on packets made by hand as far
 // boards (or broken ones) send them: what becomes an ad or a message, what
 // is skipped, counted or set aside in inbound/bad/, and what is never

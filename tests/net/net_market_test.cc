@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Boards that join late get the whole market, a sysop can forget a node,
 // and the messages thread in any reader: a new board asks at its first
 // run, a far board's request is answered once a day with every live ad as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Nothing from afar is thrown away: a damaged message is kept whole in
 // damaged/ beside its packet, named in the log by its MSGID and subject; a
 // name or subject longer than its width is cut as tossers cut it; netmail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the export leaves in the mailer's outbound, whatever happens on the
 // way: names two boards never share, packets no larger than the hub takes,
 // busy flags that no kill or crash leaves in the way for ever, and a power

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKNET.CFG: the defaults, every way a key can be wrong (each error
 // names its key), and the --net option of the command line.
 #include "utility/net/net_settings.h"

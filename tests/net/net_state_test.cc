@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKNET.DB: one run at a time, and numbers that a rolled-back step gave
 // out are given again while committed ones never are.
 #include "utility/net/net_state.h"

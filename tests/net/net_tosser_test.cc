@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK on boards that carry other FTN mail, over real binkd mailers and
 // real crashmail tossers on loopback. A hub (binkd and crashmail) links a
 // board whose own crashmail carries another echo and ordinary netmail, with

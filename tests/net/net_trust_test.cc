@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What this board takes from far boards: a message about an ad only from
 // the ad's home board (its MSGID and its Origin line), nothing from a node
 // the sysop shut out, at most max_far_ads live ads of one home, and dates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The network message's text gives the date an ad was placed in the board's
 // format; the ZOBEK control line keeps its own form, so a board of another
 // format reads the ad's date the same.

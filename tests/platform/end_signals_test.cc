@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real platform's waits and the signals that end them: each case is a
 // child process that blocks in one wait (a sleep of the clock, a read of a
 // socket line, a write its peer does not take) until the parent signals it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caller on standard input and output when they are a terminal (a
 // pty, as a board or a sysop trying the door by hand connects it): the
 // line is in raw mode, so DEL, the terminal's Backspace, and the bytes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real telnet line on one end of a socket pair: what reaches the door,
 // what goes on the wire, a burst, a peer that leaves and one that stops
 // reading. Every read finds its bytes already there and no write may wait,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The telnet filter: commands and subnegotiations out of the caller's data,
 // wherever the reads split them, the answers it gives, and its bounds
 // against a client that never stops asking or never ends a subnegotiation.

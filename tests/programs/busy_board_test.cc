@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The larger version of the many-nodes test, for a sysop who wants to try a
 // busy board on his own machine: 32 nodes (ZOBEK_NODES) place, delete and
 // leave for a minute of real time (ZOBEK_SECONDS), session after session,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door and the maintenance utility on one door directory, each in a
 // process of its own: the utility never works while a caller is in the door
 // (it waits its bounded time, gives up with its message and exit status and

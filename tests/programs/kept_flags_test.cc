@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A deletion flag is never lost: when a door cannot merge its flags into
 // DELTRK.DAT (another node holds its lock past the bound), it keeps them in
 // a file of its own, and the next run of the utility raises them and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An ad keeps its network id from its first export until it is gone,
 // whatever happens to the ads around it: sequences of places, edits,
 // deletions and real compactions between runs, where the messages sent are

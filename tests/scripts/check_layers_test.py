@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The include check itself: on a small tree laid out like the program's,
 it passes the sound includes and names every planted fault."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The Debian package as a sysop gets it: what it holds and how (dpkg-deb),
 what lintian says of it, and the unpacked package at work (dpkg -x): both
 programs' versions, a door directory made by zobekutl --new-door, the door

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The DOOR32.SYS the telnet launcher writes: the door's own CP437, eleven
 CR LF lines, and only names the door can store."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """zobekutl --web in a real browser: headless Chromium opens the pages from
 disk and the test reads the DOM it built. Names and counts of the index, a
 hostile title shown as text with no script element, CP437 characters, links

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What the tests of the web export in real browsers share: ad records as
 the door stores them, a reader of the DOM Chromium dumps, and Chromium
 itself."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The web export's site as visitors, feed readers, search engines and text
 browsers meet it, served over HTTP on loopback: an ad's address that
 survives 100 new ads and the deletion of another, the page of a gone ad

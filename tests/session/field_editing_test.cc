@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Editing inside a field with the caller's cursor keys: the text, the
 // cursor and the screen after each table's sequence of keys, then Enter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The field editor, driven by the scripted caller:
 // what ends up in the text, in carry and on the screen for each kind of key.
 #include "door/session/field_input.h"

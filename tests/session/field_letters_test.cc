@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The characters a field takes, on both of the caller's character sets:
 // what is stored (CP437 bytes, as the records hold them), what the caller
 // hears (the bell for a character refused) and sees (the echo on his

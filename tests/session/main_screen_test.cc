@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing operations of the main screen, on a started kit: where each
 // text stands, in which colour, and what the blanking operations leave.
 #include "door/session/main_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notices that the caller's time is nearly up, on the fake clock: at
 // five minutes and at one minute before the limit, on row 25 of whatever
 // screen stands, while a field is being typed; the field's text and cursor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CALLERS.DAT: its records at their byte offsets, one record per caller
 // whatever the letter case of his name, changes read again and stored in
 // place under the file's lock by eight nodes at once, and every store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One CATEGORY.DAT line taken apart as both programs read it: the door's
 // colour and name after the first comma, the utility's day text after the
 // three characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEK.LCK between processes: which byte stands for which file, what a
 // shared session lets in and keeps out, that nested holds of one file keep
 // its byte until the last of them ends, and how long a held byte is waited

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's log: the form of a line (time with its offset, program,
 // caller, the event made safe and cut), and the file behind it: whole
 // lines from many processes at once, a rotated file started afresh, and a

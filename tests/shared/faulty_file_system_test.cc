@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test file system fails exactly the call it is told to, in the way it
 // is told to, and counts the rest.
 #include "tests/harness/faulty_file_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-memory file system answers every call as the real one does on the
 // same steps, so that a test or fuzz run on it says something about the
 // programs on a disk.

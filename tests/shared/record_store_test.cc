@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // store_record and append_records on what the disk may hold under the
 // file's name. Its
 // behaviour when a call fails is tested through the door's stores

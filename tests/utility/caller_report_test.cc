@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --report on CALLERS.DAT: the callers the door remembers, their saved
 // searches, and how many the next compaction forgets, as text and as JSON.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKUTL's command line: the bounded wait for callers to leave the door,
 // and the help.
 #include "utility/command_line.h"

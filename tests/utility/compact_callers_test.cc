@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The callers' pass: CALLERS.DAT without the callers not seen for the
 // sysop's number of days (line 5 of ZOBEK.CNF), the others byte for byte,
 // and the file old or new after a power cut at any step of the copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The copy of a compaction as the file changes under it: records appended by
 // another process while the copy runs are kept, a torn record is not, and
 // the bursts and the bar stay within their bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility's wait for the door directory, against a real second process
 // holding ZOBEK.LCK: another run of the utility is named as what it waits
 // for, and callers who leave while it waits let the run go on at the next

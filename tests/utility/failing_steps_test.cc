@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility on a table of failing steps: each failure gives the error's
 // message, then one line naming the file, the step and the system's reason,
 // and an exit status cron can tell from a good night's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility takes the board's date format from the door's kit
 // configuration: its date_format line, mdy without one, a bad value refused
 // with the file and the line; and the web pages show their dates so.

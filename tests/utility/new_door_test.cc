@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zobekutl --new-door DIR: the installed sample found from the program's own
 // place (or, from the build tree, the source's), copied whole into a missing
 // or empty DIR and made the sysop's to edit; a DIR that holds anything is

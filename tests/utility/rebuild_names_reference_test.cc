@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names rebuild against a slow reference: the batch-and-merge scheme the
 // names file was first built with (a table of 400 names without repeats,
 // merged into the temp file by reading it back in sorted blocks of 100),

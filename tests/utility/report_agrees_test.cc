@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report foretells the compaction: over a table of boards,
 // `--report --json` runs, then the compaction, and for every ad file and
 // MESS.DAT the report said exactly what the run did: whether it worked

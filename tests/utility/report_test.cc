@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zobekutl --report on a door directory whose counts are known: deleted and
 // expired ads by category, a file that the next run would leave alone
 // although it holds expired ads, a torn tail, a names index with a stale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a maintenance run tells the sysop's log, and from cron its summary:
 // the start and the end with the time taken, for each file the records
 // read, kept and removed and its bytes before and after (or why it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The summary cron gets: every line of a short run, and of a long one the
 // first lines, how many more the log has and the last ones (the counts and
 // the end), so that a run of a million lines keeps its memory flat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console's redraw limit: the terminal is drawn at most once per
 // kFrameMs of the platform's clock during a pass, and the last state is
 // always drawn by the pauses and at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The maintenance run under a failing disk: one whole run is counted, then
 // repeated with each of its file calls failing in turn (writes both with
 // nothing and with half written). Whatever the failure, every data file must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixtures for the utility's tests: records built at their byte offsets, the
 // sysop's input files, and a pass context on a temp dir with a fake platform
 // whose clock moves only when the utility pauses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs of zobekutl --web on door-directory fixtures: which ads are
 // live, the pages of 50 and their links, the feed's newest ads across the
 // categories and its ids across a compaction, the privacy of sellers and

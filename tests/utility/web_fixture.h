@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixtures for the web export's tests: a door directory of a few categories
 // with ads stored as the door stores them, a fake platform whose clock
 // stands at 2026-12-21 10:00, and the site read back from disk.

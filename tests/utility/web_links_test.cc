@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The addresses of the web export: an ad's page keeps its address while
 // other ads come and go and the compaction renumbers the file, a page of
 // an ad that is gone goes; category pages numbered around the current one;

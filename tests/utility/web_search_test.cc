@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search index of the web export: the words as the script takes them,
 // the files a query loads, the same files whether the words waited in
 // memory or in scratch files, and no byte of an ad that could end a field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web export's site folder: a failed export at any file-system call
 // leaves the last site whole and nothing of its own behind; it reads beside
 // door sessions and gives up while a compaction runs; it never replaces a

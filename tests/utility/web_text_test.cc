@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the web export makes of the bytes in the door's files: hostile
 // titles become text, never markup; colour codes and control bytes go;
 // every byte 128..255 is its CP437 character. And the small pieces beside:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the utility counts things in its log lines, summaries and reports:
 // "1 record", "3 records". One place, so that every job words a count the
 // same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date arithmetic of the maintenance run: the day number of a date
 // within its year; the age in days of a stored record, by which the passes
 // drop expired ads and messages, is shared/record_age.h.

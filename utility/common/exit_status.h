@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKUTL's exit statuses, for cron and the sysop's scripts. Every job
 // returns one of these; `zobekutl --help`, the README and
 // docs/installing-on-linux.md list them. 0 only when every pass the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sysop's files the utility reads before its passes: line 4 of ZOBEK.CNF
 // (the message expiry) and the day limit of every line of CATEGORY.DAT (the
 // ad expiry). Both give day limits (day_limit.h): 0 to 365, where 0 means

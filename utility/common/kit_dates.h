@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The board's date format for the utility's web pages and network messages:
 // the date_format line of the door's kit configuration (docs/kit-config.md),
 // so that the board reads its dates one way everywhere. The utility reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hold of a utility job that only reads the door directory (the report,
 // the web export) or writes it as a door does (the network exchange): the
 // session byte of ZOBEK.LCK taken shared, as a door session takes it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two rules of the maintenance run, written once for every job: which
 // record of an ad file or MESS.DAT is live, and which file the next
 // compaction works through. The compaction applies them, the report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/common/run_summary.h"
 
 #include "shared/log_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end-of-run summary for a sysop who is not watching: the events of a
 // run, kept as they go to the log, for standard output at its end. From
 // cron the sysop keeps it (">> summary.txt") or drops it (">/dev/null"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/common/utility_error.h"
 
 #include "shared/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility's error codes and their messages. A code travels as a value
 // from the reader or pass that failed up to the run sequence, which shows
 // its message on the progress panel (error_display.h); beside it travels a

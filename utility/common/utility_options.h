@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the sysop asked ZOBEKUTL to do: the job and its settings, as the
 // command line (utility/command_line.h) leaves them. Every job reads the
 // fields it needs from here; none parses arguments of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ANSI sequences the utility writes to its console, by name: the SGR
 // colour strings of the progress panel, the messages and the splash screen,
 // and the screen controls the splash is drawn with. Every byte the utility

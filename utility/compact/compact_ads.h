@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ad pass of the maintenance run: the compaction scheme of compaction.h
 // applied to AD01.dat to AD20.dat in turn, through the temp file ADPURG.TMP,
 // each with the day limit of its category.

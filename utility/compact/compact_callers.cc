@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/compact/compact_callers.h"
 
 #include "shared/caller_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The callers' pass of the maintenance run: CALLERS.DAT loses the records
 // (the last visit and the saved searches) of callers not seen for the
 // sysop's number of days, line 5 of ZOBEK.CNF (365 when the line is

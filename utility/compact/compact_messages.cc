@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/compact/compact_messages.h"
 
 #include "utility/compact/compaction.h"

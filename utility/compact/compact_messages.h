@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message pass of the maintenance run: the compaction scheme of
 // compaction.h applied to MESS.DAT through the temp file MESSPURG.TMP. Read
 // messages are marked deleted by the door, so this drops what has been read

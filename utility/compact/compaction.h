@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compaction of one fixed-record file through a temp file, the scheme the ad
 // pass and the message pass share: survey the file, test the disk space,
 // decide from the first record and the deletion flag whether it needs the

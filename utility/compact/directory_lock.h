@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility's hold on the door directory: the exclusive session lock of
 // ZOBEK.LCK (shared/door_lock.h), taken before any data file is touched and
 // kept to the end of the run, so that no caller is in the door while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/compact/error_display.h"
 
 #include <string>

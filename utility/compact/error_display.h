@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The error display of the run sequence: the message of a utility error
 // (utility_error.h) on the message row of the progress panel, blinking, for
 // five seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/compact/leftovers.h"
 
 #include "shared/deletion_flags_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What an interrupted run leaves in the door directory: the temp files of
 // the passes (ADPURG.TMP, MESSPURG.TMP, NAMEPURG.TMP), that of the flags'
 // save (DELTRK.TMP), and the flags' temp files of door processes that died

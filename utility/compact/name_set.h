@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The set of names the names rebuild has met so far, to tell a recipient's
 // first occurrence from its repeats in constant time per message. Names are
 // compared as stored: byte by byte, letter case and trailing blanks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entries of a names rebuild on their way to NAMEPURG.TMP, which is made
 // with the first of them, so a MESS.DAT without records leaves none and the
 // names file goes. They are written about 260 KB at a time, and the disk is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the progress panel, the lower box of the splash screen, shows what
 // the run is doing, and in which colours: the pass titles and the messages
 // on row 16, the bar with its spinner on row 17, the tick ruler on row 18 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every pass of the maintenance run works with: the door's directory,
 // the utility's screen, the free space measured at the start of the run and
 // the day the run started on, the run's log, and the notes the passes leave

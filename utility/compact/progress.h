@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The progress panel of the splash screen, driven by every pass: the pass
 // title and messages on row 16, a bar of up to 51 red dots on row 17 with a
 // spinner just right of the last dot, and the scale on row 19, whose labels

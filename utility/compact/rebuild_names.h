@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names rebuild: MESSNAME.DAT written afresh from the recipients of
 // MESS.DAT, one entry per distinct recipient in the order of first
 // occurrence, through the temp file NAMEPURG.TMP.

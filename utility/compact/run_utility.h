@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKUTL's whole run: the hold on the door directory, the splash screen,
 // the three compaction passes and the closing message. main() builds the
 // real platform and calls it; tests call it with a fake platform and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The splash screen the utility shows for its whole run: a ▓ background, an
 // upper panel with the program's name and version, and the lower progress
 // panel with its tick ruler and scale (progress.h draws on it).

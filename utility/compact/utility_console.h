@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The utility's screen. Every pass writes its ANSI byte stream into a
 // virtual 80x25 screen of its own; flush() brings the sysop's terminal up to
 // date with it when the utility runs on one. Without a terminal (output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which record of an ad file each known ad is now, after whatever happened
 // to the file since the last run: ads edited in place, deleted (marked, or
 // dropped by a compaction with the expired ones), new ones appended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the ads the database knows stand in the ad files, and the writes to
 // the door's files that an import decided on.
 //

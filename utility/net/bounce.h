@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Netmail for no one here goes back to its sender, as FTN systems bounce
 // it: a name with no ad and no mail on this board (not a seller of an ad in
 // the ad files, not in MESS.DAT, not a caller who wrote to a far board) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What this board takes from far boards, and what it refuses. A far board's
 // word is outside input: an ad speaks only from its home board (the board
 // of its network id), so a message about an ad (the ad, its replacement or

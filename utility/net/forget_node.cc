@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/net/forget_node.h"
 
 #include "utility/net/ad_places.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `zobekutl --net --forget ADDRESS`: the sysop shuts a far board out. Every
 // live ad of that home is marked deleted here through the door's own
 // stores, as a janitor's deletion would be (its category's flag raised for

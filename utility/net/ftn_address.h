@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A network address of a board, zone:net/node.point, as the settings, the
 // packets and the control lines of messages write it. Each part is a 16-bit
 // number; the point is left out when it is 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a run finds the mail it reads. A board whose mailer is ZOBEK's own
 // has it in the inbound: every packet (*.pkt) and ARCmail bundle standing
 // there. A board where ZOBEK is a link of the board's tosser has it where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mail a run does not import but must not lose: mail that is not ZOBEK's
 // (other areas, netmail for someone else, mail of other links), kept whole
 // for the board's tosser in the folder `foreign` of ZOBEKNET.CFG; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/net/market_requests.h"
 
 #include "utility/common/dates.h"

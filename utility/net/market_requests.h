@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Boards that join late get the whole market. A new board (its first run,
 // a new ZOBEKNET.DB) and `--ask-all` send a request in the area; every home
 // board that sees one sends its live ads again at its next run, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text of a message as boards exchange it: lines ended by CR (a LF
 // after one is ignored), control lines that start with byte 1 ("kludges",
 // not shown to readers), and for a message of a shared area the AREA line

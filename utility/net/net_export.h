@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The export half of a run: every ad placed here since the last export as a
 // message of the area, every edit as a replacement and every deletion (by
 // its seller, a janitor or the compaction) as a withdrawal, and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exchange's steps on files outside the door directory (the mailer's
 // and the tosser's folders): each one a call of the platform's file system
 // that fails as a FileFailure carrying the file, the step and the system's

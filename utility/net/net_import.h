@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The import half of a run: every packet the mailer left in the inbound.
 // A packet must be a type 2 or 2+ packet from the uplink to this board with
 // the agreed password (letter case aside), whole to its end; otherwise it

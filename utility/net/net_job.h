@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `zobekutl --net`: the exchange of ads and messages with the other boards
 // of a network. Reads ZOBEKNET.CFG, holds the door directory as a door
 // does (callers keep using the door; no compaction runs meanwhile), opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/net/net_run.h"
 
 #include "shared/text.h"

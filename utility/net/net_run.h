@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every step of one `zobekutl --net` run shares: the door directory
 // (its stores taking the data files' locks, as a door's do), the settings,
 // the state database, the log, the time of the run, the tallies for the

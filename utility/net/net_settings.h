@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKNET.CFG, the sysop's settings of the network exchange, in the door
 // directory: "name = value" lines, "#" starting a comment, blank lines
 // ignored. Without the file the board runs without a network.

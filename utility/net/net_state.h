@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKNET.DB, the exchange's memory, and the one file that sees SQLite:
 // which ads went out and under which network id, which far ads came in and
 // where they stand in the ad files, which message ids were seen, and the

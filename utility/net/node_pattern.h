@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The nodes a sysop names to shut out: an address ("2:250/9", "2:250/9.1")
 // or one whose last parts are "*" ("2:250/*" every node of net 250,
 // "2:250/9.*" the node and its points, "2:*" a whole zone). A pattern

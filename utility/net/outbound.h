@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mailer's outbound folder as a binkley-style mailer (binkd) reads it,
 // for the one node this board sends to, its uplink: the node's busy flag
 // NNNNnnnn.bsy, its file list NNNNnnnn.flo (for a point, NNNNnnnn.pnt/ and

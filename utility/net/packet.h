@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The packet: the file in which boards hand each other messages. A 58-byte
 // header (type 2, with the type 2+ extension of zones and points when its
 // capability word says so), then packed messages, then the two zero bytes

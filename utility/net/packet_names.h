@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the packets and bundles this board writes: eight hex digits
 // (which tossers ask for) that no other board of the network picks for a
 // packet of its own, even two boards exporting in the same second with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where one export's messages go: packets of at most max_packet_kb, in
 // batches of about kBatchBytes, each batch with the database's changes for
 // its messages in a transaction of its own. A packet is written under a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A walk over every record of one of the door's fixed-record files in
 // runs of records, for the exchange's scans of the ad files and MESS.DAT.
 #pragma once

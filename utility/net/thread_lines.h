@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The control lines by which mail readers thread the exchange's messages
 // and place them in time: REPLY names the message answered (a netmail reply
 // the netmail it answers; an ad's replacement and withdrawal the ad's first

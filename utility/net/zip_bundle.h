@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ARCmail bundles in the zip format every hub can send and read, and the
 // one file that sees libarchive. Both ways go through the platform's file
 // system: the library reads and writes through callbacks on a File, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the door's network messages say: an ad (new or replaced), the
 // withdrawal of an ad, and a message to a seller or a reply to a buyer.
 // Each is a readable text for anyone who reads the area in an ordinary

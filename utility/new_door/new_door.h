@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zobekutl --new-door DIR: a new door directory for a board, made from the
 // sample one installed with the programs (sample_folder.h). DIR must be
 // missing or an empty folder; a folder that holds anything is refused, so

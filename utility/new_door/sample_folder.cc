@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/new_door/sample_folder.h"
 
 #if !defined(ZOBEK_SAMPLE_FROM_PROGRAM) || !defined(ZOBEK_BUILD_DIR) || \

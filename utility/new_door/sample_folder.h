@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where zobekutl --new-door finds the sample door directory it copies: the
 // one installed with the programs, found from the running program's own
 // file, so that a package installed, unpacked or moved anywhere finds its

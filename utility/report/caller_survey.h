@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CALLERS.DAT for --report: how many callers the door remembers, how many
 // searches they saved, and how many of them the next compaction forgets
 // for not having been seen for line 5 of ZOBEK.CNF's days. Read under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the door directory holds, read the way the next maintenance run
 // would read it, without changing a byte: for --report. For every ad file
 // and for MESS.DAT the counts of live, deleted and expired records, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The survey as one JSON object, for scripts and monitoring: zobekutl
 // --report --json. The keys are described in docs/report.md; texts from the
 // files (category and caller names) are UTF-8 without control bytes. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The survey as text for the sysop's terminal or mail: zobekutl --report.
 // A table of the twenty categories, the messages and their recipients, the
 // names index, the deletion flags, and what the next run would do to each

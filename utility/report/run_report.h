@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The --report job: under the session lock of ZOBEK.LCK held shared, as a
 // door holds it (utility/common/reader_hold.h), the door directory is
 // surveyed and the report printed on standard output, as text or, with

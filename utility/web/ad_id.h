@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The feed's id of an ad: the same for the same ad in every export, though
 // the compaction renumbers the records of an ad file each night.
 //

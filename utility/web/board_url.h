@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The address readers use to call the board (--board-url), put into every
 // ad's "Answer this ad" link. It goes into an href, so only the schemes a
 // board is reached by are taken, and nothing that could end the attribute

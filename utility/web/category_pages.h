@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pages of one category: its ad file read from the end in runs of
 // records, the live ads put on numbered pages of kAdsPerPage newest first,
 // each page written as soon as it is full, each ad's own page written as it

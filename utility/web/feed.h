@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Atom feeds (RFC 4287): feed.xml of the board's newest live ads and
 // category-NN.xml of each category's, one entry each, linked to the ad's
 // own page. The ids are those of ad_id.h; the texts are escaped as on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The choice of the board feed's entries: the newest kFeedEntries live ads
 // of the whole board, picked while the export reads each category newest
 // first, so that no more than those few ads are ever held. Newest means the

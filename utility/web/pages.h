@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site's HTML: the index of the categories, the numbered pages of a
 // category (newest ad first, kAdsPerPage to a page), the page of one ad at
 // ad/<id>.html, which keeps its address for the ad's whole life, and the

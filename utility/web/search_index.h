@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search index the site's script (search_script.h) reads in the
 // browser: only what the pages show. For every live ad, the words of its
 // title and description point to the ad; the ads' titles, prices and

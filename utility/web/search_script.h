@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // search.js, the site's one script: it turns the index page's link to the
 // categories into a search box and searches the index of search_index.h
 // in the browser, loading only the word files of the query's words and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder a web server serves the site from, replaced whole at each
 // export so that it never serves half a site.
 //

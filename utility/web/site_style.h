@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site's one stylesheet, and the accent of a category: the foreground
 // of its colour code mapped to the sixteen colours of the PC's text screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "utility/web/sitemap.h"
 
 #include "utility/web/web_text.h"

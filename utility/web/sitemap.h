@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sitemap.xml and robots.txt, written when the site's base URL is known
 // (--base-url): the sitemap lists the index, every category page and every
 // ad's page by their absolute addresses. Past kSitemapUrls addresses it is

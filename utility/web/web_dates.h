@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dates as the site shows them: a stored ad date (YYYYMMDD) as the card
 // shows it (MM/DD/YYYY) and as a machine reads it (YYYY-MM-DD), and the time
 // of the export as a page and the feed state it.

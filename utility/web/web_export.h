@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zobekutl --web DIR: the board's live ads as a static web site in DIR
 // (index.html with its search box, numbered pages per category, a page per
 // ad under ad/, the feeds of the board and of each category, 404.html, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text of the door's files as it goes into a page or the feed. The files
 // hold CP437 bytes typed by callers (and colour codes typed by the sysop);
 // a page is UTF-8 HTML. No byte an ad holds may become markup, so every
