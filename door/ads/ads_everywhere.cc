@@ -134,12 +134,8 @@ void list_every_category(DoorSession& s, bool all_sellers, void (*open)(DoorSess
   s.input_timed_out = false;
   while (going_on(s)) {
     trail.saw(std::min(count, kListedAds), count <= kListedAds);
-    ListOptions options;
+    ListOptions options = paged_options(trail);
     options.show_categories = true;
-    options.back_offered = trail.can_go_back();
-    options.first_number = trail.first_number();
-    options.found_so_far = trail.found_so_far();
-    options.more_may_follow = !trail.end_seen();
     const ListAnswer answer = browse_list(s, page, count, options);
     if (answer.key == 'S') {
       open(s, page[static_cast<size_t>(answer.choice - 1)]);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "door/ads/ad_files.h"
+#include "door/ads/page_trail.h"
 #include "door/session/door_session.h"
 
 namespace zobek {
@@ -34,6 +35,16 @@ struct ListOptions {
   bool save_offered = false;
 };
 inline constexpr uint8_t kSaveAnswer = 'K';
+
+// The options a list's pages so far give: P back, and the header's numbers.
+inline ListOptions paged_options(const PageTrail& trail) {
+  ListOptions options;
+  options.back_offered = trail.can_go_back();
+  options.first_number = trail.first_number();
+  options.found_so_far = trail.found_so_far();
+  options.more_may_follow = !trail.end_seen();
+  return options;
+}
 
 // Lists up to 15 ads of the page. C is offered when the page holds a 16th
 // ad or more categories follow; otherwise it is dimmed and ignored. A

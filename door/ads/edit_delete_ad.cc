@@ -89,11 +89,7 @@ void run_list(DoorSession& s, const OwnAdsFeature& feature) {
   // menu loop before another store could clear it.
   while (!s.input_timed_out && !kit.session_over() && s.error_number == DoorError::kNone) {
     trail.saw(std::min(count, kListedAds), count <= kListedAds);
-    ListOptions options;
-    options.back_offered = trail.can_go_back();
-    options.first_number = trail.first_number();
-    options.found_so_far = trail.found_so_far();
-    options.more_may_follow = !trail.end_seen();
+    ListOptions options = paged_options(trail);
     const ListAnswer answer = browse_list(s, page, count, options);
     if (answer.key == 'S') {
       feature.open(s, page[static_cast<size_t>(answer.choice - 1)]);

@@ -111,15 +111,11 @@ void list_ads(DoorSession& s, const ViewCriteria& criteria, bool offer_save) {
     blank_searching(s);
     const bool more_here = count > kListedAds;
     trail.saw(std::min(count, kListedAds), !more_here && !more_categories(s, walk));
-    ListOptions options;
+    ListOptions options = paged_options(trail);
     // As before the walk of all offers C up to category 20, also where no
     // named category follows.
     options.more_categories = walk.all && walk.category < kCategoryCount;
     options.show_categories = walk.all;
-    options.back_offered = trail.can_go_back();
-    options.first_number = trail.first_number();
-    options.found_so_far = trail.found_so_far();
-    options.more_may_follow = !trail.end_seen();
     options.save_offered = save_offered;
     const ListAnswer answer = browse_list(s, page, count, options);
     if (kit.session_over() || s.input_timed_out) break;
