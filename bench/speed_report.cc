@@ -71,6 +71,7 @@
 // the largest ad file is 470 MB.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -780,6 +781,15 @@ int net_export_case(int64_t records, bool floor) {
   write_records(scratch.file("AD01.dat"), records, [&](int64_t i) { return live_ad(i, random); });
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
+  // The rows the run stores: one for each ad it sent (an expired ad is
+  // never sent).
+  int64_t sent_ads = 0;
+  {
+    std::ifstream log(scratch.file("ZOBEK.LOG"));
+    for (std::string line; std::getline(log, line);) {
+      if (line.find("net: ad exported") != std::string::npos) ++sent_ads;
+    }
+  }
   bench::make_folders(scratch.file("sent"));
   std::string cat = "cat";
   for (const std::string& file : packets_of(scratch)) {
@@ -792,7 +802,7 @@ int net_export_case(int64_t records, bool floor) {
   p.before_each = [&] { clear_state(scratch); };
   p.job = [&] { return net_run_once(scratch) == 0 && !packets_of(scratch).empty(); };
   p.yardstick = [&] {
-    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, false);
+    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), sent_ads, false);
   };
   if (!floor) return run_pairs("net export, new ads", records, "cat + inserts", p);
   // The export's floor: the ad file read, the same packets written durably,
@@ -802,7 +812,7 @@ int net_export_case(int64_t records, bool floor) {
   p.job = [&] {
     return shell("cat " + scratch.file("AD01.dat") + " > /dev/null") &&
            durable_copies(sent, scratch.file("out")) &&
-           sqlite_inserts(scratch.file("FLOOR.DB"), records, false);
+           sqlite_inserts(scratch.file("FLOOR.DB"), sent_ads, false);
   };
   return run_pairs("net export floor: reads, packets, rows", records, "cat + inserts", p);
 }
@@ -838,12 +848,14 @@ int net_import_case(int64_t records, bool floor) {
   p.before_each();
   if (net_run_once(scratch) != 0) return 1;
   const int64_t imported = bench::file_size(scratch.file("AD01.dat"));
+  const int64_t imported_ads = imported / static_cast<int64_t>(kAdRecordSize);
   p.job = [&] {
     return net_run_once(scratch) == 0 && imported > 0 &&
            bench::file_size(scratch.file("AD01.dat")) == imported;
   };
   p.yardstick = [&] {
-    return shell(cat + " > /dev/null") && sqlite_inserts(scratch.file("YARD.DB"), records, true);
+    return shell(cat + " > /dev/null") &&
+           sqlite_inserts(scratch.file("YARD.DB"), imported_ads, true);
   };
   if (!floor) return run_pairs("net import, far ads", records, "cat + inserts", p);
   // The import's floor: the packets read, the ad file it ends with written
@@ -859,7 +871,7 @@ int net_import_case(int64_t records, bool floor) {
   p.job = [&] {
     return shell(cat + " > /dev/null") &&
            durable_copies({scratch.file("made/AD01.dat")}, scratch.path()) &&
-           sqlite_inserts(scratch.file("FLOOR.DB"), records, true);
+           sqlite_inserts(scratch.file("FLOOR.DB"), imported_ads, true);
   };
   return run_pairs("net import floor: reads, ad file, rows", records, "cat + inserts", p);
 }
