@@ -190,5 +190,40 @@ TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
   }
 }
 
+// Two ads of the same bytes (a seller who put in one ad twice on a day):
+// each is found at or after the one before it, never both on one record,
+// and so is a renewed one among them.
+TEST(NetIdentityTest, TheAlignmentGivesTwinAdsARecordEach) {
+  const std::string twin = same_day_ad("Bike twin"), other = same_day_ad("Bike other");
+  AdRecord renewal = ads_in(twin)[0];
+  renewal.date = "20261227";
+  const std::string renewed = stored(renewal);
+  const auto known = [](const std::string& record, int64_t at) {
+    KnownAd k;
+    k.record_no = at;
+    k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
+    k.seller = "JOHN DOE";
+    k.date = "20261220";
+    k.record = record;
+    return k;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<int64_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"both there", twin + twin + other, {0, 1, 2}},
+      {"one of them dropped", twin + other, {0, -1, 1}},
+      {"the first renewed", renewed + twin + other, {0, 1, 2}},
+      {"the second renewed", twin + renewed + other, {0, 1, 2}},
+      {"the first dropped, the second renewed", renewed + other, {0, -1, 1}},
+  };
+  const std::vector<KnownAd> ads = {known(twin, 0), known(twin, 1), known(other, 2)};
+  for (const Case& c : cases) {
+    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zobek::test
