@@ -153,6 +153,18 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
   }
 }
 
+// A known ad of JOHN DOE's of 2026-12-20 (as same_day_ad makes them), last
+// seen as record at record number at; record outlives the ad.
+KnownAd same_day_known(const std::string& record, int64_t at) {
+  KnownAd k;
+  k.record_no = at;
+  k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
+  k.seller = "JOHN DOE";
+  k.date = "20261220";
+  k.record = record;
+  return k;
+}
+
 // The alignment alone, where a compaction dropped a record of the same
 // seller and day as an edited neighbour: each ad goes to the record most
 // like it, never to its neighbour's.
@@ -160,15 +172,6 @@ TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
   const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
                     three = same_day_ad("Bike three");
   // Every one of them JOHN DOE's of 2026-12-20, as same_day_ad makes them.
-  const auto known = [](const std::string& record, int64_t at) {
-    KnownAd k;
-    k.record_no = at;
-    k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
-    k.seller = "JOHN DOE";
-    k.date = "20261220";
-    k.record = record;
-    return k;
-  };
   AdRecord edited = ads_in(three)[0];
   edited.price = "5";
   const std::string three_edited = stored(edited);
@@ -185,7 +188,35 @@ TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
       {"the third edited in place", one + two + three_edited, {0, 1, 2}},
       {"all dropped, a new ad of the day appended", same_day_ad("Bike four"), {-1, -1, -1}},
   };
-  const std::vector<KnownAd> ads = {known(one, 0), known(two, 1), known(three, 2)};
+  const std::vector<KnownAd> ads = {same_day_known(one, 0), same_day_known(two, 1),
+                                    same_day_known(three, 2)};
+  for (const Case& c : cases) {
+    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+  }
+}
+
+// Two ads of the same bytes (a seller who put in one ad twice on a day):
+// each is found at or after the one before it, never both on one record,
+// and so is a renewed one among them.
+TEST(NetIdentityTest, TheAlignmentGivesTwinAdsARecordEach) {
+  const std::string twin = same_day_ad("Bike twin"), other = same_day_ad("Bike other");
+  AdRecord renewal = ads_in(twin)[0];
+  renewal.date = "20261227";
+  const std::string renewed = stored(renewal);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<int64_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"both there", twin + twin + other, {0, 1, 2}},
+      {"one of them dropped", twin + other, {0, -1, 1}},
+      {"the first renewed", renewed + twin + other, {0, 1, 2}},
+      {"the second renewed", twin + renewed + other, {0, 1, 2}},
+      {"the first dropped, the second renewed", renewed + other, {0, -1, 1}},
+  };
+  const std::vector<KnownAd> ads = {same_day_known(twin, 0), same_day_known(twin, 1),
+                                    same_day_known(other, 2)};
   for (const Case& c : cases) {
     EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
   }

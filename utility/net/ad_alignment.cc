@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "shared/records.h"
 #include "shared/text_field.h"
@@ -40,7 +40,9 @@ class Alignment {
       : known_(known),
         records_(records),
         count_(static_cast<int64_t>(records.size() / kAdRecordSize)) {
-    for (int64_t n = 0; n < count_; ++n) places_[ad_digest(at(n))].push_back(n);
+    places_.reserve(static_cast<size_t>(count_));
+    for (int64_t n = 0; n < count_; ++n) places_.emplace_back(ad_digest(at(n)), n);
+    std::sort(places_.begin(), places_.end());
     for (const KnownAd& k : known_) {
       seen_digests_.push_back(k.record.size() == kAdRecordSize
                                   ? ad_digest(reinterpret_cast<const uint8_t*>(k.record.data()))
@@ -94,10 +96,8 @@ class Alignment {
   // The first record at or after `from` whose digest is d; past the end
   // when there is none.
   int64_t first_of(uint64_t d, int64_t from) const {
-    const auto it = places_.find(d);
-    if (it == places_.end()) return count_;
-    const auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
-    return at == it->second.end() ? count_ : *at;
+    const auto at = std::lower_bound(places_.begin(), places_.end(), Place{d, from});
+    return at == places_.end() || at->first != d ? count_ : at->second;
   }
   // The first record at or after `from` that is the ad as last seen but
   // for a later date of its seller's (the door's renewal); past the end
@@ -106,20 +106,21 @@ class Alignment {
     const uint8_t* seen = last_seen(i);
     if (seen == nullptr) return count_;
     if (!undated_ready_) {
-      for (int64_t n = 0; n < count_; ++n) undated_places_[undated_digest(at(n))].push_back(n);
+      undated_places_.reserve(static_cast<size_t>(count_));
+      for (int64_t n = 0; n < count_; ++n) undated_places_.emplace_back(undated_digest(at(n)), n);
+      std::sort(undated_places_.begin(), undated_places_.end());
       undated_ready_ = true;
     }
-    const auto it = undated_places_.find(undated_digest(seen));
-    if (it == undated_places_.end()) return count_;
-    for (auto n = std::lower_bound(it->second.begin(), it->second.end(), from);
-         n != it->second.end(); ++n) {
-      const uint8_t* r = at(*n);
+    const uint64_t d = undated_digest(seen);
+    for (auto it = std::lower_bound(undated_places_.begin(), undated_places_.end(), Place{d, from});
+         it != undated_places_.end() && it->first == d; ++it) {
+      const uint8_t* r = at(it->second);
       if (text_field_view(r + kAdSellerOffset, kAdSellerWidth) == known_[i].seller &&
           text_field_view(r + kAdDateOffset, kAdDateWidth) > known_[i].date &&
           std::equal(r, r + kAdDateOffset, seen) &&
           std::equal(r + kAdDateOffset + kAdDateWidth + 1, r + kAdRecordSize,
                      seen + kAdDateOffset + kAdDateWidth + 1)) {
-        return *n;
+        return it->second;
       }
     }
     return count_;
@@ -199,12 +200,14 @@ class Alignment {
   const std::vector<KnownAd>& known_;
   const std::string& records_;
   const int64_t count_;
-  // The records of each digest, in order, and the digest of each known ad
+  // Every record as (digest, record number), sorted: the records of one
+  // digest stand together in order. Beside it the digest of each known ad
   // as last seen.
-  std::unordered_map<uint64_t, std::vector<int64_t>> places_;
+  using Place = std::pair<uint64_t, int64_t>;
+  std::vector<Place> places_;
   std::vector<uint64_t> seen_digests_;
   // The same by the records' undated digests, for renewals.
-  std::unordered_map<uint64_t, std::vector<int64_t>> undated_places_;
+  std::vector<Place> undated_places_;
   bool undated_ready_ = false;
 };
 

@@ -21,13 +21,15 @@
 
 namespace zobek {
 
-// An ad the database knows, as the alignment needs it.
+// An ad the database knows, as the alignment needs it. The texts are views
+// of the caller's rows (which outlive the alignment), so that a category
+// of many ads is not held twice.
 struct KnownAd {
-  int64_t record_no = 0;  // where it was at the last run
-  uint64_t digest = 0;    // of the record as last sent or written
-  std::string seller;     // with the date: what no edit changes
-  std::string date;
-  std::string record;  // as last seen; empty when not known
+  int64_t record_no = 0;    // where it was at the last run
+  uint64_t digest = 0;      // of the record as last sent or written
+  std::string_view seller;  // with the date: what no edit changes
+  std::string_view date;
+  std::string_view record;  // as last seen; empty when not known
 };
 
 // records: the file's records, kAdRecordSize bytes each, in order. known:

@@ -20,7 +20,10 @@ bool align_category(NetRun& run, int category) {
   if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
   if (rows.empty()) return true;
   const std::string name = ad_file_name(category);
+  // Most files hold about the ads the database knows: room for those
+  // spares the doublings of a growing string.
   std::string records;
+  records.reserve(rows.size() * kAdRecordSize);
   FileFailure failure;
   if (!each_record(
           run.dir, name, kAdRecordSize,
