@@ -89,6 +89,16 @@ inline void copy_file(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
+// How many lines of the file hold `text`, read a line at a time.
+inline int64_t count_lines_holding(const std::string& path, std::string_view text) {
+  std::ifstream in(path);
+  int64_t count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
 // The whole file; empty when it cannot be read.
 inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

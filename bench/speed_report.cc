@@ -71,7 +71,6 @@
 // the largest ad file is 470 MB.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -784,12 +783,7 @@ int net_export_case(int64_t records, bool floor) {
   // The rows the run stores: one for each ad it sent (an expired ad is
   // never sent).
   int64_t sent_ads = 0;
-  {
-    std::ifstream log(scratch.file("ZOBEK.LOG"));
-    for (std::string line; std::getline(log, line);) {
-      if (line.find("net: ad exported") != std::string::npos) ++sent_ads;
-    }
-  }
+  sent_ads = bench::count_lines_holding(scratch.file("ZOBEK.LOG"), "net: ad exported");
   bench::make_folders(scratch.file("sent"));
   std::string cat = "cat";
   for (const std::string& file : packets_of(scratch)) {
