@@ -30,16 +30,4 @@ CategoryLine parse_category_line(std::string_view text) {
   return parsed;
 }
 
-int day_limit_of_text(std::string_view text) {
-  // Saturating rather than wrapping: a sysop who writes 100000 for "keep
-  // them long" must not get a limit that wrapped round to a small number.
-  int days = 0;
-  for (char c : text.substr(0, 128)) {
-    if (c < '0' || c > '9') continue;
-    days = days * 10 + (c - '0');
-    if (days > kMaxDayLimit) return kMaxDayLimit;
-  }
-  return days;
-}
-
 }  // namespace zobek

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One line of CATEGORY.DAT, taken apart once for both programs: the door
-// shows the colour code and the name, the utility reads the day limit (and
+// shows the colour code and the name, the day limit is read from its text by
+// read_day_limit (shared/day_limit.h) (and
 // the web export all three).
 //
 // A line is: optional blanks, three characters of the sysop's own, optional
@@ -27,12 +28,5 @@ struct CategoryLine {
 };
 
 CategoryLine parse_category_line(std::string_view line);
-
-// The day limit a text gives (a category line's days_text, line 4 of
-// ZOBEK.CNF): the number its decimal digits form among its first 128
-// characters, no digits giving 0, anything above 365 giving 365 however
-// many digits it has.
-inline constexpr int kMaxDayLimit = 365;
-int day_limit_of_text(std::string_view text);
 
 }  // namespace zobek

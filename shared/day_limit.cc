@@ -9,7 +9,6 @@ namespace zobek {
 namespace {
 
 constexpr size_t kLookedAt = 128;
-constexpr int kMaxDays = 365;
 constexpr std::string_view kDigits = "0123456789";
 
 // Letters a slip of the finger puts for 0 and 1.
@@ -34,7 +33,7 @@ bool looks_like_typo(std::string_view t) {
 
 }  // namespace
 
-DayLimit read_day_limit(std::string_view text) {
+DayLimit read_day_limit(std::string_view text, int most) {
   const std::string_view t = text.substr(0, kLookedAt);
   DayLimit limit;
   limit.text = std::string(t);
@@ -42,7 +41,7 @@ DayLimit read_day_limit(std::string_view text) {
   // them long" must not get a limit that wrapped round to a small number.
   for (char c : t) {
     if (c < '0' || c > '9') continue;
-    limit.days = std::min(kMaxDays, limit.days * 10 + (c - '0'));
+    limit.days = std::min(most, limit.days * 10 + (c - '0'));
   }
   limit.suspect = looks_like_typo(t);
   return limit;

@@ -19,6 +19,9 @@
 
 namespace zobek {
 
+// The longest limit a sysop's file gives: more days read as this many.
+inline constexpr int kMaxDayLimit = 365;
+
 struct DayLimit {
   DayLimit() = default;
   // A plain limit of `days` (0..365).
@@ -39,7 +42,8 @@ inline bool operator!=(const DayLimit& a, const DayLimit& b) { return !(a == b);
 
 // The limit a text gives, looked at in its first 128 characters. A
 // category's text ends with its comma, which is part of the plain form.
-DayLimit read_day_limit(std::string_view text);
+// `most` is the ceiling the digits saturate at.
+DayLimit read_day_limit(std::string_view text, int most = kMaxDayLimit);
 
 // The sysop's line for a suspect limit: "<where>: the day limit "6O," looks
 // like a typo: <what is kept>". `where` names the file and its line.

@@ -72,7 +72,7 @@ TEST_F(CompactCallersTest, AFileThatCannotBeOpenedIsANoteAndStaysAsItIs) {
   EXPECT_NE(context.notes[0].find("the callers were not looked at"), std::string::npos);
 }
 
-// The nightly run works through CALLERS.DAT after the ad files, by line 5
+// The nightly run works through CALLERS.DAT before the ad files, by line 5
 // of ZOBEK.CNF; a file it cannot work on is a notice, the run goes on.
 TEST(CompactCallersRunTest, TheNightlyRunForgetsTheCallersOfLineFive) {
   for (const bool broken : {false, true}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/category_line.h"
+#include "shared/day_limit.h"
 #include "shared/text.h"
 #include "shared/text_reader.h"
 
@@ -69,12 +70,7 @@ int read_caller_keep_days(const DoorDir& dir) {
   }
   reader.close();
   if (!got || line.find_first_of("0123456789") == std::string::npos) return kCallerKeepDays;
-  int days = 0;
-  for (char c : line.substr(0, 128)) {
-    if (c < '0' || c > '9') continue;
-    days = std::min(kMostDays, days * 10 + (c - '0'));
-  }
-  return days;
+  return read_day_limit(line, kMostDays).days;
 }
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {
