@@ -37,6 +37,8 @@ TEST_F(CompactCallersTest, LineFiveOfTheConfigurationSaysHowLongCallersAreKept) 
       {{"ZOBEK", "BOARD", "", "30", "0"}, 0},
       {{"ZOBEK", "BOARD", "", "30", "keep for ever? no"}, 365},
       {{"ZOBEK", "BOARD", "", "30", "999999"}, 36500},
+      {{"ZOBEK", "BOARD", "", "30", "9O"}, 0},  // a typo forgets nobody
+      {{"ZOBEK", "BOARD", "", "30", "1 8"}, 0},
   };
   for (const auto& c : cases) {
     dir.write_lines("ZOBEK.CNF", c.lines);

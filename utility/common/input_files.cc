@@ -70,7 +70,9 @@ int read_caller_keep_days(const DoorDir& dir) {
   }
   reader.close();
   if (!got || line.find_first_of("0123456789") == std::string::npos) return kCallerKeepDays;
-  return read_day_limit(line, kMostDays).days;
+  // A number that looks like a typo ("9O" for 90) forgets nobody.
+  const DayLimit days = read_day_limit(line, kMostDays);
+  return days.suspect ? 0 : days.days;
 }
 
 UtilityError read_expiry_days(const DoorDir& dir, ExpiryDays* expiry_days, FileFailure* failure) {

@@ -31,8 +31,8 @@ UtilityError read_utility_config(const DoorDir& dir, DayLimit* message_expiry_da
 
 // Line 5 of ZOBEK.CNF: the days after which a caller not seen again is
 // forgotten (his last visit and saved searches). A missing line, or one
-// without digits, gives kCallerKeepDays; 0 keeps every caller; at most
-// 36500. A file that cannot be read gives kCallerKeepDays too: the run's
+// without digits, gives kCallerKeepDays; 0 keeps every caller, as does a
+// number that looks like a typo (shared/day_limit.h); at most 36500. A file that cannot be read gives kCallerKeepDays too: the run's
 // own reading of the file reports it.
 inline constexpr int kCallerKeepDays = 365;
 int read_caller_keep_days(const DoorDir& dir);
