@@ -4,15 +4,18 @@ browsers meet it, served over HTTP on loopback: an ad's address that
 survives 100 new ads and the deletion of another, the page of a gone ad
 removed, the feed of every category, the sitemap and robots.txt with
 --base-url, the search box finding an ad by a word of its description on a
-board of 10,000 ads (and the page without script), the Content-Security-
-Policy letting the one script run and no other, lynx and w3m keeping the
+board of 10,000 ads (and the page without script), its first results shown
+while later parts of a word file are still on their way, the Content-
+Security-Policy letting the one script run and no other, lynx and w3m keeping the
 fields apart, and tidy finding nothing to say.
 
 Run by ctest as: web_site_browser_test.py ZOBEKUTL SAMPLE_DIR"""
 
+import contextlib
 import datetime
 import functools
 import http.server
+import json
 import os
 import re
 import shutil
@@ -25,6 +28,7 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, wait  # noqa: E402
 from web_helpers import DomReader, ad_record, find_chromium, headless  # noqa: E402
 from web_helpers import program_and_sample, sample_door  # noqa: E402
 
@@ -51,14 +55,27 @@ def board_ads(category, count, title=b"ITEM"):
 
 
 class Served:
-    """The site folder over HTTP on 127.0.0.1, as a web server serves it."""
+    """The site folder over HTTP on 127.0.0.1, as a web server serves it.
+    While held(pattern) lasts, the answers to the addresses it matches
+    wait until it ends, as those of a slow server would."""
 
     def __init__(self, folder):
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.held = None
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    @contextlib.contextmanager
+    def held(self, pattern):
+        gate = threading.Event()
+        self.server.held = (re.compile(pattern), gate)
+        try:
+            yield
+        finally:
+            self.server.held = None
+            gate.set()
 
     def close(self):
         self.server.shutdown()
@@ -71,6 +88,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        held = self.server.held
+        if held and held[0].search(self.path):
+            held[1].wait(120)
+        super().do_GET()
 
     def send_error(self, code, message=None, explain=None):
         page = os.path.join(self.directory, "404.html")
@@ -211,31 +234,80 @@ class WebSiteBrowserTest(unittest.TestCase):
         # What the index holds is shown as text.
         self.assertEqual(page.all("b"), [])
 
-    def test_a_word_file_in_parts_gives_the_same_results(self):
-        # The export cuts a word file past 256 KB; cut this one smaller, at
-        # line ends, as it would.
-        whole = os.path.join(self.site, "search", "w-ca.txt")
+    def found(self, query):
+        """The count line and the results' addresses, the search done."""
+        page = self.dom("index.html?q=" + query)
+        return ("".join(e[2] for e in page.all("p", "count")),
+                [e[1]["href"] for e in page.all("a") if e[1].get("href", "").startswith("ad/")])
+
+    @contextlib.contextmanager
+    def cut(self, bucket, lines_per_part):
+        """The word file w-BUCKET.txt cut into parts at line ends, as the
+        export cuts one past 256 KB, while the block lasts."""
+        whole = os.path.join(self.site, "search", "w-%s.txt" % bucket)
         with open(whole) as f:
             lines = f.read().splitlines(keepends=True)
-        before = self.dom("index.html?q=cable")
-        count = "".join(e[2] for e in before.all("p", "count"))
-        links = [e[1]["href"] for e in before.all("a") if e[1].get("href", "").startswith("ad/")]
-        parts = [lines[i:i + 25] for i in range(0, len(lines), 25)]
+        parts = [lines[i:i + lines_per_part] for i in range(0, len(lines), lines_per_part)]
         self.assertGreater(len(parts), 3)
         try:
             for number, part in enumerate(parts):
-                name = "w-ca.txt" if number == 0 else "w-ca-%d.txt" % number
+                name = "w-%s.txt" % bucket if number == 0 else "w-%s-%d.txt" % (bucket, number)
                 with open(os.path.join(self.site, "search", name), "w") as f:
                     f.write("".join(part))
-            after = self.dom("index.html?q=cable")
-            self.assertEqual("".join(e[2] for e in after.all("p", "count")), count)
-            self.assertEqual([e[1]["href"] for e in after.all("a")
-                              if e[1].get("href", "").startswith("ad/")], links)
+            yield
         finally:
             for number in range(1, len(parts)):
-                os.remove(os.path.join(self.site, "search", "w-ca-%d.txt" % number))
+                os.remove(os.path.join(self.site, "search", "w-%s-%d.txt" % (bucket, number)))
             with open(whole, "w") as f:
                 f.write("".join(lines))
+
+    def test_a_word_file_in_parts_gives_the_same_results(self):
+        whole = self.found("cable")
+        with self.cut("ca", 25):
+            self.assertEqual(self.found("cable"), whole)
+
+    def test_the_first_results_show_while_later_parts_are_on_their_way(self):
+        # Each query's word files in parts of 25 lines, every part from the
+        # fourth on held back by the server: the first 20 are shown and the
+        # count waits; once the parts come, the count is the whole file's,
+        # and the 20 shown first were the right ones. Two words: the ads of
+        # both, as far as both files have been read.
+        watch = """
+            new MutationObserver(function () {
+              var links = Array.from(document.querySelectorAll("ol.found a"),
+                                     function (a) { return a.getAttribute("href"); });
+              zobekTest(JSON.stringify({links: links,
+                                        count: document.querySelector("p.count").textContent,
+                                        done: document.body.hasAttribute("data-search-ms")}));
+            }).observe(document.body, {attributes: true, childList: true, subtree: true});"""
+        with Browser(self.chromium, tempfile.mkdtemp(dir=self.work)) as browser:
+            for query, buckets in (("cable", ["ca"]), ("cable spare", ["ca", "sp"])):
+                with self.subTest(query=query):
+                    count, links = self.found(query.replace(" ", "%20"))
+                    self.assertRegex(count, r"^[0-9]+ ads found, the first 20 shown$")
+                    with contextlib.ExitStack() as cuts:
+                        for bucket in buckets:
+                            cuts.enter_context(self.cut(bucket, 25))
+                        tab = browser.new_tab()
+                        marks = tab.listen("Runtime.bindingCalled")
+                        tab.send("Runtime.addBinding", {"name": "zobekTest"})
+                        tab.navigate(self.served.base + "index.html")
+                        tab.evaluate(watch)
+                        with self.served.held(r"/search/w-..-([3-9]|[1-9][0-9]+)\.txt"):
+                            tab.evaluate("document.getElementById('search-words').value = '%s';"
+                                         "document.querySelector('#search form').requestSubmit();"
+                                         % query)
+                            seen = {"links": []}
+                            while len(seen["links"]) < 20:
+                                seen = json.loads(
+                                    wait(marks, "the first results", 30)[1]["payload"])
+                            self.assertEqual(seen, {"links": links, "done": False,
+                                                    "count": "Searching\u2026 the first 20 shown"})
+                        # Let go: the parts come, the count follows.
+                        while not seen["done"]:
+                            seen = json.loads(wait(marks, "the count")[1]["payload"])
+                        self.assertEqual((seen["count"], seen["links"]), (count, links))
+                        tab.close()
 
     def test_without_script_the_box_is_a_link_to_the_categories(self):
         # The index as a browser without script has it: the script never

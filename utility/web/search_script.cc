@@ -58,11 +58,13 @@ constexpr const char* kScript = R"js("use strict";
   box.appendChild(form);
   box.appendChild(results);
 
+  // The categories' names, and their numbers in the order results are shown.
   var names = get("search/categories.txt").then(function (text) {
-    var map = {};
+    var map = { name: {}, order: [] };
     lines(text).forEach(function (l) {
       var tab = l.indexOf("\t");
-      map[l.slice(0, tab)] = l.slice(tab + 1);
+      map.name[l.slice(0, tab)] = l.slice(tab + 1);
+      map.order.push(l.slice(0, tab));
     });
     return map;
   });
@@ -74,75 +76,156 @@ constexpr const char* kScript = R"js("use strict";
 
   // The ads of the word files' lines that a word of the query begins, part
   // by part (w-XX.txt, w-XX-1.txt, ... until one is missing), each part's
-  // handed to onPart in the order results are shown.
-  function matches(w, onPart) {
+  // handed to onPart in the order results are shown, then onPart(null) at
+  // the end. A few parts are on their way while one is read (ahead of
+  // it), fewer for each word when there are more, so that the browser's
+  // few connections to the site leave room for the ad lines of the first
+  // results. It stops when wanted() says the search is no longer the one
+  // asked.
+  function matches(w, ahead, onPart, wanted) {
     var part = 0;
     function path(n) { return "search/w-" + bucket(w) + (n > 0 ? "-" + n : "") + ".txt"; }
     function next() {
+      if (!wanted()) return Promise.resolve();
       return get(path(part)).then(function (text) {
-        if (!text) return null;
-        get(path(part + 1));  // on its way while this one is read
+        if (!wanted()) return;
+        if (!text) {
+          onPart(null);
+          return;
+        }
+        for (var n = 1; n <= ahead; ++n) get(path(part + n));
+        // Straight to the lines that start with the word, past the others.
         var found = [];
-        lines(text).forEach(function (l) {
-          var tab = l.indexOf("\t");
-          if (tab >= w.length && l.lastIndexOf(w, 0) === 0) found.push(l.slice(tab + 1));
-        });
-        onPart(found);
+        var at = text.lastIndexOf(w, 0) === 0 ? 0 : text.indexOf("\n" + w);
+        while (at !== -1) {
+          if (text.charAt(at) === "\n") at += 1;
+          var tab = text.indexOf("\t", at);
+          var end = text.indexOf("\n", at);
+          if (end === -1) end = text.length;
+          if (tab !== -1 && tab < end) found.push(text.slice(tab + 1, end));
+          at = text.indexOf("\n" + w, end);
+        }
         part += 1;
+        onPart(found);
         return next();
       });
     }
     return next();
   }
 
+  // Where an ad "C.K" comes among the results: by its category's place in
+  // categories.txt, then newest (largest K) first, as the word files hold
+  // them.
+  function ranked(rank, ad) {
+    var dot = ad.indexOf(".");
+    return [rank[ad.slice(0, dot)], -Number(ad.slice(dot + 1))];
+  }
+  function before(a, b) { return a[0] < b[0] || (a[0] === b[0] && a[1] < b[1]); }
+
   var searches = 0;
   function find(query) {
     var search = ++searches;
     var started = performance.now();
-    var timed = false;
+    function wanted() { return search === searches; }
+    function mark(name) {
+      document.body.setAttribute(name, String(Math.round(performance.now() - started)));
+    }
+    document.body.removeAttribute("data-search-first-ms");
+    document.body.removeAttribute("data-search-ms");
     var ws = words(query);
     if (ws.length === 0) {
       show("Type a word of two letters or more.");
       return;
     }
     show("Searching\u2026");
-    function shown_now(ads, done) {
-      if (search !== searches) return Promise.resolve();
-      return render(ads, done).then(function () {
-        if (!timed) {
-          timed = true;
-          document.body.setAttribute("data-search-ms",
-                                     String(Math.round(performance.now() - started)));
-        }
+    // Each word's ads as its parts come, and the last one seen. An ad of
+    // the first word that comes before every other word's last seen one
+    // (or any, once a word's parts are all in) is decided, so that the
+    // first results show while later parts still come. One word needs no
+    // more than its count: an ad's words lie side by side in a word file,
+    // so its lines there follow one another.
+    var one = ws.length === 1;
+    var sets = ws.map(function () {
+      return { seen: one ? null : new Set(), previous: null, last: null, done: false };
+    });
+    var list = [];  // the first word's ads, when there are more words
+    var decided = 0;
+    var first = [];
+    var total = 0;
+    var drawing = Promise.resolve();
+    function take(ad) {
+      if (first.length < shown) first.push(ad);
+      total += 1;
+    }
+    function draw(done) {
+      var ads = first.slice();
+      var count = total;
+      drawing = drawing.then(function () {
+        if (!wanted()) return;
+        return render(ads, count, done, wanted).then(function () {
+          if (!wanted()) return;
+          if ((ads.length > 0 || done) &&
+              !document.body.hasAttribute("data-search-first-ms")) {
+            mark("data-search-first-ms");
+          }
+          if (done) mark("data-search-ms");
+        });
       });
     }
-    var sets = ws.map(function () { return { seen: new Set(), list: [] }; });
-    var early = null;
-    Promise.all(ws.map(function (w, i) {
-      return matches(w, function (found) {
-        found.forEach(function (ad) {
-          if (!sets[i].seen.has(ad)) {
-            sets[i].seen.add(ad);
-            sets[i].list.push(ad);
-          }
+    names.then(function (map) {
+      var rank = {};
+      map.order.forEach(function (category, i) { rank[category] = i; });
+      function known(ad) {
+        var at = null;
+        return sets.every(function (set) {
+          if (set.done || set.seen.has(ad)) return true;
+          if (at === null) at = ranked(rank, ad);
+          return set.last !== null && before(at, set.last);
         });
-        // One word: its first results as soon as a part holds them.
-        if (ws.length === 1 && early === null && sets[0].list.length >= shown) {
-          early = shown_now(sets[0].list.slice(0, shown), false);
+      }
+      function decide() {
+        for (; decided < list.length; ++decided) {
+          var ad = list[decided];
+          if (!known(ad)) break;
+          if (sets.every(function (set) { return set.seen.has(ad); })) take(ad);
         }
-      });
-    })).then(function () {
-      var ads = sets[0].list.filter(function (ad) {
-        return sets.every(function (set) { return set.seen.has(ad); });
-      });
-      return Promise.resolve(early).then(function () { return shown_now(ads, true); });
+      }
+      var drawn = 0;
+      var ahead = Math.max(1, Math.floor(3 / ws.length));
+      return Promise.all(ws.map(function (w, i) {
+        return matches(w, ahead, function (ads) {
+          var set = sets[i];
+          if (ads === null) {
+            set.done = true;
+          } else {
+            ads.forEach(function (ad) {
+              if (ad === set.previous) return;
+              set.previous = ad;
+              if (one) {
+                take(ad);
+              } else if (!set.seen.has(ad)) {
+                set.seen.add(ad);
+                if (i === 0) list.push(ad);
+              }
+            });
+            if (!one && ads.length > 0) set.last = ranked(rank, ads[ads.length - 1]);
+          }
+          if (!one) decide();
+          if (first.length > drawn) {
+            drawn = first.length;
+            if (!sets.every(function (s) { return s.done; })) draw(false);
+          }
+        }, wanted);
+      }));
+    }).then(function () {
+      if (wanted()) draw(true);
     });
   }
 
-  // ads: "C.K" in the order shown; done: all of them, else the first ones
-  // while the search goes on.
-  function render(ads, done) {
-    var first = ads.slice(0, shown).map(function (ad) {
+  // ads: the first results, "C.K" in the order shown; count: all found so
+  // far; done: the search is over, else it goes on.
+  function render(ads, count, done, wanted) {
+    var first = ads.map(function (ad) {
       var dot = ad.indexOf(".");
       return { category: ad.slice(0, dot), place: Number(ad.slice(dot + 1)) };
     });
@@ -152,6 +235,7 @@ constexpr const char* kScript = R"js("use strict";
     });
     var paths = Object.keys(chunks);
     return Promise.all([names].concat(paths.map(get))).then(function (texts) {
+      if (!wanted()) return;
       var byAd = {};
       paths.forEach(function (path, i) {
         var category = path.split("-")[1];
@@ -164,11 +248,11 @@ constexpr const char* kScript = R"js("use strict";
       var total;
       if (!done) {
         total = "Searching\u2026 the first " + first.length + " shown";
-      } else if (ads.length === 0) {
+      } else if (count === 0) {
         total = "No ad found.";
       } else {
-        total = ads.length === 1 ? "1 ad found" : ads.length + " ads found";
-        if (ads.length > first.length) total += ", the first " + first.length + " shown";
+        total = count === 1 ? "1 ad found" : count + " ads found";
+        if (count > first.length) total += ", the first " + first.length + " shown";
       }
       results.appendChild(element("p", total, "count"));
       var list = element("ol", "", "found");
@@ -179,7 +263,7 @@ constexpr const char* kScript = R"js("use strict";
         var link = element("a", f[2] || "(no title)");
         link.href = "ad/" + f[1] + ".html";
         item.appendChild(link);
-        var meta = [texts[0][ad.category] || ""];
+        var meta = [texts[0].name[ad.category] || ""];
         if (f[3]) meta.push("$" + f[3]);
         if (f[4]) meta.push(f[4]);
         item.appendChild(element("span", " \u00b7 " + meta.join(" \u00b7 "), "meta"));
