@@ -31,7 +31,7 @@ for n in 10000 100000 1000000; do "$report" compact "$n"; done
 for n in 1000 100000 1000000; do "$report" web "$n"; done
 for n in 100000 1000000; do "$report" web-again "$n"; done
 cmake --build build-bench -j4 --target zobekutl >/dev/null
-python3 bench/web_search_bench.py build-bench/zobekutl 1000000 zebra bubu
+python3 bench/web_search_bench.py build-bench/zobekutl 1000000 zebra bubu bugle "bubu kaka"
 for n in 10000 100000 1000000; do "$report" net-export "$n"; done
 for n in 10000 100000 1000000; do "$report" net-import "$n"; done
 for n in 10000 100000; do "$report" net-align "$n"; done

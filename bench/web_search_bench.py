@@ -1,20 +1,28 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The search box of the web export on a board of N ads, in headless
-Chromium over HTTP on loopback: the time to the first result of a query,
-next to its yardstick, the same browser loading the same index page with
-no query. Prints a row of the speed table for each word; in its name, how
-long after the page's load the search was done (its first results come no
-later).
+Chromium over HTTP on loopback, driven over its DevTools protocol so that
+the page runs in real time: for each word, the wall time from the query
+(the box's form sent, right after the page's load) to the first results
+put into the page, and to the search's end (every part of its word files
+read, the count line final), next to their yardstick, the load of the same
+index page in the same fresh browser context just before. Prints rows of
+the speed table; the first-results row's name also gives the page's own
+clock for it.
 
     python3 bench/web_search_bench.py ZOBEKUTL N [WORD...]
 
 The board's words come from a vocabulary of 4,000 made-up words, drawn as
 a real board's are (a few common, most rare); one ad in 10,000 holds the
-word zebra, the default query. Runs alternate with the yardstick."""
+word zebra, the default query. "bubu" and the words it begins are held by
+nearly every ad, and their word file is the largest (about 500 parts at a
+million ads); one ad in 50,000 holds bugle, whose few lines are spread
+over that same file. Every run has a browser context of its own, so
+nothing comes from the browser's cache."""
 
 import datetime
 import functools
 import http.server
+import json
 import os
 import random
 import shutil
@@ -25,9 +33,11 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "scripts"))
-from web_helpers import ad_record, find_chromium, headless  # noqa: E402
+from devtools import Browser, wait  # noqa: E402
+from web_helpers import ad_record, find_chromium  # noqa: E402
 
 RUNS = 7
 
@@ -55,6 +65,8 @@ def make_board(door, ads):
             lines = [" ".join(drawn[k:k + 5]).encode()[:60] for k in (0, 5, 10)]
             if (category * per_category + i) % 10000 == 5000:
                 lines.append(b"a zebra for sale")
+            if (category * per_category + i) % 50000 == 25000:
+                lines.append(b"a bugle too")
             out += ad_record(b"CALLER %d" % (i % 997), today, drawn[0].upper().encode()[:20],
                              lines, b"%d" % (i % 500))
         with open(os.path.join(door, "AD%02d.dat" % category), "wb") as f:
@@ -66,14 +78,53 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def chromium_dom(chromium, work, url):
-    profile = tempfile.mkdtemp(dir=work)
-    command = headless(chromium, profile) + ["--virtual-time-budget=20000", "--dump-dom", url]
-    start = time.monotonic()
-    done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-    took = time.monotonic() - start
-    shutil.rmtree(profile, ignore_errors=True)
-    return took, done.stdout.decode("utf-8", "replace")
+# Tells the bench, through the binding "zobekBench", each time the number
+# of results in the page changes, and when the script marks the search
+# done (data-search-ms, with the page's own clock).
+WATCH = """
+var shownLinks = 0;
+new MutationObserver(function () {
+  var links = document.querySelectorAll("ol.found a").length;
+  var done = document.body.getAttribute("data-search-ms");
+  if (links !== shownLinks || done !== null) {
+    shownLinks = links;
+    zobekBench(JSON.stringify({links: links, done: done,
+                               first: document.body.getAttribute("data-search-first-ms"),
+                               count: (document.querySelector("p.count") || {}).textContent}));
+  }
+}).observe(document.body, {attributes: true, childList: true, subtree: true});
+"""
+
+
+def one_search(browser, url, word):
+    """For a search in a fresh browser context: the page's load, then from
+    the query to the first result shown, to the first page of results (20,
+    or all there are) and to the search's end, in wall seconds; the page's
+    own clock to its first result (ms) and the final count line."""
+    tab = browser.new_tab()
+    try:
+        marks = tab.listen("Runtime.bindingCalled")
+        tab.send("Runtime.addBinding", {"name": "zobekBench"})
+        load = tab.navigate(url)
+        tab.evaluate(WATCH)
+        asked = time.monotonic()
+        tab.evaluate("document.getElementById('search-words').value = %s;"
+                     "document.querySelector('#search form').requestSubmit();" % json.dumps(word))
+        seen = []  # (seconds since the query, links in the page)
+        while True:
+            at, params = wait(marks, "results of " + word)
+            mark = json.loads(params["payload"])
+            seen.append((at - asked, mark["links"]))
+            if mark["done"] is not None:
+                break
+        page = mark["links"]
+        if page == 0:
+            sys.exit("search: no result for %s: %s" % (word, mark["count"]))
+        first = min(t for t, links in seen if links > 0)
+        full = min(t for t, links in seen if links >= page)
+        return load, first, full, seen[-1][0], int(mark["first"]), mark["count"]
+    finally:
+        tab.close()
 
 
 def main():
@@ -86,32 +137,34 @@ def main():
         shutil.copytree(os.path.join(HERE, "..", "sample"), door)
         make_board(door, ads)
         subprocess.run([zobekutl, "--web", site], cwd=door, check=True, capture_output=True)
-        server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Quiet, directory=site))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-        for word in words:
-            job, yard = [], []
-            for run in range(RUNS):
-                for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
-                    if turn == 0:
-                        took, dom = chromium_dom(chromium, work, base + "?q=" + word)
-                        if "data-search-ms" not in dom or 'href="ad/' not in dom:
-                            sys.exit("search: no result for " + word)
-                        job.append(took)
-                    else:
-                        yard.append(chromium_dom(chromium, work, base)[0])
-            j, y = statistics.median(job), statistics.median(yard)
-            # Chromium's virtual time stands still while the page waits for
-            # the network, so the page's own clock says little; the
-            # difference of the two wall times is what the search took to
-            # its last result, and its first came no later.
-            print("| search box in Chromium, \"%s\" (done %d ms after the page's load) | %d "
-                  "| %.3f s | page load %.3f s | %.2f | - |"
-                  % (word, round((j - y) * 1000), ads, j, y, j / y), flush=True)
-        server.shutdown()
+        print_rows(chromium, work, site, ads, words)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def print_rows(chromium, work, site, ads, words):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Quiet, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    try:
+        with Browser(chromium, tempfile.mkdtemp(dir=work)) as browser:
+            one_search(browser, url, words[0])  # the browser's own start-up
+            for word in words:
+                runs = [one_search(browser, url, word) for _ in range(RUNS)]
+                load = statistics.median(r[0] for r in runs)
+                first, full, done, own = (statistics.median(r[k] for r in runs)
+                                          for k in (1, 2, 3, 4))
+                print("| search box in Chromium, first 20 results of \"%s\" (the first one "
+                      "after %.0f ms, %.0f ms by the page's clock) | %d | %.3f s "
+                      "| page load %.3f s | %.2f | - |"
+                      % (word, first * 1000, own, ads, full, load, full / load), flush=True)
+                print("| search box in Chromium, all of \"%s\" (%s) | %d | %.3f s "
+                      "| page load %.3f s | %.2f | - |"
+                      % (word, runs[-1][5], ads, done, load, done / load), flush=True)
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 if __name__ == "__main__":
