@@ -5,9 +5,10 @@ survives 100 new ads and the deletion of another, the page of a gone ad
 removed, the feed of every category, the sitemap and robots.txt with
 --base-url, the search box finding an ad by a word of its description on a
 board of 10,000 ads (and the page without script), its first results shown
-while later parts of a word file are still on their way, the Content-
-Security-Policy letting the one script run and no other, lynx and w3m keeping the
-fields apart, and tidy finding nothing to say.
+while later parts of a word file are still on their way and two words done
+without them, the Content-Security-Policy letting the one script run and
+no other, lynx and w3m keeping the fields apart, and tidy finding nothing
+to say.
 
 Run by ctest as: web_site_browser_test.py ZOBEKUTL SAMPLE_DIR"""
 
@@ -266,20 +267,43 @@ class WebSiteBrowserTest(unittest.TestCase):
         with self.cut("ca", 25):
             self.assertEqual(self.found("cable"), whole)
 
+    # Tells the test, each time the results change, what the page shows.
+    WATCH = """
+        new MutationObserver(function () {
+          var links = Array.from(document.querySelectorAll("ol.found a"),
+                                 function (a) { return a.getAttribute("href"); });
+          zobekTest(JSON.stringify({links: links,
+                                    count: document.querySelector("p.count").textContent,
+                                    done: document.body.hasAttribute("data-search-ms")}));
+        }).observe(document.body, {attributes: true, childList: true, subtree: true});"""
+
+    def watched(self, browser):
+        """A fresh tab on the index page, and the queue of what it shows."""
+        tab = browser.new_tab()
+        marks = tab.listen("Runtime.bindingCalled")
+        tab.send("Runtime.addBinding", {"name": "zobekTest"})
+        tab.navigate(self.served.base + "index.html")
+        tab.evaluate(self.WATCH)
+        return tab, marks
+
+    @staticmethod
+    def ask(tab, query):
+        tab.evaluate("document.getElementById('search-words').value = '%s';"
+                     "document.querySelector('#search form').requestSubmit();" % query)
+
+    @staticmethod
+    def shown_until(marks, what, done):
+        while True:
+            seen = json.loads(wait(marks, what, 30)[1]["payload"])
+            if done(seen):
+                return seen
+
     def test_the_first_results_show_while_later_parts_are_on_their_way(self):
         # Each query's word files in parts of 25 lines, every part from the
         # fourth on held back by the server: the first 20 are shown and the
         # count waits; once the parts come, the count is the whole file's,
         # and the 20 shown first were the right ones. Two words: the ads of
         # both, as far as both files have been read.
-        watch = """
-            new MutationObserver(function () {
-              var links = Array.from(document.querySelectorAll("ol.found a"),
-                                     function (a) { return a.getAttribute("href"); });
-              zobekTest(JSON.stringify({links: links,
-                                        count: document.querySelector("p.count").textContent,
-                                        done: document.body.hasAttribute("data-search-ms")}));
-            }).observe(document.body, {attributes: true, childList: true, subtree: true});"""
         with Browser(self.chromium, tempfile.mkdtemp(dir=self.work)) as browser:
             for query, buckets in (("cable", ["ca"]), ("cable spare", ["ca", "sp"])):
                 with self.subTest(query=query):
@@ -288,26 +312,33 @@ class WebSiteBrowserTest(unittest.TestCase):
                     with contextlib.ExitStack() as cuts:
                         for bucket in buckets:
                             cuts.enter_context(self.cut(bucket, 25))
-                        tab = browser.new_tab()
-                        marks = tab.listen("Runtime.bindingCalled")
-                        tab.send("Runtime.addBinding", {"name": "zobekTest"})
-                        tab.navigate(self.served.base + "index.html")
-                        tab.evaluate(watch)
+                        tab, marks = self.watched(browser)
                         with self.served.held(r"/search/w-..-([3-9]|[1-9][0-9]+)\.txt"):
-                            tab.evaluate("document.getElementById('search-words').value = '%s';"
-                                         "document.querySelector('#search form').requestSubmit();"
-                                         % query)
-                            seen = {"links": []}
-                            while len(seen["links"]) < 20:
-                                seen = json.loads(
-                                    wait(marks, "the first results", 30)[1]["payload"])
+                            self.ask(tab, query)
+                            seen = self.shown_until(marks, "the first results",
+                                                    lambda seen: len(seen["links"]) >= 20)
                             self.assertEqual(seen, {"links": links, "done": False,
                                                     "count": "Searching\u2026 the first 20 shown"})
                         # Let go: the parts come, the count follows.
-                        while not seen["done"]:
-                            seen = json.loads(wait(marks, "the count")[1]["payload"])
+                        seen = self.shown_until(marks, "the count", lambda seen: seen["done"])
                         self.assertEqual((seen["count"], seen["links"]), (count, links))
                         tab.close()
+
+    def test_two_words_are_done_once_the_rarer_ones_ads_are_passed(self):
+        # The one zeppelin is in category 7, about a third into the word
+        # file of box and boxed: the search is over there, with no need of
+        # the parts past it, which the server holds back.
+        with Browser(self.chromium, tempfile.mkdtemp(dir=self.work)) as browser:
+            later = r"/search/w-bo-([4-9][0-9]|[1-9][0-9]{2,})\.txt"
+            with self.cut("bo", 25), self.served.held(later):
+                self.assertTrue(os.path.exists(os.path.join(self.site, "search", "w-bo-60.txt")))
+                tab, marks = self.watched(browser)
+                self.ask(tab, "zeppelin box")
+                seen = self.shown_until(marks, "the search's end", lambda seen: seen["done"])
+                self.assertEqual(seen["count"], "1 ad found")
+                self.assertEqual(seen["links"],
+                                 [self.ad_page_of("category-07.html", "AIRSHIP MODEL")])
+                tab.close()
 
     def test_without_script_the_box_is_a_link_to_the_categories(self):
         # The index as a browser without script has it: the script never

@@ -80,8 +80,8 @@ constexpr const char* kScript = R"js("use strict";
   // the end. A few parts are on their way while one is read (ahead of
   // it), fewer for each word when there are more, so that the browser's
   // few connections to the site leave room for the ad lines of the first
-  // results. It stops when wanted() says the search is no longer the one
-  // asked.
+  // results. It stops when wanted() says the search is over or no longer
+  // the one asked.
   function matches(w, ahead, onPart, wanted) {
     var part = 0;
     function path(n) { return "search/w-" + bucket(w) + (n > 0 ? "-" + n : "") + ".txt"; }
@@ -113,20 +113,23 @@ constexpr const char* kScript = R"js("use strict";
     return next();
   }
 
-  // Where an ad "C.K" comes among the results: by its category's place in
-  // categories.txt, then newest (largest K) first, as the word files hold
-  // them.
-  function ranked(rank, ad) {
+  // Where an ad "C.K" comes among the results, as a number that grows
+  // along them: by its category's place in categories.txt (rank; one that
+  // is not there comes last), then newest (largest K) first, as the word
+  // files hold them.
+  function order(rank, ad) {
     var dot = ad.indexOf(".");
-    return [rank[ad.slice(0, dot)], -Number(ad.slice(dot + 1))];
+    var category = rank.place[ad.slice(0, dot)];
+    if (category === undefined) category = rank.count;
+    return category * 1e9 - Number(ad.slice(dot + 1));
   }
-  function before(a, b) { return a[0] < b[0] || (a[0] === b[0] && a[1] < b[1]); }
 
   var searches = 0;
   function find(query) {
     var search = ++searches;
     var started = performance.now();
-    function wanted() { return search === searches; }
+    var over = false;
+    function wanted() { return search === searches && !over; }
     function mark(name) {
       document.body.setAttribute(name, String(Math.round(performance.now() - started)));
     }
@@ -138,18 +141,17 @@ constexpr const char* kScript = R"js("use strict";
       return;
     }
     show("Searching\u2026");
-    // Each word's ads as its parts come, and the last one seen. An ad of
-    // the first word that comes before every other word's last seen one
-    // (or any, once a word's parts are all in) is decided, so that the
-    // first results show while later parts still come. One word needs no
-    // more than its count: an ad's words lie side by side in a word file,
-    // so its lines there follow one another.
+    // Each word's ads in the order shown, as its parts come. An ad's words
+    // lie side by side in a word file, so its lines there follow one
+    // another: one word's ads are counted as they come. With more words,
+    // their lists are walked together: an ad is found when it heads every
+    // list; one that comes before another list's head is in no result.
+    // So the first results show while later parts still come, and the
+    // search is over as soon as one word's list is read to its end.
     var one = ws.length === 1;
-    var sets = ws.map(function () {
-      return { seen: one ? null : new Set(), previous: null, last: null, done: false };
+    var lists = ws.map(function () {
+      return { ads: [], keys: [], at: 0, previous: null, done: false };
     });
-    var list = [];  // the first word's ads, when there are more words
-    var decided = 0;
     var first = [];
     var total = 0;
     var drawing = Promise.resolve();
@@ -161,9 +163,9 @@ constexpr const char* kScript = R"js("use strict";
       var ads = first.slice();
       var count = total;
       drawing = drawing.then(function () {
-        if (!wanted()) return;
-        return render(ads, count, done, wanted).then(function () {
-          if (!wanted()) return;
+        if (search !== searches) return;
+        return render(ads, count, done).then(function () {
+          if (search !== searches) return;
           if ((ads.length > 0 || done) &&
               !document.body.hasAttribute("data-search-first-ms")) {
             mark("data-search-first-ms");
@@ -172,59 +174,69 @@ constexpr const char* kScript = R"js("use strict";
         });
       });
     }
-    names.then(function (map) {
-      var rank = {};
-      map.order.forEach(function (category, i) { rank[category] = i; });
-      function known(ad) {
-        var at = null;
-        return sets.every(function (set) {
-          if (set.done || set.seen.has(ad)) return true;
-          if (at === null) at = ranked(rank, ad);
-          return set.last !== null && before(at, set.last);
-        });
-      }
-      function decide() {
-        for (; decided < list.length; ++decided) {
-          var ad = list[decided];
-          if (!known(ad)) break;
-          if (sets.every(function (set) { return set.seen.has(ad); })) take(ad);
+    function walk() {
+      function read(list) { return list.at === list.ads.length; }
+      for (;;) {
+        if (lists.some(function (list) { return list.done && read(list); })) {
+          over = true;
+          return;
         }
+        if (lists.some(read)) return;  // until more comes
+        var top = -Infinity;
+        lists.forEach(function (list) { top = Math.max(top, list.keys[list.at]); });
+        var all = true;
+        lists.forEach(function (list) {
+          while (list.at < list.ads.length && list.keys[list.at] < top) list.at += 1;
+          if (list.at === list.ads.length || list.keys[list.at] !== top) all = false;
+        });
+        if (!all) continue;
+        take(lists[0].ads[lists[0].at]);
+        lists.forEach(function (list) { list.at += 1; });
       }
-      var drawn = 0;
+    }
+    names.then(function (map) {
+      var rank = { place: {}, count: map.order.length };
+      map.order.forEach(function (category, i) { rank.place[category] = i; });
       var ahead = Math.max(1, Math.floor(3 / ws.length));
+      var drawn = 0;
       return Promise.all(ws.map(function (w, i) {
         return matches(w, ahead, function (ads) {
-          var set = sets[i];
+          var list = lists[i];
           if (ads === null) {
-            set.done = true;
+            list.done = true;
           } else {
+            if (!one) {
+              list.ads = list.ads.slice(list.at);
+              list.keys = list.keys.slice(list.at);
+              list.at = 0;
+            }
             ads.forEach(function (ad) {
-              if (ad === set.previous) return;
-              set.previous = ad;
+              if (ad === list.previous) return;
+              list.previous = ad;
               if (one) {
                 take(ad);
-              } else if (!set.seen.has(ad)) {
-                set.seen.add(ad);
-                if (i === 0) list.push(ad);
+              } else {
+                list.ads.push(ad);
+                list.keys.push(order(rank, ad));
               }
             });
-            if (!one && ads.length > 0) set.last = ranked(rank, ads[ads.length - 1]);
           }
-          if (!one) decide();
-          if (first.length > drawn) {
+          if (!one) walk();
+          if (first.length > drawn && !over && !lists.every(function (l) { return l.done; })) {
             drawn = first.length;
-            if (!sets.every(function (s) { return s.done; })) draw(false);
+            draw(false);
           }
         }, wanted);
       }));
     }).then(function () {
-      if (wanted()) draw(true);
+      if (search === searches) draw(true);
     });
   }
 
   // ads: the first results, "C.K" in the order shown; count: all found so
   // far; done: the search is over, else it goes on.
-  function render(ads, count, done, wanted) {
+  function render(ads, count, done) {
+    var search = searches;
     var first = ads.map(function (ad) {
       var dot = ad.indexOf(".");
       return { category: ad.slice(0, dot), place: Number(ad.slice(dot + 1)) };
@@ -235,7 +247,7 @@ constexpr const char* kScript = R"js("use strict";
     });
     var paths = Object.keys(chunks);
     return Promise.all([names].concat(paths.map(get))).then(function (texts) {
-      if (!wanted()) return;
+      if (search !== searches) return;
       var byAd = {};
       paths.forEach(function (path, i) {
         var category = path.split("-")[1];
