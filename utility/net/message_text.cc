@@ -102,7 +102,13 @@ std::string serial_id(const FtnAddress& address, uint32_t serial) {
 }
 
 std::string serial_id(std::string_view address_text, uint32_t serial) {
-  return std::string(address_text) + " " + hex_digits(serial, 8);
+  std::string id;
+  assign_serial_id(&id, address_text, serial);
+  return id;
+}
+
+void assign_serial_id(std::string* id, std::string_view address_text, uint32_t serial) {
+  id->assign(address_text).append(" ").append(hex_digits(serial, 8));
 }
 
 std::optional<FtnAddress> serial_id_address(std::string_view id) {
