@@ -27,10 +27,10 @@ FtnText parse_ftn_text(std::string_view text) {
   while (at < text.size()) {
     size_t end = text.find('\r', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string line;
-    line.reserve(end - at);
-    for (char c : text.substr(at, end - at)) {
-      if (c != '\n') line.push_back(c);
+    const std::string_view part = text.substr(at, end - at);
+    std::string line(part);
+    if (part.find('\n') != std::string_view::npos) {
+      line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
     }
     at = end + 1;
     if (first && starts_with(line, "AREA:")) {
