@@ -429,8 +429,8 @@ bool NetState::home_sellers(std::string_view prefix, std::vector<std::string>* n
   // the caller finds the rest (same_caller).
   return impl_->run(
       "SELECT DISTINCT seller FROM ads WHERE home = 1 AND upper(substr(seller, 1, ?)) = upper(?)",
-      {static_cast<int64_t>(prefix.size()), Blob{prefix}},
-      [&](const Row& r) { names->push_back(r.bytes(0)); });
+                    {static_cast<int64_t>(prefix.size()), Blob{prefix}},
+                    [&](const Row& r) { names->push_back(r.bytes(0)); });
 }
 
 bool NetState::add_write(const AdWrite& w) {
