@@ -9,8 +9,8 @@
 // counts and its end), so that its memory stays flat.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -39,7 +39,13 @@ class RunSummary : public EventLog {
   Clock& clock_;
   std::string text_;
   int64_t lines_ = 0;
-  std::deque<std::string> tail_;  // the latest lines past the first kKeptLines
+  // The latest events past the first kKeptLines, in a ring that keeps its
+  // room: each is made a line only when the summary is asked for.
+  struct Event {
+    WallTime time;
+    std::string text;
+  };
+  std::array<Event, kTailLines> tail_;
 };
 
 }  // namespace zobek

@@ -27,10 +27,10 @@ FtnText parse_ftn_text(std::string_view text) {
   while (at < text.size()) {
     size_t end = text.find('\r', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string line;
-    line.reserve(end - at);
-    for (char c : text.substr(at, end - at)) {
-      if (c != '\n') line.push_back(c);
+    const std::string_view part = text.substr(at, end - at);
+    std::string line(part);
+    if (part.find('\n') != std::string_view::npos) {
+      line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
     }
     at = end + 1;
     if (first && starts_with(line, "AREA:")) {
@@ -102,7 +102,13 @@ std::string serial_id(const FtnAddress& address, uint32_t serial) {
 }
 
 std::string serial_id(std::string_view address_text, uint32_t serial) {
-  return std::string(address_text) + " " + hex_digits(serial, 8);
+  std::string id;
+  assign_serial_id(&id, address_text, serial);
+  return id;
+}
+
+void assign_serial_id(std::string* id, std::string_view address_text, uint32_t serial) {
+  id->assign(address_text).append(" ").append(hex_digits(serial, 8));
 }
 
 std::optional<FtnAddress> serial_id_address(std::string_view id) {

@@ -47,6 +47,8 @@ std::vector<std::string> echomail_trailer(std::string_view program, std::string_
 std::string serial_id(const FtnAddress& address, uint32_t serial);
 // The same with the address already written out.
 std::string serial_id(std::string_view address_text, uint32_t serial);
+// The same into *id, which keeps its room.
+void assign_serial_id(std::string* id, std::string_view address_text, uint32_t serial);
 // The address part of such an id; nullopt when it is not of that form.
 std::optional<FtnAddress> serial_id_address(std::string_view id);
 

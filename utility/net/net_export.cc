@@ -56,7 +56,8 @@ class PacketBuilder {
         date_time_(ftn_date_time(run.now)),
         self_(run.settings.address.text()),
         trailer_(echomail_trailer(kProgram, run.settings.origin, run.settings.address,
-                                  run.settings.uplink)) {
+                                  run.settings.uplink)),
+        tzutc_(tzutc_kludge(run.now.utc_offset_minutes)) {
     // The day limits, for the live rule (no file read: none expires).
     read_category_file(run.dir, &limits_);
   }
@@ -75,26 +76,26 @@ class PacketBuilder {
     uint32_t serial = 0;
     if (!sink_.open()) return false;
     if (!run_.state.next_serial(&serial)) return run_.fail_state();
-    *msgid = serial_id(self_, serial);
+    assign_serial_id(msgid, self_, serial);
     return true;
   }
   // Sends one message about an ad; reply: the message id it answers, or
   // empty; *msgid: its own. line: the log line, once the message's packet
   // is committed.
   bool send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id, int category,
-               const std::string& reply, std::string line, std::string* msgid = nullptr);
+               const std::string& reply, std::string_view line, std::string* msgid = nullptr);
   // The same for a withdrawal, whose text says who withdrew the ad.
   bool send_withdrawal(const AdRecord& ad, const AdRow& row, int category, const char* who,
-                       std::string line) {
+                       std::string_view line) {
     withdrawn_by_ = who;
-    return send_ad(NoteKind::kWithdraw, ad, row.net_id, category, row.first_msgid, std::move(line));
+    return send_ad(NoteKind::kWithdraw, ad, row.net_id, category, row.first_msgid, line);
   }
   std::vector<std::string> kludges(const std::string& msgid, const std::string& reply) const {
     std::vector<std::string> k{"MSGID: " + msgid};
     if (!reply.empty()) k.push_back(reply_kludge(reply));
     k.push_back(std::string("PID: ") + kProgram);
     k.push_back("CHRS: CP437 2");
-    k.push_back(tzutc_kludge(run_.now.utc_offset_minutes));
+    k.push_back(tzutc_);
     return k;
   }
 
@@ -117,42 +118,75 @@ class PacketBuilder {
   const std::string date_time_;
   const std::string self_;                  // this board's address as ids write it
   const std::vector<std::string> trailer_;  // the same for every ad of the run
+  const std::string tzutc_;                 // likewise
   CategoryList limits_;
+  // Kept from one ad's message to the next (send_ad).
+  std::string msgid_;
+  AdNote note_;
+  PackedMessage message_;
+  std::string line_;  // a new ad's log line
+  AdRow new_row_;     // and its row
   bool resend_ = false;
   const char* withdrawn_by_ = "";
 };
 
 bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string& net_id,
-                            int category, const std::string& reply, std::string line,
+                            int category, const std::string& reply, std::string_view line,
                             std::string* sent_as) {
   const NetSettings& s = run_.settings;
-  std::string msgid;
-  if (!fresh_msgid(&msgid)) return false;
-  if (sent_as != nullptr) *sent_as = msgid;
-  AdNote note;
+  if (!fresh_msgid(&msgid_)) return false;
+  if (sent_as != nullptr) *sent_as = msgid_;
+  // The note and the message are kept from one ad to the next: their
+  // strings keep their room, and an ad costs no texts of its own.
+  AdNote& note = note_;
   note.kind = kind;
   note.net_id = net_id;
   note.date = ad.date;
-  note.category = category > 0 ? run_.categories[static_cast<size_t>(category)] : "";
+  if (category > 0) {
+    note.category = run_.categories[static_cast<size_t>(category)];
+  } else {
+    note.category.clear();
+  }
   note.title = ad.title;
   note.price = ad.price;
   note.extra = ad.extra;
-  if (s.share_phone) note.phone = ad.phone;
+  if (s.share_phone) {
+    note.phone = ad.phone;
+  } else {
+    note.phone.clear();
+  }
   note.lines = ad.description;
   note.withdrawn_by = withdrawn_by_;
-  PackedMessage m;
+  PackedMessage& m = message_;
   m.origin = s.address;
   m.destination = s.uplink;
   m.date_time = date_time_;
   m.to = kAllName;
   m.from = ad.seller;
-  m.subject = ad.title.empty() ? kWithdrawnSubject : ad.title;
-  std::vector<std::string> lines = note_body(note, run_.date_format);
-  lines.insert(lines.end(), trailer_.begin(), trailer_.end());
-  std::vector<std::string> k = kludges(msgid, reply);
-  k.push_back(note_kludge(note));
-  m.text = build_ftn_text(s.area, k, lines);
-  return sink_.add(m, std::move(line));
+  m.subject = ad.title.empty() ? std::string_view(kWithdrawnSubject) : std::string_view(ad.title);
+  // The text as build_ftn_text gives it from kludges() and note_body(),
+  // built in place.
+  std::string& t = m.text;
+  t.clear();
+  if (!s.area.empty()) t.append("AREA:").append(s.area).push_back('\r');
+  t.push_back(kKludgeMark);
+  t.append("MSGID: ").append(msgid_).push_back('\r');
+  if (!reply.empty()) {
+    t.push_back(kKludgeMark);
+    t.append("REPLY: ").append(reply).push_back('\r');
+  }
+  t.push_back(kKludgeMark);
+  t.append("PID: ").append(kProgram).push_back('\r');
+  t.push_back(kKludgeMark);
+  t.append("CHRS: CP437 2").push_back('\r');
+  t.push_back(kKludgeMark);
+  t.append(tzutc_).push_back('\r');
+  t.push_back(kKludgeMark);
+  append_note_kludge(t, note);
+  t.push_back('\r');
+  append_note_body(t, note, run_.date_format);
+  for (const std::string& l : trailer_) t.append(l).push_back('\r');
+  return sink_.add(m, line);
 }
 
 bool PacketBuilder::category(int c) {
@@ -187,19 +221,21 @@ bool PacketBuilder::category(int c) {
             ok = run_.fail_state();
             return;
           }
-          AdRow row;
-          row.net_id = serial_id(self_, serial);
+          // Kept from one new ad to the next, as the message is.
+          AdRow& row = new_row_;
+          assign_serial_id(&row.net_id, self_, serial);
           row.home = true;
+          row.withdrawn = false;
+          row.version = 0;
           row.category = c;
           row.record_no = n;
           row.seller = ad.seller;
           row.date = ad.date;
           row.digest = ad_digest(r);
           row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
-          ok = send_ad(NoteKind::kAd, ad, row.net_id, c, "",
-                       "net: ad exported " + row.net_id + " " + quoted(ad.title) + " in " +
-                           category_name,
-                       &row.first_msgid) &&
+          line_.assign("net: ad exported ").append(row.net_id).append(" \"");
+          line_.append(ad.title).append("\" in ").append(category_name);
+          ok = send_ad(NoteKind::kAd, ad, row.net_id, c, "", line_, &row.first_msgid) &&
                (run_.state.put_ad(row) || run_.fail_state());
           if (ok) ++run_.tally.exported;
           return;
@@ -214,13 +250,13 @@ bool PacketBuilder::category(int c) {
           row.withdrawn = true;
           ok = ok && (run_.state.put_ad(row) || run_.fail_state());
           if (ok) ++run_.tally.withdrawn;
-        } else if (ad_digest(r) != row.digest || resend_) {
-          const bool resent = ad_digest(r) == row.digest;
+        } else if (const uint64_t digest = ad_digest(r); digest != row.digest || resend_) {
+          const bool resent = digest == row.digest;
           const AdRecord ad = decode_ad(r);
           ok = send_ad(NoteKind::kReplace, ad, row.net_id, c, row.first_msgid,
                        std::string(resent ? "net: ad sent again " : "net: ad replaced ") +
                            row.net_id + " " + quoted(ad.title));
-          row.digest = ad_digest(r);
+          row.digest = digest;
           row.record.assign(reinterpret_cast<const char*>(r), kAdRecordSize);
           ok = ok && (run_.state.put_ad(row) || run_.fail_state());
           if (ok) ++(resent ? run_.tally.resent : run_.tally.replaced);
@@ -265,8 +301,8 @@ bool PacketBuilder::gone_ads() {
     // Gone from the file: dropped by the compaction, for its age or after a
     // deletion.
     const DayLimit& limit = limits[static_cast<size_t>(row.category)];
-    const bool expired = limit.removes_by_age() &&
-                         past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
+    const bool expired =
+        limit.removes_by_age() && past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
     if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
                          "net: ad withdrawn " + row.net_id + " (gone from " +
                              ad_file_name(row.category) + ")")) {

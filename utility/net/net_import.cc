@@ -79,8 +79,7 @@ class PacketImport {
   bool any_own() const { return any_own_; }
 
  private:
-  bool take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
-               const AdNote& note);
+  bool take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid, AdNote& note);
   bool take_netmail(const PackedMessage& m, const FtnText& text, const std::string& msgid,
                     const FtnAddress& from);
   // Where a netmail goes and where it comes from: INTL names both boards,
@@ -117,6 +116,7 @@ class PacketImport {
   std::string current_msgid_;
   std::string current_subject_;
   bool any_own_ = false;
+  std::string line_;  // an imported ad's log line, kept with its room
 };
 
 bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
@@ -149,7 +149,7 @@ bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
     return true;
   }
   std::string why;
-  const std::optional<AdNote> note = read_note(text, m.subject, &why);
+  std::optional<AdNote> note = read_note(text, m.subject, &why);
   if ((in_chunk_ >= kChunk || (note && chunk_ids_.count(note->net_id) > 0)) && !flush()) {
     return false;
   }
@@ -205,8 +205,8 @@ uint32_t version_of(const std::string& msgid, const FtnAddress& home) {
 }
 
 bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const std::string& msgid,
-                           const AdNote& ad_note) {
-  const std::optional<AdNote> note = ad_note;
+                           AdNote& ad_note) {
+  AdNote* const note = &ad_note;  // its texts move into the ad it becomes
   if (note->kind == NoteKind::kAsk) {
     const std::optional<FtnAddress> asker = serial_id_address(msgid);
     if (!asker) {
@@ -322,11 +322,11 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
   AdRecord ad;
   ad.seller = far_name_text(clean_far_text(m.from, kPackedNameWidth), home, kAdSellerWidth);
   ad.date = *date;
-  ad.phone = note->phone;
-  ad.extra = note->extra;
-  ad.title = note->title;
-  ad.description = note->lines;
-  ad.price = note->price;
+  ad.phone = std::move(note->phone);
+  ad.extra = std::move(note->extra);
+  ad.title = std::move(note->title);
+  ad.description = std::move(note->lines);
+  ad.price = std::move(note->price);
   const AdBytes bytes = encode_ad(ad);
   write.category = category;
   write.bytes.assign(bytes.begin(), bytes.end());
@@ -341,16 +341,18 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
     placed.record_no = -1;
     placed.first_msgid = msgid;  // what a buyer's message here answers
     ++run_.tally.imported;
-    run_.log.event("net: ad imported " + note->net_id + " " + quoted(ad.title) + " into " +
-                   run_.categories[static_cast<size_t>(category)]);
+    line_.assign("net: ad imported ").append(note->net_id).append(" \"").append(ad.title);
+    line_.append("\" into ").append(run_.categories[static_cast<size_t>(category)]);
+    run_.log.event(line_);
   }
-  placed.seller = ad.seller;
-  placed.date = ad.date;
+  placed.seller = std::move(ad.seller);
+  placed.date = std::move(ad.date);
   placed.digest = ad_digest(bytes.data());
   placed.record = write.bytes;
   placed.version = version;
-  writes_.push_back(PendingWrite{write, placed});
-  return (run_.state.put_ad(placed) && run_.state.add_write(write)) || run_.fail_state();
+  const bool recorded = run_.state.put_ad(placed) && run_.state.add_write(write);
+  writes_.push_back(PendingWrite{std::move(write), std::move(placed)});
+  return recorded || run_.fail_state();
 }
 
 bool PacketImport::take_netmail(const PackedMessage& m, const FtnText& text,

@@ -75,6 +75,7 @@ class Row {
  public:
   explicit Row(sqlite3_stmt* s) : s_(s) {}
   int64_t number(int i) const { return sqlite3_column_int64(s_, i); }
+  bool null(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
   std::string bytes(int i) const {
     const void* p = sqlite3_column_blob(s_, i);
     const int n = sqlite3_column_bytes(s_, i);
@@ -296,8 +297,42 @@ bool NetState::drop_bounce(int64_t id) {
 
 bool NetState::find_ad(std::string_view net_id, std::optional<AdRow>* row) {
   row->reset();
-  return impl_->run(ZOBEK_AD_COLUMNS "WHERE net_id = ?", {net_id},
-                    [&](const Row& r) { *row = ad_of(r); });
+  // An import of a board's new ads asks for one id after the other, each
+  // above the last: once one is missed, the ids around it tell how far no
+  // row lies, and the next ones in that stretch need no lookup.
+  const size_t blank = net_id.find(' ');
+  const std::string_view prefix = net_id.substr(0, blank == std::string_view::npos ? 0 : blank + 1);
+  auto gap = prefix.empty() ? gaps_.end() : gaps_.find(prefix);
+  if (gap != gaps_.end() && gap->second.holds(net_id)) return true;
+  if (!impl_->run(ZOBEK_AD_COLUMNS "WHERE net_id = ?", {net_id},
+                  [&](const Row& r) { *row = ad_of(r); })) {
+    return false;
+  }
+  if (*row || prefix.empty()) return true;
+  // The ids with that address part run from the part itself up to, not
+  // including, the part ending in '!' instead of its blank (the key's byte
+  // order).
+  std::string limit(prefix);
+  limit.back() = '!';
+  IdGap around;
+  if (!impl_->run(
+          "SELECT (SELECT net_id FROM ads WHERE net_id >= ? AND net_id < ?"
+          " ORDER BY net_id DESC LIMIT 1),"
+          " (SELECT net_id FROM ads WHERE net_id > ? AND net_id < ? ORDER BY net_id LIMIT 1)",
+          {prefix, net_id, net_id, std::string_view(limit)}, [&](const Row& r) {
+            around.has_low = !r.null(0);
+            around.low = r.bytes(0);
+            around.has_high = !r.null(1);
+            around.high = r.bytes(1);
+          })) {
+    return false;
+  }
+  if (gap == gaps_.end()) {
+    gaps_.emplace(std::string(prefix), std::move(around));
+  } else {
+    gap->second = std::move(around);
+  }
+  return true;
 }
 
 bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
@@ -313,6 +348,17 @@ bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
 }
 
 bool NetState::put_ad(const AdRow& a) {
+  // A row inside a stretch known to be empty: the stretch goes on above it
+  // (ids come in rising). A rollback only takes rows away, which leaves
+  // every stretch empty still.
+  const size_t blank = a.net_id.find(' ');
+  if (blank != std::string::npos) {
+    const auto gap = gaps_.find(std::string_view(a.net_id).substr(0, blank + 1));
+    if (gap != gaps_.end() && gap->second.holds(a.net_id)) {
+      gap->second.low = a.net_id;
+      gap->second.has_low = true;
+    }
+  }
   return impl_->run(
       "INSERT OR REPLACE INTO ads(net_id, home, category, record_no, seller, date, digest,"
       " withdrawn, version, record, first_msgid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +171,19 @@ class NetState {
  private:
   explicit NetState(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  // Ids between low and high (each left out; a side without a bound is
+  // open) that no ad row has.
+  struct IdGap {
+    bool has_low = false, has_high = false;
+    std::string low, high;
+    bool holds(std::string_view id) const {
+      return (!has_low || id > std::string_view(low)) && (!has_high || id < std::string_view(high));
+    }
+  };
+  // For each address part of the ids find_ad missed ("2:250/1 "): the
+  // stretch around the last one missed. The run holds the database alone,
+  // so only its own put_ad adds rows.
+  std::map<std::string, IdGap, std::less<>> gaps_;
   int64_t serial_ = -1;  // the last number given in this transaction; -1: not read yet
   bool serial_changed_ = false;
 };

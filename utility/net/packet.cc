@@ -132,9 +132,10 @@ void append_packed_message(std::string* out, const PackedMessage& m) {
   append16(out, m.destination.net);
   append16(out, m.attribute);
   append16(out, 0);  // cost
-  std::string date_time = m.date_time.substr(0, kDateTimeSize - 1);
-  date_time.resize(kDateTimeSize, '\0');
-  out->append(date_time);
+  // At most 19 characters, padded with NULs to the field's 20.
+  const size_t shown = std::min(m.date_time.size(), kDateTimeSize - 1);
+  out->append(m.date_time, 0, shown);
+  out->append(kDateTimeSize - shown, '\0');
   append_cut(out, m.to, kPackedNameWidth);
   append_cut(out, m.from, kPackedNameWidth);
   append_cut(out, m.subject, kPackedSubjectWidth);

@@ -66,6 +66,7 @@ bool PacketSink::drop() {
   batch_bytes_ = 0;
   count_ = 0;
   lines_.clear();
+  line_ends_.clear();
   return true;
 }
 
@@ -94,7 +95,7 @@ bool PacketSink::open() {
   return true;
 }
 
-bool PacketSink::add(const PackedMessage& m, std::string line) {
+bool PacketSink::add(const PackedMessage& m, std::string_view line) {
   packed_.clear();
   append_packed_message(&packed_, m);
   const int64_t limit = run_.settings.max_packet_kb * 1024;
@@ -111,7 +112,8 @@ bool PacketSink::add(const PackedMessage& m, std::string line) {
     return run_.fail(failure);
   }
   ++count_;
-  lines_.push_back(std::move(line));
+  lines_.append(line);
+  line_ends_.push_back(lines_.size());
   return true;
 }
 
@@ -173,8 +175,13 @@ bool PacketSink::commit_batch() {
   }
   open_batch_ = false;
   // Committed: the messages are sent as far as this board knows.
-  for (const std::string& line : lines_) run_.log.event(line);
+  size_t begin = 0;
+  for (const size_t end : line_ends_) {
+    run_.log.event(std::string_view(lines_).substr(begin, end - begin));
+    begin = end;
+  }
   lines_.clear();
+  line_ends_.clear();
   run_.log.flush();
   std::vector<Sealed> batch = std::move(batch_);
   batch_.clear();

@@ -39,7 +39,7 @@ class PacketSink {
   // Adds a message; when the packet would grow past the limit with it, the
   // packet is finished first and a new one opened. `line` goes to the log
   // once the message's packet is committed.
-  bool add(const PackedMessage& m, std::string line);
+  bool add(const PackedMessage& m, std::string_view line);
   // Finishes the open packet and commits and hands over the batch.
   bool finish();
 
@@ -65,7 +65,10 @@ class PacketSink {
   };
   std::vector<Sealed> batch_;
   int64_t batch_bytes_ = 0;
-  std::vector<std::string> lines_;  // of the batch's messages
+  // The log lines of the batch's messages, one after another, and where
+  // each ends.
+  std::string lines_;
+  std::vector<size_t> line_ends_;
   std::string packed_;
 };
 

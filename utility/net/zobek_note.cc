@@ -76,39 +76,67 @@ bool valid_record_date(std::string_view date) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::string note_kludge(const AdNote& note) {
-  std::string k = std::string("ZOBEK: ") + verb_of(note.kind);
-  if (note.kind == NoteKind::kMessage) return k + " " + note.date;
-  if (note.kind == NoteKind::kAsk) return k;
-  k += " " + note.net_id;
-  if (note.kind == NoteKind::kWithdraw) return k;
-  return k + " " + note.date + " " + note.category;
+void append_note_kludge(std::string& out, const AdNote& note) {
+  out.append("ZOBEK: ").append(verb_of(note.kind));
+  if (note.kind == NoteKind::kMessage) {
+    out.append(" ").append(note.date);
+    return;
+  }
+  if (note.kind == NoteKind::kAsk) return;
+  out.append(" ").append(note.net_id);
+  if (note.kind == NoteKind::kWithdraw) return;
+  out.append(" ").append(note.date).append(" ").append(note.category);
 }
+
+std::string note_kludge(const AdNote& note) {
+  std::string k;
+  append_note_kludge(k, note);
+  return k;
+}
+
+namespace {
+
+// Gives each line of the note's body in turn to `line`, as a label and a
+// value that follows it.
+template <typename Line>
+void each_body_line(const AdNote& note, DateFormat format, Line&& line) {
+  if (note.kind == NoteKind::kWithdraw) {
+    line(kWithdrawnLine, note.withdrawn_by, ".");
+    return;
+  }
+  if (note.kind == NoteKind::kAsk) {
+    line(kAskLine, "", "");
+    return;
+  }
+  if (note.kind != NoteKind::kMessage) line(kCategoryLabel, note.category, "");
+  line(kPriceLabel, "$", note.price);
+  if (note.kind != NoteKind::kMessage) line(kExtraLabel, note.extra, "");
+  if (!note.phone.empty()) {
+    line(kPhoneLabel, note.phone, "");
+  } else if (note.kind != NoteKind::kMessage) {
+    line(kNoPhoneLine, "", "");
+  }
+  // In the board's date format; the ZOBEK control line keeps its own.
+  if (note.kind != NoteKind::kMessage) line(kPlacedLabel, format_date(note.date, format), "");
+  line("", "", "");
+  for (const std::string& l : note.lines) line(l, "", "");
+  line("", "", "");
+}
+
+}  // namespace
 
 std::vector<std::string> note_body(const AdNote& note, DateFormat format) {
   std::vector<std::string> out;
-  if (note.kind == NoteKind::kWithdraw) {
-    out.push_back(kWithdrawnLine + note.withdrawn_by + ".");
-    return out;
-  }
-  if (note.kind == NoteKind::kAsk) {
-    out.push_back(kAskLine);
-    return out;
-  }
-  if (note.kind != NoteKind::kMessage) out.push_back(kCategoryLabel + note.category);
-  out.push_back(kPriceLabel + std::string("$") + note.price);
-  if (note.kind != NoteKind::kMessage) out.push_back(kExtraLabel + note.extra);
-  if (!note.phone.empty()) {
-    out.push_back(kPhoneLabel + note.phone);
-  } else if (note.kind != NoteKind::kMessage) {
-    out.push_back(kNoPhoneLine);
-  }
-  // In the board's date format; the ZOBEK control line keeps its own.
-  if (note.kind != NoteKind::kMessage) out.push_back(kPlacedLabel + format_date(note.date, format));
-  out.emplace_back();
-  for (const std::string& line : note.lines) out.push_back(line);
-  out.emplace_back();
+  each_body_line(note, format, [&](std::string_view a, std::string_view b, std::string_view c) {
+    out.emplace_back(a).append(b).append(c);
+  });
   return out;
+}
+
+void append_note_body(std::string& out, const AdNote& note, DateFormat format) {
+  each_body_line(note, format, [&](std::string_view a, std::string_view b, std::string_view c) {
+    out.append(a).append(b).append(c).push_back('\r');
+  });
 }
 
 std::optional<AdNote> read_note(const FtnText& text, std::string_view subject, std::string* why) {

@@ -49,8 +49,14 @@ struct AdNote {
 
 // The ZOBEK control line of a note (without byte 1).
 std::string note_kludge(const AdNote& note);
+// The same line appended to `out`.
+void append_note_kludge(std::string& out, const AdNote& note);
 // The readable lines of a note, before the tear line.
 std::vector<std::string> note_body(const AdNote& note, DateFormat format = DateFormat::kMdy);
+// The same lines appended to `out`, each ended by a carriage return as a
+// message's text holds them: for an export that builds a million texts in
+// one buffer.
+void append_note_body(std::string& out, const AdNote& note, DateFormat format);
 
 // Reads a note from a message's parts: the ZOBEK line, the subject and the
 // text. nullopt with *why when there is no ZOBEK line or it is damaged.
