@@ -14,10 +14,11 @@
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/record_bytes.h"
+#include "tests/harness/temp_dir.h"
+#include "utility/common/ad_alignment.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 #include "utility/compact/run_utility.h"
-#include "utility/net/ad_alignment.h"
 
 namespace zobek::test {
 namespace {
@@ -154,15 +155,47 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
 }
 
 // A known ad of JOHN DOE's of 2026-12-20 (as same_day_ad makes them), last
-// seen as record at record number at; record outlives the ad.
+// seen as record at record number at.
 KnownAd same_day_known(const std::string& record, int64_t at) {
   KnownAd k;
+  k.tag = std::to_string(at);
   k.record_no = at;
   k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
   k.seller = "JOHN DOE";
   k.date = "20261220";
-  k.record = record;
+  k.seen = true;
+  k.last_seen = ad_signature(reinterpret_cast<const uint8_t*>(record.data()));
   return k;
+}
+
+// The record number of each of known now, in an ad file of those bytes.
+std::vector<int64_t> aligned(const std::vector<KnownAd>& known, const std::string& file) {
+  TempDir dir;
+  dir.write("ADS.DAT", file);
+  bool given = false;
+  std::vector<int64_t> now;
+  FileFailure failure;
+  EXPECT_TRUE(align_known_ads(
+      dir.dir(), "ADS.DAT",
+      [&](std::vector<KnownAd>* batch, FileFailure*) {
+        batch->clear();
+        if (!given) *batch = known;
+        given = true;
+        return true;
+      },
+      [&](const KnownAd& ad, int64_t n, const uint8_t* record) {
+        EXPECT_EQ(ad.tag, known[now.size()].tag);
+        EXPECT_EQ(record != nullptr, n >= 0);
+        if (record != nullptr) {
+          EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), kAdRecordSize),
+                    file.substr(static_cast<size_t>(n) * kAdRecordSize, kAdRecordSize));
+        }
+        now.push_back(n);
+        return true;
+      },
+      &failure))
+      << failure.text();
+  return now;
 }
 
 // The alignment alone, where a compaction dropped a record of the same
@@ -191,7 +224,7 @@ TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
   const std::vector<KnownAd> ads = {same_day_known(one, 0), same_day_known(two, 1),
                                     same_day_known(three, 2)};
   for (const Case& c : cases) {
-    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+    EXPECT_EQ(aligned(ads, c.file), c.want) << c.name;
   }
 }
 
@@ -218,7 +251,7 @@ TEST(NetIdentityTest, TheAlignmentGivesTwinAdsARecordEach) {
   const std::vector<KnownAd> ads = {same_day_known(twin, 0), same_day_known(twin, 1),
                                     same_day_known(other, 2)};
   for (const Case& c : cases) {
-    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+    EXPECT_EQ(aligned(ads, c.file), c.want) << c.name;
   }
 }
 

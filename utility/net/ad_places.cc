@@ -9,58 +9,67 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
-#include "utility/net/ad_alignment.h"
+#include "utility/common/ad_alignment.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
 namespace {
 
+// The known ad of a row.
+KnownAd known_of(const AdRow& row) {
+  KnownAd k;
+  k.tag = row.net_id;
+  k.record_no = row.record_no;
+  k.digest = row.digest;
+  k.seller = row.seller;
+  k.date = row.date;
+  k.seen = row.record.size() == kAdRecordSize;
+  if (k.seen) k.last_seen = ad_signature(reinterpret_cast<const uint8_t*>(row.record.data()));
+  return k;
+}
+
 bool align_category(NetRun& run, int category) {
   std::vector<AdRow> rows;
   if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
   if (rows.empty()) return true;
-  const std::string name = ad_file_name(category);
-  // Most files hold about the ads the database knows: room for those
-  // spares the doublings of a growing string.
-  std::string records;
-  records.reserve(rows.size() * kAdRecordSize);
-  FileFailure failure;
-  if (!each_record(
-          run.dir, name, kAdRecordSize,
-          [&](int64_t, const uint8_t* r) {
-            records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
-          },
-          &failure)) {
-    return run.fail(failure);
-  }
-  std::vector<KnownAd> known;
-  known.reserve(rows.size());
-  for (const AdRow& row : rows) {
-    known.push_back(KnownAd{row.record_no, row.digest, row.seller, row.date, row.record});
-  }
-  const std::vector<int64_t> now = align_known_ads(known, records);
+  bool given = false;
+  const KnownAdBatches known = [&](std::vector<KnownAd>* batch, FileFailure*) {
+    batch->clear();
+    if (!given) {
+      for (const AdRow& row : rows) batch->push_back(known_of(row));
+    }
+    given = true;
+    return true;
+  };
   // Most rows stand where they stood, or only moved down; an ad edited
   // here keeps its record as now seen.
   std::vector<size_t> moved, seen_anew;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const AdRow& row = rows[i];
+  size_t i = 0;
+  const PlaceOfAd place = [&](const KnownAd&, int64_t now, const uint8_t* record) {
+    AdRow& row = rows[i];
     const bool same_record =
-        now[i] < 0 || records.compare(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize,
-                                      row.record) == 0;
+        now < 0 || std::string_view(reinterpret_cast<const char*>(record), kAdRecordSize) ==
+                       row.record;
     if (!same_record) {
+      row.record.assign(reinterpret_cast<const char*>(record), kAdRecordSize);
       seen_anew.push_back(i);
-    } else if (now[i] != row.record_no) {
+    } else if (now != row.record_no) {
       moved.push_back(i);
     }
+    row.record_no = now;
+    ++i;
+    return true;
+  };
+  FileFailure failure;
+  if (!align_known_ads(run.dir, ad_file_name(category), known, place, &failure)) {
+    return run.fail(failure);
   }
   if (moved.empty() && seen_anew.empty()) return true;
   if (!run.state.begin()) return run.fail_state();
   bool ok = true;
-  for (size_t i : moved) ok = ok && run.state.move_ad(rows[i].net_id, now[i]);
-  for (size_t i : seen_anew) {
-    AdRow& row = rows[i];
-    row.record_no = now[i];
-    row.record = records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
+  for (size_t m : moved) ok = ok && run.state.move_ad(rows[m].net_id, rows[m].record_no);
+  for (size_t s : seen_anew) {
+    AdRow& row = rows[s];
     // A renewal moved its date: the key it is found by from now on.
     row.date = std::string(text_field_view(
         reinterpret_cast<const uint8_t*>(row.record.data()) + kAdDateOffset, kAdDateWidth));

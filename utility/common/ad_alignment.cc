@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "utility/net/ad_alignment.h"
+#include "utility/common/ad_alignment.h"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
-#include "shared/records.h"
+#include "shared/record_file.h"
 #include "shared/text_field.h"
-#include "utility/net/net_run.h"
+#include "utility/common/record_digest.h"
 
 namespace zobek {
 namespace {
 
 // The fields by which an edited ad is told from another of its seller and
-// day: everything but the seller, the date and the deleted mark.
+// day: everything but the seller, the date and the deleted mark, in the
+// order of AdSignature::fields.
 constexpr std::pair<size_t, size_t> kSingleFields[] = {
     {kAdPhoneOffset, kAdPhoneWidth},
     {kAdExtraOffset, kAdExtraWidth},
@@ -21,13 +22,11 @@ constexpr std::pair<size_t, size_t> kSingleFields[] = {
     {kAdPriceOffset, kAdPriceWidth},
 };
 
-// The digest of a record but for its date: a renewal changes the date and
-// nothing else.
-uint64_t undated_digest(const uint8_t* record) {
-  AdBytes r;
-  std::copy(record, record + kAdRecordSize, r.begin());
-  encode_text_field(&r[kAdDateOffset], kAdDateWidth, "", true);
-  return ad_digest(r.data());
+uint32_t field_hash(std::string_view text) {
+  if (text.empty()) return 0;
+  uint32_t h = 2166136261u;
+  for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h == 0 ? 1 : h;
 }
 
 // Above this many pairs of ads and records in one stretch the alignment
@@ -40,14 +39,16 @@ class Alignment {
       : known_(known),
         records_(records),
         count_(static_cast<int64_t>(records.size() / kAdRecordSize)) {
+    signatures_.reserve(static_cast<size_t>(count_));
     places_.reserve(static_cast<size_t>(count_));
-    for (int64_t n = 0; n < count_; ++n) places_.emplace_back(ad_digest(at(n)), n);
-    std::sort(places_.begin(), places_.end());
-    for (const KnownAd& k : known_) {
-      seen_digests_.push_back(k.record.size() == kAdRecordSize
-                                  ? ad_digest(reinterpret_cast<const uint8_t*>(k.record.data()))
-                                  : k.digest);
+    undated_places_.reserve(static_cast<size_t>(count_));
+    for (int64_t n = 0; n < count_; ++n) {
+      signatures_.push_back(ad_signature(at(n)));
+      places_.emplace_back(signatures_.back().digest, n);
+      undated_places_.emplace_back(signatures_.back().undated, n);
     }
+    std::sort(places_.begin(), places_.end());
+    std::sort(undated_places_.begin(), undated_places_.end());
   }
 
   std::vector<int64_t> run() {
@@ -55,9 +56,10 @@ class Alignment {
     // The anchors: records equal to an ad as it was sent or last seen.
     int64_t next = 0;
     for (size_t i = 0; i < known_.size(); ++i) {
-      const int64_t last = std::min(known_[i].record_no, count_ - 1);
-      const int64_t n =
-          std::min(first_of(known_[i].digest, next), first_of(seen_digests_[i], next));
+      const KnownAd& k = known_[i];
+      const int64_t last = std::min(k.record_no, count_ - 1);
+      int64_t n = first_of(k.digest, next);
+      if (k.seen) n = std::min(n, first_of(k.last_seen.digest, next));
       if (n <= last) {
         found[i] = n;
         next = n + 1;
@@ -83,43 +85,32 @@ class Alignment {
     return found;
   }
 
- private:
   const uint8_t* at(int64_t n) const {
     return reinterpret_cast<const uint8_t*>(records_.data()) +
            n * static_cast<int64_t>(kAdRecordSize);
   }
-  const uint8_t* last_seen(size_t i) const {
-    return known_[i].record.size() == kAdRecordSize
-               ? reinterpret_cast<const uint8_t*>(known_[i].record.data())
-               : nullptr;
+
+ private:
+  using Place = std::pair<uint64_t, int64_t>;
+  // The first record at or after `from` whose digest is d in places; past
+  // the end when there is none.
+  int64_t first_of(const std::vector<Place>& places, uint64_t d, int64_t from) const {
+    const auto it = std::lower_bound(places.begin(), places.end(), Place{d, from});
+    return it == places.end() || it->first != d ? count_ : it->second;
   }
-  // The first record at or after `from` whose digest is d; past the end
-  // when there is none.
-  int64_t first_of(uint64_t d, int64_t from) const {
-    const auto at = std::lower_bound(places_.begin(), places_.end(), Place{d, from});
-    return at == places_.end() || at->first != d ? count_ : at->second;
-  }
+  int64_t first_of(uint64_t d, int64_t from) const { return first_of(places_, d, from); }
   // The first record at or after `from` that is the ad as last seen but
   // for a later date of its seller's (the door's renewal); past the end
-  // when there is none. The undated digests are made at the first need.
-  int64_t renewed(size_t i, int64_t from) {
-    const uint8_t* seen = last_seen(i);
-    if (seen == nullptr) return count_;
-    if (!undated_ready_) {
-      undated_places_.reserve(static_cast<size_t>(count_));
-      for (int64_t n = 0; n < count_; ++n) undated_places_.emplace_back(undated_digest(at(n)), n);
-      std::sort(undated_places_.begin(), undated_places_.end());
-      undated_ready_ = true;
-    }
-    const uint64_t d = undated_digest(seen);
-    for (auto it = std::lower_bound(undated_places_.begin(), undated_places_.end(), Place{d, from});
-         it != undated_places_.end() && it->first == d; ++it) {
+  // when there is none.
+  int64_t renewed(size_t i, int64_t from) const {
+    const KnownAd& k = known_[i];
+    if (!k.seen) return count_;
+    for (auto it = std::lower_bound(undated_places_.begin(), undated_places_.end(),
+                                    Place{k.last_seen.undated, from});
+         it != undated_places_.end() && it->first == k.last_seen.undated; ++it) {
       const uint8_t* r = at(it->second);
-      if (text_field_view(r + kAdSellerOffset, kAdSellerWidth) == known_[i].seller &&
-          text_field_view(r + kAdDateOffset, kAdDateWidth) > known_[i].date &&
-          std::equal(r, r + kAdDateOffset, seen) &&
-          std::equal(r + kAdDateOffset + kAdDateWidth + 1, r + kAdRecordSize,
-                     seen + kAdDateOffset + kAdDateWidth + 1)) {
+      if (text_field_view(r + kAdSellerOffset, kAdSellerWidth) == k.seller &&
+          text_field_view(r + kAdDateOffset, kAdDateWidth) > k.date) {
         return it->second;
       }
     }
@@ -136,18 +127,12 @@ class Alignment {
   // a few, another ad most); 1 for an ad not seen yet. -1: not this ad.
   int likeness(size_t i, int64_t n) const {
     if (n > known_[i].record_no || !same_key(i, n)) return -1;
-    const uint8_t* seen = last_seen(i);
-    if (seen == nullptr) return 1;
-    const uint8_t* r = at(n);
+    if (!known_[i].seen) return 1;
+    const AdSignature& seen = known_[i].last_seen;
+    const AdSignature& r = signatures_[static_cast<size_t>(n)];
     int score = 0;
-    const auto compare = [&](size_t offset, size_t width) {
-      const std::string_view a = text_field_view(seen + offset, width);
-      const std::string_view b = text_field_view(r + offset, width);
-      if (!a.empty() || !b.empty()) score += a == b ? 1 : -1;
-    };
-    for (const auto& [offset, width] : kSingleFields) compare(offset, width);
-    for (size_t line = 0; line < kAdDescriptionLines; ++line) {
-      compare(ad_line_offset(line), kAdDescriptionWidth);
+    for (size_t f = 0; f < seen.fields.size(); ++f) {
+      if (seen.fields[f] != 0 || r.fields[f] != 0) score += seen.fields[f] == r.fields[f] ? 1 : -1;
     }
     return score > 0 ? score : -1;
   }
@@ -200,22 +185,65 @@ class Alignment {
   const std::vector<KnownAd>& known_;
   const std::string& records_;
   const int64_t count_;
+  std::vector<AdSignature> signatures_;
   // Every record as (digest, record number), sorted: the records of one
-  // digest stand together in order. Beside it the digest of each known ad
-  // as last seen.
-  using Place = std::pair<uint64_t, int64_t>;
+  // digest stand together in order; the same by the undated digests, for
+  // renewals.
   std::vector<Place> places_;
-  std::vector<uint64_t> seen_digests_;
-  // The same by the records' undated digests, for renewals.
   std::vector<Place> undated_places_;
-  bool undated_ready_ = false;
 };
 
 }  // namespace
 
-std::vector<int64_t> align_known_ads(const std::vector<KnownAd>& known,
-                                     const std::string& records) {
-  return Alignment(known, records).run();
+AdSignature ad_signature(const uint8_t* record) {
+  AdSignature s;
+  s.digest = ad_digest(record);
+  AdBytes undated;
+  std::copy(record, record + kAdRecordSize, undated.begin());
+  encode_text_field(&undated[kAdDateOffset], kAdDateWidth, "", true);
+  s.undated = ad_digest(undated.data());
+  size_t f = 0;
+  for (const auto& [offset, width] : kSingleFields) {
+    s.fields[f++] = field_hash(text_field_view(record + offset, width));
+  }
+  for (size_t line = 0; line < kAdDescriptionLines; ++line) {
+    s.fields[f++] = field_hash(text_field_view(record + ad_line_offset(line), kAdDescriptionWidth));
+  }
+  return s;
+}
+
+bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
+                     const PlaceOfAd& place, FileFailure* failure) {
+  std::vector<KnownAd> ads, batch;
+  for (;;) {
+    if (!known(&batch, failure)) return false;
+    if (batch.empty()) break;
+    for (KnownAd& k : batch) ads.push_back(std::move(k));
+  }
+  std::string records;
+  if (dir.exists(name)) {
+    constexpr int64_t kRun = 256;
+    RecordFile file;
+    if (!file.open(dir, name, kAdRecordSize, RecordFile::Mode::kRead)) {
+      return fail(failure, file.failure());
+    }
+    std::vector<uint8_t> buf(static_cast<size_t>(kRun) * kAdRecordSize);
+    for (int64_t n = 0;;) {
+      const int64_t got = file.read_run(n, kRun, buf.data());
+      if (got < 0) return fail(failure, file.failure());
+      if (got == 0) break;
+      records.append(reinterpret_cast<const char*>(buf.data()),
+                     static_cast<size_t>(got) * kAdRecordSize);
+      n += got;
+    }
+    if (!file.close()) return fail(failure, file.failure());
+  }
+  Alignment alignment(ads, records);
+  const std::vector<int64_t> now = alignment.run();
+  for (size_t i = 0; i < ads.size(); ++i) {
+    if (!place(ads[i], now[i], now[i] < 0 ? nullptr : alignment.at(now[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace zobek
