@@ -2,11 +2,14 @@
 #include "utility/common/ad_alignment.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <utility>
 
 #include "shared/record_file.h"
 #include "shared/text_field.h"
+#include "utility/common/ad_stretch.h"
+#include "utility/common/ad_window.h"
 #include "utility/common/record_digest.h"
 
 namespace zobek {
@@ -29,168 +32,148 @@ uint32_t field_hash(std::string_view text) {
   return h == 0 ? 1 : h;
 }
 
-// Above this many pairs of ads and records in one stretch the alignment
-// takes the first record of the seller and day instead of the best one.
-constexpr size_t kMostPairs = size_t{1} << 22;
+// Records read from the file in one call.
+constexpr int64_t kRun = 64;
 
-class Alignment {
+// A forward read of the file, for the records' bytes where the ads are
+// placed: those places only grow.
+class RecordRuns {
  public:
-  Alignment(const std::vector<KnownAd>& known, const std::string& records)
-      : known_(known),
-        records_(records),
-        count_(static_cast<int64_t>(records.size() / kAdRecordSize)) {
-    signatures_.reserve(static_cast<size_t>(count_));
-    places_.reserve(static_cast<size_t>(count_));
-    undated_places_.reserve(static_cast<size_t>(count_));
-    for (int64_t n = 0; n < count_; ++n) {
-      signatures_.push_back(ad_signature(at(n)));
-      places_.emplace_back(signatures_.back().digest, n);
-      undated_places_.emplace_back(signatures_.back().undated, n);
-    }
-    std::sort(places_.begin(), places_.end());
-    std::sort(undated_places_.begin(), undated_places_.end());
-  }
+  explicit RecordRuns(RecordFile* file) : file_(file), buf_(kRun * kAdRecordSize) {}
 
-  std::vector<int64_t> run() {
-    std::vector<int64_t> found(known_.size(), -1);
-    // The anchors: records equal to an ad as it was sent or last seen.
-    int64_t next = 0;
-    for (size_t i = 0; i < known_.size(); ++i) {
-      const KnownAd& k = known_[i];
-      const int64_t last = std::min(k.record_no, count_ - 1);
-      int64_t n = first_of(k.digest, next);
-      if (k.seen) n = std::min(n, first_of(k.last_seen.digest, next));
-      if (n <= last) {
-        found[i] = n;
-        next = n + 1;
-      } else if (const int64_t m = renewed(i, next); m <= last) {
-        found[i] = m;
-        next = m + 1;
+  // The record n, or nullptr on a failure of the file (or past its end).
+  const uint8_t* at(int64_t n) {
+    if (n < first_ || n >= first_ + count_) {
+      count_ = file_->read_run(n, kRun, buf_.data());
+      first_ = n;
+      if (count_ <= 0) {
+        count_ = 0;
+        return nullptr;
       }
     }
-    // The ads between two anchors, in the records between them.
-    size_t i = 0;
-    int64_t after = -1;  // the record of the last anchor
-    while (i < known_.size()) {
-      if (found[i] >= 0) {
-        after = found[i++];
-        continue;
-      }
-      size_t end = i;
-      while (end < known_.size() && found[end] < 0) ++end;
-      const int64_t before = end < known_.size() ? found[end] : count_;
-      match_stretch(i, end, after + 1, before, &found);
-      i = end;
-    }
-    return found;
-  }
-
-  const uint8_t* at(int64_t n) const {
-    return reinterpret_cast<const uint8_t*>(records_.data()) +
-           n * static_cast<int64_t>(kAdRecordSize);
+    return buf_.data() + static_cast<size_t>(n - first_) * kAdRecordSize;
   }
 
  private:
-  using Place = std::pair<uint64_t, int64_t>;
-  // The first record at or after `from` whose digest is d in places; past
-  // the end when there is none.
-  int64_t first_of(const std::vector<Place>& places, uint64_t d, int64_t from) const {
-    const auto it = std::lower_bound(places.begin(), places.end(), Place{d, from});
-    return it == places.end() || it->first != d ? count_ : it->second;
-  }
-  int64_t first_of(uint64_t d, int64_t from) const { return first_of(places_, d, from); }
-  // The first record at or after `from` that is the ad as last seen but
-  // for a later date of its seller's (the door's renewal); past the end
-  // when there is none.
-  int64_t renewed(size_t i, int64_t from) const {
-    const KnownAd& k = known_[i];
-    if (!k.seen) return count_;
-    for (auto it = std::lower_bound(undated_places_.begin(), undated_places_.end(),
-                                    Place{k.last_seen.undated, from});
-         it != undated_places_.end() && it->first == k.last_seen.undated; ++it) {
-      const uint8_t* r = at(it->second);
-      if (text_field_view(r + kAdSellerOffset, kAdSellerWidth) == k.seller &&
-          text_field_view(r + kAdDateOffset, kAdDateWidth) > k.date) {
-        return it->second;
-      }
+  RecordFile* file_;
+  std::vector<uint8_t> buf_;
+  int64_t first_ = 0, count_ = 0;
+};
+
+// The known ads one after the other against the file read forward once
+// (and where they are placed, once more): each is anchored at the first
+// record from `next_` on that has its content, or else waits with the ads
+// before the next anchor; the waiting ones are then matched to the records
+// between.
+class Alignment {
+ public:
+  Alignment(RecordFile* file, bool no_file, const PlaceOfAd& place, const AlignmentLimits& limits)
+      : file_(file),
+        runs_(file),
+        place_(place),
+        limits_(limits),
+        window_(limits.window_records),
+        ended_(no_file),
+        buf_(kRun * kAdRecordSize) {}
+
+  bool add(KnownAd ad) {
+    if (!read_to(ad.record_no)) return false;
+    const int64_t last = std::min(ad.record_no, window_.end() - 1);
+    const int64_t anchor = anchor_of(ad, last);
+    if (anchor >= 0) {
+      if (!settle(anchor)) return false;
+      if (!put(ad, anchor)) return false;
+      next_ = anchor + 1;
+      window_.drop_before(next_);
+      return true;
     }
-    return count_;
-  }
-  // The seller and the date, which no edit changes.
-  bool same_key(size_t i, int64_t n) const {
-    const uint8_t* r = at(n);
-    return text_field_view(r + kAdSellerOffset, kAdSellerWidth) == known_[i].seller &&
-           text_field_view(r + kAdDateOffset, kAdDateWidth) == known_[i].date;
-  }
-  // How much alike, above 0 for a record that may be the ad: of the fields
-  // that are filled in either, those alike less those not (an edit changes
-  // a few, another ad most); 1 for an ad not seen yet. -1: not this ad.
-  int likeness(size_t i, int64_t n) const {
-    if (n > known_[i].record_no || !same_key(i, n)) return -1;
-    if (!known_[i].seen) return 1;
-    const AdSignature& seen = known_[i].last_seen;
-    const AdSignature& r = signatures_[static_cast<size_t>(n)];
-    int score = 0;
-    for (size_t f = 0; f < seen.fields.size(); ++f) {
-      if (seen.fields[f] != 0 || r.fields[f] != 0) score += seen.fields[f] == r.fields[f] ? 1 : -1;
-    }
-    return score > 0 ? score : -1;
+    WaitingAd w = waiting_ad(std::move(ad));
+    // An ad with no record of its seller and day in reach has left the
+    // file, whatever the ads after it find.
+    if (waiting_.empty() && !may_match(w, window_, next_, window_.end())) return put(w.ad, -1);
+    waiting_.push_back(std::move(w));
+    if (waiting_.size() < limits_.waiting_ads) return true;
+    return settle(window_.end());
   }
 
-  // Ads [first, end) to records [from, to): the matching of the most
-  // likeness that keeps their order.
-  void match_stretch(size_t first, size_t end, int64_t from, int64_t to,
-                     std::vector<int64_t>* found) const {
-    if (to <= from) return;
-    const size_t rows = end - first;
-    const size_t cols = static_cast<size_t>(to - from);
-    if (rows * cols > kMostPairs) {
-      int64_t next = from;
-      for (size_t i = first; i < end; ++i) {
-        for (int64_t n = next; n < to; ++n) {
-          if (likeness(i, n) > 0) {
-            (*found)[i] = n;
-            next = n + 1;
-            break;
-          }
-        }
+  // The ads still waiting, after the last known ad.
+  bool finish() { return settle(window_.end()); }
+
+  bool failed() const { return file_failed_; }
+
+ private:
+  // Reads on until the window holds record `last`, or is full, or the file
+  // ends.
+  bool read_to(int64_t last) {
+    while (!ended_ && window_.end() <= last && !window_.full()) {
+      const int64_t room = static_cast<int64_t>(limits_.window_records) -
+                           (window_.end() - window_.first());
+      const int64_t got = file_->read_run(window_.end(), std::min(kRun, room), buf_.data());
+      if (got < 0) {
+        file_failed_ = true;
+        return false;
       }
-      return;
-    }
-    // best[r][c]: the most likeness of ads [0, r) on records [0, c).
-    std::vector<int> best((rows + 1) * (cols + 1), 0);
-    const auto cell = [&](size_t r, size_t c) -> int& { return best[r * (cols + 1) + c]; };
-    for (size_t r = 1; r <= rows; ++r) {
-      for (size_t c = 1; c <= cols; ++c) {
-        int v = std::max(cell(r - 1, c), cell(r, c - 1));
-        const int like = likeness(first + r - 1, from + static_cast<int64_t>(c) - 1);
-        if (like > 0) v = std::max(v, cell(r - 1, c - 1) + like);
-        cell(r, c) = v;
+      if (got == 0) ended_ = true;
+      for (int64_t i = 0; i < got; ++i) {
+        window_.push(buf_.data() + static_cast<size_t>(i) * kAdRecordSize);
       }
     }
-    for (size_t r = rows, c = cols; r > 0 && c > 0;) {
-      const int like = likeness(first + r - 1, from + static_cast<int64_t>(c) - 1);
-      if (like > 0 && cell(r, c) == cell(r - 1, c - 1) + like) {
-        (*found)[first + r - 1] = from + static_cast<int64_t>(c) - 1;
-        --r;
-        --c;
-      } else if (cell(r, c) == cell(r - 1, c)) {
-        --r;
-      } else {
-        --c;
-      }
-    }
+    return true;
   }
 
-  const std::vector<KnownAd>& known_;
-  const std::string& records_;
-  const int64_t count_;
-  std::vector<AdSignature> signatures_;
-  // Every record as (digest, record number), sorted: the records of one
-  // digest stand together in order; the same by the undated digests, for
-  // renewals.
-  std::vector<Place> places_;
-  std::vector<Place> undated_places_;
+  // The first record in [next_, last] with the content of the ad as sent
+  // or last seen, or else the ad renewed: the same but for a later date of
+  // its seller's; -1 when none.
+  int64_t anchor_of(const KnownAd& ad, int64_t last) const {
+    int64_t n = window_.first_of(ad.digest);
+    if (ad.seen) {
+      const int64_t m = window_.first_of(ad.last_seen.digest);
+      if (m >= 0 && (n < 0 || m < n)) n = m;
+    }
+    if (n >= 0 && n <= last) return n;
+    if (!ad.seen) return -1;
+    const uint64_t seller = text_key(ad.seller), date = packed_date(ad.date);
+    for (n = window_.first_undated(ad.last_seen.undated); n >= 0 && n <= last;
+         n = window_.at(n).next_undated) {
+      const WindowRecord& r = window_.at(n);
+      if (r.seller == seller && r.date > date) return n;
+    }
+    return -1;
+  }
+
+  // The waiting ads to the records [next_, to), placed.
+  bool settle(int64_t to) {
+    if (waiting_.empty()) return true;
+    const std::vector<int64_t> found =
+        match_stretch(waiting_, window_, next_, to, limits_.stretch_pairs);
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+      if (!put(waiting_[i].ad, found[i])) return false;
+      if (found[i] >= 0) next_ = found[i] + 1;
+    }
+    waiting_.clear();
+    window_.drop_before(next_);
+    return true;
+  }
+
+  bool put(const KnownAd& ad, int64_t n) {
+    const uint8_t* record = nullptr;
+    if (n >= 0 && (record = runs_.at(n)) == nullptr) {
+      file_failed_ = true;
+      return false;
+    }
+    return place_(ad, n, record);
+  }
+
+  RecordFile* file_;
+  RecordRuns runs_;
+  const PlaceOfAd& place_;
+  const AlignmentLimits limits_;
+  AdWindow window_;
+  bool ended_;
+  bool file_failed_ = false;
+  std::vector<uint8_t> buf_;
+  int64_t next_ = 0;  // one past the record of the last ad placed
+  std::deque<WaitingAd> waiting_;
 };
 
 }  // namespace
@@ -214,36 +197,30 @@ AdSignature ad_signature(const uint8_t* record) {
 
 bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
                      const PlaceOfAd& place, FileFailure* failure) {
-  std::vector<KnownAd> ads, batch;
+  return align_known_ads(dir, name, known, place, AlignmentLimits{}, failure);
+}
+
+bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
+                     const PlaceOfAd& place, const AlignmentLimits& limits,
+                     FileFailure* failure) {
+  RecordFile file;
+  const bool no_file = !dir.exists(name);
+  if (!no_file && !file.open(dir, name, kAdRecordSize, RecordFile::Mode::kRead)) {
+    return fail(failure, file.failure());
+  }
+  Alignment alignment(&file, no_file, place, limits);
+  std::vector<KnownAd> batch;
   for (;;) {
     if (!known(&batch, failure)) return false;
     if (batch.empty()) break;
-    for (KnownAd& k : batch) ads.push_back(std::move(k));
-  }
-  std::string records;
-  if (dir.exists(name)) {
-    constexpr int64_t kRun = 256;
-    RecordFile file;
-    if (!file.open(dir, name, kAdRecordSize, RecordFile::Mode::kRead)) {
-      return fail(failure, file.failure());
+    for (KnownAd& ad : batch) {
+      if (!alignment.add(std::move(ad))) {
+        return alignment.failed() ? fail(failure, file.failure()) : false;
+      }
     }
-    std::vector<uint8_t> buf(static_cast<size_t>(kRun) * kAdRecordSize);
-    for (int64_t n = 0;;) {
-      const int64_t got = file.read_run(n, kRun, buf.data());
-      if (got < 0) return fail(failure, file.failure());
-      if (got == 0) break;
-      records.append(reinterpret_cast<const char*>(buf.data()),
-                     static_cast<size_t>(got) * kAdRecordSize);
-      n += got;
-    }
-    if (!file.close()) return fail(failure, file.failure());
   }
-  Alignment alignment(ads, records);
-  const std::vector<int64_t> now = alignment.run();
-  for (size_t i = 0; i < ads.size(); ++i) {
-    if (!place(ads[i], now[i], now[i] < 0 ? nullptr : alignment.at(now[i]))) return false;
-  }
-  return true;
+  if (!alignment.finish()) return alignment.failed() ? fail(failure, file.failure()) : false;
+  return no_file || file.close() || fail(failure, file.failure());
 }
 
 }  // namespace zobek

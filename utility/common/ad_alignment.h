@@ -73,4 +73,25 @@ bool align_known_ads(const DoorDir& dir, const std::string& name,
                      const KnownAdBatches& known, const PlaceOfAd& place,
                      FileFailure* failure);
 
+// The bounds of that memory. Within them the results are exactly those of
+// an alignment of the whole file and every known ad at once; past them:
+// - an ad whose record stands more than `window_records` records after the
+//   last one placed is not found by its content, and falls to the matching
+//   by seller, day and likeness (which finds it when it is still within the
+//   window of the ads waiting with it);
+// - more than `stretch_pairs` pairs of waiting ads and records are not
+//   weighed together: each ad takes the first record of its seller and day
+//   that is like it;
+// - more than `waiting_ads` ads waiting for the next anchor are matched to
+//   the records read so far, as if an anchor stood after them.
+// The defaults hold about 4 MB; tests make them small to cross them.
+struct AlignmentLimits {
+  size_t window_records = 8192;
+  size_t stretch_pairs = size_t{1} << 18;
+  size_t waiting_ads = 2048;
+};
+bool align_known_ads(const DoorDir& dir, const std::string& name,
+                     const KnownAdBatches& known, const PlaceOfAd& place,
+                     const AlignmentLimits& limits, FileFailure* failure);
+
 }  // namespace zobek

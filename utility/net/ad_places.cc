@@ -28,58 +28,78 @@ KnownAd known_of(const AdRow& row) {
   return k;
 }
 
+// The known ads read, and the rows' changes written, this many at a time.
+constexpr size_t kBatch = 512;
+
+// A row's change that the alignment found: where the ad stands now, and
+// for an ad edited here (or renewed) its record as now seen there.
+struct RowChange {
+  std::string net_id;
+  int64_t now = -1;
+  std::string record;  // empty: only moved
+};
+
+// Finds every known ad of the category in its file again. The rows come
+// in batches and their changes go back in batches inside one transaction,
+// so neither the file nor the category is ever held whole.
 bool align_category(NetRun& run, int category) {
-  std::vector<AdRow> rows;
-  if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
-  if (rows.empty()) return true;
-  bool given = false;
+  int64_t after_no = -1;
+  std::string after_id;
   const KnownAdBatches known = [&](std::vector<KnownAd>* batch, FileFailure*) {
     batch->clear();
-    if (!given) {
-      for (const AdRow& row : rows) batch->push_back(known_of(row));
+    std::vector<AdRow> rows;
+    if (!run.state.ads_in_category_after(category, after_no, after_id,
+                                         static_cast<int64_t>(kBatch), &rows)) {
+      return false;
     }
-    given = true;
+    for (const AdRow& row : rows) batch->push_back(known_of(row));
+    if (!rows.empty()) {
+      after_no = rows.back().record_no;
+      after_id = rows.back().net_id;
+    }
     return true;
   };
+  std::vector<RowChange> changes;
+  bool begun = false;
+  const auto write = [&] {
+    if (changes.empty()) return true;
+    if (!begun && !run.state.begin()) return false;
+    begun = true;
+    for (const RowChange& c : changes) {
+      // A renewal moved its date: the key it is found by from now on.
+      const bool ok =
+          c.record.empty()
+              ? run.state.move_ad(c.net_id, c.now)
+              : run.state.see_ad(c.net_id, c.now, c.record,
+                                 text_field_view(reinterpret_cast<const uint8_t*>(c.record.data()) +
+                                                     kAdDateOffset,
+                                                 kAdDateWidth));
+      if (!ok) return false;
+    }
+    changes.clear();
+    return true;
+  };
+  bool state_failed = false;
   // Most rows stand where they stood, or only moved down; an ad edited
   // here keeps its record as now seen.
-  std::vector<size_t> moved, seen_anew;
-  size_t i = 0;
-  const PlaceOfAd place = [&](const KnownAd&, int64_t now, const uint8_t* record) {
-    AdRow& row = rows[i];
-    const bool same_record =
-        now < 0 || std::string_view(reinterpret_cast<const char*>(record), kAdRecordSize) ==
-                       row.record;
+  const PlaceOfAd place = [&](const KnownAd& ad, int64_t now, const uint8_t* record) {
+    const bool same_record = now < 0 || (ad.seen && ad_digest(record) == ad.last_seen.digest);
     if (!same_record) {
-      row.record.assign(reinterpret_cast<const char*>(record), kAdRecordSize);
-      seen_anew.push_back(i);
-    } else if (now != row.record_no) {
-      moved.push_back(i);
+      changes.push_back(
+          RowChange{ad.tag, now, std::string(reinterpret_cast<const char*>(record), kAdRecordSize)});
+    } else if (now != ad.record_no) {
+      changes.push_back(RowChange{ad.tag, now, {}});
     }
-    row.record_no = now;
-    ++i;
-    return true;
+    if (changes.size() < kBatch || write()) return true;
+    state_failed = true;
+    return false;
   };
   FileFailure failure;
-  if (!align_known_ads(run.dir, ad_file_name(category), known, place, &failure)) {
-    return run.fail(failure);
-  }
-  if (moved.empty() && seen_anew.empty()) return true;
-  if (!run.state.begin()) return run.fail_state();
-  bool ok = true;
-  for (size_t m : moved) ok = ok && run.state.move_ad(rows[m].net_id, rows[m].record_no);
-  for (size_t s : seen_anew) {
-    AdRow& row = rows[s];
-    // A renewal moved its date: the key it is found by from now on.
-    row.date = std::string(text_field_view(
-        reinterpret_cast<const uint8_t*>(row.record.data()) + kAdDateOffset, kAdDateWidth));
-    ok = ok && run.state.update_ad(row);
-  }
-  if (!ok) {
-    run.state.rollback();
-    return run.fail_state();
-  }
-  return run.state.commit() || run.fail_state();
+  const bool aligned = align_known_ads(run.dir, ad_file_name(category), known, place, &failure);
+  if (aligned && write()) return !begun || run.state.commit() || run.fail_state();
+  if (begun) run.state.rollback();
+  if (!aligned && !state_failed && failure.failed()) return run.fail(failure);
+  return run.fail_state();
 }
 
 // The record number of a record with that digest among those not claimed;
