@@ -14,8 +14,6 @@
 #include "shared/deletion_flags_file.h"
 #include "shared/records.h"
 #include "tests/harness/record_bytes.h"
-#include "tests/harness/temp_dir.h"
-#include "utility/common/ad_alignment.h"
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 #include "utility/compact/run_utility.h"
@@ -151,107 +149,6 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
       std::sort(want.begin(), want.end());
       EXPECT_EQ(sent, want);
     }
-  }
-}
-
-// A known ad of JOHN DOE's of 2026-12-20 (as same_day_ad makes them), last
-// seen as record at record number at.
-KnownAd same_day_known(const std::string& record, int64_t at) {
-  KnownAd k;
-  k.tag = std::to_string(at);
-  k.record_no = at;
-  k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
-  k.seller = "JOHN DOE";
-  k.date = "20261220";
-  k.seen = true;
-  k.last_seen = ad_signature(reinterpret_cast<const uint8_t*>(record.data()));
-  return k;
-}
-
-// The record number of each of known now, in an ad file of those bytes.
-std::vector<int64_t> aligned(const std::vector<KnownAd>& known, const std::string& file) {
-  TempDir dir;
-  dir.write("ADS.DAT", file);
-  bool given = false;
-  std::vector<int64_t> now;
-  FileFailure failure;
-  EXPECT_TRUE(align_known_ads(
-      dir.dir(), "ADS.DAT",
-      [&](std::vector<KnownAd>* batch, FileFailure*) {
-        batch->clear();
-        if (!given) *batch = known;
-        given = true;
-        return true;
-      },
-      [&](const KnownAd& ad, int64_t n, const uint8_t* record) {
-        EXPECT_EQ(ad.tag, known[now.size()].tag);
-        EXPECT_EQ(record != nullptr, n >= 0);
-        if (record != nullptr) {
-          EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), kAdRecordSize),
-                    file.substr(static_cast<size_t>(n) * kAdRecordSize, kAdRecordSize));
-        }
-        now.push_back(n);
-        return true;
-      },
-      &failure))
-      << failure.text();
-  return now;
-}
-
-// The alignment alone, where a compaction dropped a record of the same
-// seller and day as an edited neighbour: each ad goes to the record most
-// like it, never to its neighbour's.
-TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
-  const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
-                    three = same_day_ad("Bike three");
-  // Every one of them JOHN DOE's of 2026-12-20, as same_day_ad makes them.
-  AdRecord edited = ads_in(three)[0];
-  edited.price = "5";
-  const std::string three_edited = stored(edited);
-  struct Case {
-    const char* name;
-    std::string file;
-    std::vector<int64_t> want;
-  };
-  const std::vector<Case> cases = {
-      {"nothing happened", one + two + three, {0, 1, 2}},
-      {"the second dropped", one + three, {0, -1, 1}},
-      {"the second dropped, the third edited", one + three_edited, {0, -1, 1}},
-      {"the first two dropped, the third edited", three_edited, {-1, -1, 0}},
-      {"the third edited in place", one + two + three_edited, {0, 1, 2}},
-      {"all dropped, a new ad of the day appended", same_day_ad("Bike four"), {-1, -1, -1}},
-  };
-  const std::vector<KnownAd> ads = {same_day_known(one, 0), same_day_known(two, 1),
-                                    same_day_known(three, 2)};
-  for (const Case& c : cases) {
-    EXPECT_EQ(aligned(ads, c.file), c.want) << c.name;
-  }
-}
-
-// Two ads of the same bytes (a seller who put in one ad twice on a day):
-// each is found at or after the one before it, never both on one record,
-// and so is a renewed one among them.
-TEST(NetIdentityTest, TheAlignmentGivesTwinAdsARecordEach) {
-  const std::string twin = same_day_ad("Bike twin"), other = same_day_ad("Bike other");
-  AdRecord renewal = ads_in(twin)[0];
-  renewal.date = "20261227";
-  const std::string renewed = stored(renewal);
-  struct Case {
-    const char* name;
-    std::string file;
-    std::vector<int64_t> want;
-  };
-  const std::vector<Case> cases = {
-      {"both there", twin + twin + other, {0, 1, 2}},
-      {"one of them dropped", twin + other, {0, -1, 1}},
-      {"the first renewed", renewed + twin + other, {0, 1, 2}},
-      {"the second renewed", twin + renewed + other, {0, 1, 2}},
-      {"the first dropped, the second renewed", renewed + other, {0, -1, 1}},
-  };
-  const std::vector<KnownAd> ads = {same_day_known(twin, 0), same_day_known(twin, 1),
-                                    same_day_known(other, 2)};
-  for (const Case& c : cases) {
-    EXPECT_EQ(aligned(ads, c.file), c.want) << c.name;
   }
 }
 

@@ -77,15 +77,22 @@ class Alignment {
         buf_(kRun * kAdRecordSize) {}
 
   bool add(KnownAd ad) {
-    if (!read_to(ad.record_no)) return false;
-    const int64_t last = std::min(ad.record_no, window_.end() - 1);
-    const int64_t anchor = anchor_of(ad, last);
-    if (anchor >= 0) {
-      if (!settle(anchor)) return false;
-      if (!put(ad, anchor)) return false;
-      next_ = anchor + 1;
-      window_.drop_before(next_);
-      return true;
+    for (;;) {
+      if (!read_to(ad.record_no)) return false;
+      const int64_t anchor = anchor_of(ad, std::min(ad.record_no, window_.end() - 1));
+      if (anchor >= 0) {
+        if (!settle(anchor) || !put(ad, anchor)) return false;
+        next_ = anchor + 1;
+        window_.drop_before(next_);
+        return true;
+      }
+      // The window is full short of the ad's old place: the ads waiting
+      // are matched to the records it holds, as if an anchor stood after
+      // them, and the ad is looked for again past the records they took.
+      if (!window_.full() || ad.record_no < window_.end() || waiting_.empty()) break;
+      const int64_t before = next_;
+      if (!settle(window_.end())) return false;
+      if (next_ == before) break;
     }
     WaitingAd w = waiting_ad(std::move(ad));
     // An ad with no record of its seller and day in reach has left the

@@ -75,10 +75,12 @@ bool align_known_ads(const DoorDir& dir, const std::string& name,
 
 // The bounds of that memory. Within them the results are exactly those of
 // an alignment of the whole file and every known ad at once; past them:
-// - an ad whose record stands more than `window_records` records after the
-//   last one placed is not found by its content, and falls to the matching
-//   by seller, day and likeness (which finds it when it is still within the
-//   window of the ads waiting with it);
+// - an ad whose record stands `window_records` records or more after the
+//   last one placed is not found by its content: the ads waiting before it
+//   are then matched to the records the window holds (as if an anchor
+//   stood after them) and it is looked for again past those they took; if
+//   they took none it waits with them and falls to the matching by seller,
+//   day and likeness;
 // - more than `stretch_pairs` pairs of waiting ads and records are not
 //   weighed together: each ad takes the first record of its seller and day
 //   that is like it;
