@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "shared/deletion_flags_file.h"
@@ -150,6 +151,39 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
       EXPECT_EQ(sent, want);
     }
   }
+}
+
+// A compaction that drops most of a large category: every ad gone goes out
+// withdrawn once, the ads left keep their ids and go out not at all.
+TEST(NetIdentityTest, MostOfALargeCategoryGoneIsWithdrawnOnceEach) {
+  constexpr int kAds = 1200;
+  NetBoard b;
+  std::string file;
+  for (int i = 0; i < kAds; ++i) file += same_day_ad("Ad " + std::to_string(i));
+  b.home.door.write(ad_file_name(3), file);
+  ASSERT_EQ(b.net(), kUtilityDone);
+  std::map<std::string, std::string> title_of;  // network id -> title
+  for (const auto& packet : take_packets(b)) {
+    for (const Sent& s : packet) title_of[s.note.net_id] = s.note.title;
+  }
+  ASSERT_EQ(title_of.size(), size_t{kAds});
+  // What the nightly run leaves when all but every tenth ad expired.
+  std::string kept;
+  for (int i = 0; i < kAds; i += 10) kept += file.substr(size_t(i) * kAdRecordSize, kAdRecordSize);
+  b.home.door.write(ad_file_name(3), kept);
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  std::set<std::string> withdrawn;
+  for (const auto& packet : take_packets(b)) {
+    for (const Sent& s : packet) {
+      EXPECT_EQ(s.note.kind, NoteKind::kWithdraw) << title_of[s.note.net_id];
+      EXPECT_TRUE(withdrawn.insert(title_of[s.note.net_id]).second)
+          << title_of[s.note.net_id] << " withdrawn twice";
+    }
+  }
+  EXPECT_EQ(withdrawn.size(), size_t{kAds - kAds / 10});
+  for (int i = 0; i < kAds; i += 10) EXPECT_EQ(withdrawn.count("Ad " + std::to_string(i)), 0u) << i;
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_TRUE(take_packets(b).empty());
 }
 
 }  // namespace
