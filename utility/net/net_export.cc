@@ -252,38 +252,31 @@ bool PacketBuilder::ask() {
 }
 
 bool PacketBuilder::gone_ads() {
-  // A batch of rows at a time: after a compaction they may be most of the
-  // board's ads.
-  constexpr int64_t kBatch = 512;
   std::vector<AdRow> rows;
+  if (!run_.state.home_ads_gone(&rows)) return run_.fail_state();
   ExpiryDays limits{};
-  bool limits_read = false;
-  for (int64_t cursor = 0;;) {
-    if (!run_.state.home_ads_gone_after(&cursor, kBatch, &rows)) return run_.fail_state();
-    if (rows.empty()) return true;
-    if (!limits_read && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
-      return run_.fail(std::string(kCategoryFile) + ": cannot be read");
-    }
-    limits_read = true;
-    for (AdRow& row : rows) {
-      AdRecord ad;
-      ad.seller = row.seller;
-      ad.date = row.date;
-      // Gone from the file: dropped by the compaction, for its age or after
-      // a deletion.
-      const DayLimit& limit = limits[static_cast<size_t>(row.category)];
-      const bool expired = limit.removes_by_age() &&
-                           past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
-      if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
-                           "net: ad withdrawn " + row.net_id + " (gone from " +
-                               ad_file_name(row.category) + ")")) {
-        return false;
-      }
-      row.withdrawn = true;
-      if (!run_.state.put_ad(row)) return run_.fail_state();
-      ++run_.tally.withdrawn;
-    }
+  if (!rows.empty() && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
+    return run_.fail(std::string(kCategoryFile) + ": cannot be read");
   }
+  for (AdRow& row : rows) {
+    AdRecord ad;
+    ad.seller = row.seller;
+    ad.date = row.date;
+    // Gone from the file: dropped by the compaction, for its age or after a
+    // deletion.
+    const DayLimit& limit = limits[static_cast<size_t>(row.category)];
+    const bool expired = limit.removes_by_age() &&
+                         past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
+    if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
+                         "net: ad withdrawn " + row.net_id + " (gone from " +
+                             ad_file_name(row.category) + ")")) {
+      return false;
+    }
+    row.withdrawn = true;
+    if (!run_.state.put_ad(row)) return run_.fail_state();
+    ++run_.tally.withdrawn;
+  }
+  return true;
 }
 
 bool PacketBuilder::bounces() {
