@@ -6,10 +6,12 @@
 // together, the ads waiting), down to a window of two records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "shared/records.h"
+#include "shared/text_field.h"
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
@@ -120,6 +122,42 @@ void expect_places(const std::vector<KnownAd>& ads, const std::vector<Case>& cas
           << c.name << ", " << b.name;
     }
   }
+}
+
+// The signature: the digests the jobs store (the undated one kept by a
+// renewal, changed by an edit) and a hash per field, 0 for an empty one.
+TEST(AdAlignmentTest, TheSignatureKeepsTheDigestsAndTellsEmptyFields) {
+  AdRecord ad = day_ad("Bike");
+  ad.phone = "555-1234";
+  const std::string record = stored(ad);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+  const AdSignature s = ad_signature(bytes);
+  EXPECT_EQ(s.digest, ad_digest(bytes));
+  AdBytes undated;
+  std::copy(bytes, bytes + kAdRecordSize, undated.begin());
+  encode_text_field(&undated[kAdDateOffset], kAdDateWidth, "", true);
+  EXPECT_EQ(s.undated, ad_digest(undated.data()));
+  AdRecord renewed = ad;
+  renewed.date = "20261231";
+  AdRecord deleted = ad;
+  deleted.deleted = 1;
+  const AdSignature r = ad_signature(reinterpret_cast<const uint8_t*>(stored(renewed).data()));
+  const AdSignature e =
+      ad_signature(reinterpret_cast<const uint8_t*>(stored(day_ad("Bike", "11")).data()));
+  const AdSignature d = ad_signature(reinterpret_cast<const uint8_t*>(stored(deleted).data()));
+  EXPECT_NE(r.digest, s.digest);
+  EXPECT_EQ(r.undated, s.undated);
+  EXPECT_NE(e.undated, s.undated);
+  EXPECT_EQ(d.digest, s.digest);  // the deleted mark is the door's own
+  EXPECT_EQ(d.undated, s.undated);
+  // phone, extra, title, price, then the lines: extra and lines 2 on empty.
+  EXPECT_NE(s.fields[0], 0u);
+  EXPECT_EQ(s.fields[1], 0u);
+  EXPECT_NE(s.fields[2], 0u);
+  EXPECT_NE(s.fields[3], e.fields[3]);
+  EXPECT_EQ(s.fields[2], e.fields[2]);
+  EXPECT_NE(s.fields[4], 0u);
+  for (size_t f = 5; f < s.fields.size(); ++f) EXPECT_EQ(s.fields[f], 0u) << f;
 }
 
 // Where a compaction dropped a record of the same seller and day as an

@@ -187,11 +187,7 @@ class Alignment {
 
 AdSignature ad_signature(const uint8_t* record) {
   AdSignature s;
-  s.digest = ad_digest(record);
-  AdBytes undated;
-  std::copy(record, record + kAdRecordSize, undated.begin());
-  encode_text_field(&undated[kAdDateOffset], kAdDateWidth, "", true);
-  s.undated = ad_digest(undated.data());
+  ad_digests(record, &s.digest, &s.undated);
   size_t f = 0;
   for (const auto& [offset, width] : kSingleFields) {
     s.fields[f++] = field_hash(text_field_view(record + offset, width));

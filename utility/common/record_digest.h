@@ -12,4 +12,8 @@ namespace zobek {
 uint64_t ad_digest(const uint8_t* record);
 uint64_t message_digest(const uint8_t* record);
 
+// In one pass: ad_digest of the record, and of the same with its date
+// blanked (what a renewal, which moves the date alone, keeps).
+void ad_digests(const uint8_t* record, uint64_t* whole, uint64_t* undated);
+
 }  // namespace zobek
