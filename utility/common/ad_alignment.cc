@@ -206,22 +206,23 @@ bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdB
 bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
                      const PlaceOfAd& place, const AlignmentLimits& limits,
                      FileFailure* failure) {
+  std::vector<KnownAd> batch;
+  if (!known(&batch, failure)) return false;
+  if (batch.empty()) return true;  // no ad known: the file is not even opened
   RecordFile file;
   const bool no_file = !dir.exists(name);
   if (!no_file && !file.open(dir, name, kAdRecordSize, RecordFile::Mode::kRead)) {
     return fail(failure, file.failure());
   }
   Alignment alignment(&file, no_file, place, limits);
-  std::vector<KnownAd> batch;
-  for (;;) {
-    if (!known(&batch, failure)) return false;
-    if (batch.empty()) break;
+  do {
     for (KnownAd& ad : batch) {
       if (!alignment.add(std::move(ad))) {
         return alignment.failed() ? fail(failure, file.failure()) : false;
       }
     }
-  }
+    if (!known(&batch, failure)) return false;
+  } while (!batch.empty());
   if (!alignment.finish()) return alignment.failed() ? fail(failure, file.failure()) : false;
   return no_file || file.close() || fail(failure, file.failure());
 }
