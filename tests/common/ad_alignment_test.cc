@@ -4,6 +4,8 @@
 // and the same places whatever the batches the ads come in and whatever
 // bounds of its memory are crossed (the window, the pairs weighed
 // together, the ads waiting), down to a window of two records.
+#include "utility/common/ad_alignment.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "tests/harness/faulty_file_system.h"
 #include "tests/harness/record_bytes.h"
 #include "tests/harness/temp_dir.h"
-#include "utility/common/ad_alignment.h"
 #include "utility/common/record_digest.h"
 
 namespace zobek::test {
@@ -166,17 +167,17 @@ TEST(AdAlignmentTest, TheSignatureKeepsTheDigestsAndTellsEmptyFields) {
 TEST(AdAlignmentTest, NeighboursOfOneSellerAndDayAreToldApart) {
   const AdRecord one = day_ad("Bike one"), two = day_ad("Bike two"), three = day_ad("Bike three");
   const AdRecord three_edited = day_ad("Bike three", "5");
-  expect_places({known(one, 0), known(two, 1), known(three, 2)},
-                {
-                    {"nothing happened", {one, two, three}, {0, 1, 2}},
-                    {"the second dropped", {one, three}, {0, -1, 1}},
-                    {"the second dropped, the third edited", {one, three_edited}, {0, -1, 1}},
-                    {"the first two dropped, the third edited", {three_edited}, {-1, -1, 0}},
-                    {"the third edited in place", {one, two, three_edited}, {0, 1, 2}},
-                    {"all dropped, a new ad of the day appended", {day_ad("Bike four")},
-                     {-1, -1, -1}},
-                    {"the file emptied", {}, {-1, -1, -1}},
-                });
+  expect_places(
+      {known(one, 0), known(two, 1), known(three, 2)},
+      {
+          {"nothing happened", {one, two, three}, {0, 1, 2}},
+          {"the second dropped", {one, three}, {0, -1, 1}},
+          {"the second dropped, the third edited", {one, three_edited}, {0, -1, 1}},
+          {"the first two dropped, the third edited", {three_edited}, {-1, -1, 0}},
+          {"the third edited in place", {one, two, three_edited}, {0, 1, 2}},
+          {"all dropped, a new ad of the day appended", {day_ad("Bike four")}, {-1, -1, -1}},
+          {"the file emptied", {}, {-1, -1, -1}},
+      });
 }
 
 // Two ads of the same bytes (a seller who put in one ad twice on a day):
@@ -198,8 +199,7 @@ TEST(AdAlignmentTest, TwinAdsGetARecordEach) {
                     {"the first renewed", {renewed, twin, other}, {0, 1, 2}},
                     {"the second renewed", {twin, renewed, other}, {0, 1, 2}},
                     {"the first dropped, the second renewed", {renewed, other}, {0, -1, 1}},
-                    {"both dropped, the same of another seller", {of_another, other},
-                     {-1, -1, 1}},
+                    {"both dropped, the same of another seller", {of_another, other}, {-1, -1, 1}},
                     {"both dropped, the same of an earlier day", {earlier, other}, {-1, -1, 1}},
                     {"both edited alike", {twin_edited, twin_edited, other}, {0, 1, 2}},
                 });
@@ -215,29 +215,27 @@ TEST(AdAlignmentTest, LongRunsOfEditsAndDropsKeepEveryAdItsRecord) {
   std::vector<KnownAd> known_ads;
   for (size_t i = 0; i < ads.size(); ++i) known_ads.push_back(known(ads[i], int64_t(i)));
   const auto edited = [&](int i) { return day_ad("Ad " + std::to_string(i), "99"); };
-  expect_places(
-      known_ads,
-      {
-          {"the first four edited",
-           {edited(0), edited(1), edited(2), edited(3), ads[4], ads[5], ads[6], ads[7], ads[8],
-            ads[9], ads[10], ads[11]},
-           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-          {"the first six dropped (expired)",
-           {ads[6], ads[7], ads[8], ads[9], ads[10], ads[11]},
-           {-1, -1, -1, -1, -1, -1, 0, 1, 2, 3, 4, 5}},
-          {"every other dropped, the rest edited",
-           {edited(0), edited(2), edited(4), edited(6), edited(8), edited(10)},
-           {0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1}},
-          {"three dropped among edits",
-           {edited(0), edited(1), ads[2], edited(6), ads[7], edited(8), edited(9), ads[10],
-            ads[11]},
-           {0, 1, 2, -1, -1, -1, 3, 4, 5, 6, 7, 8}},
-          {"all edited, two new ads after",
-           {edited(0), edited(1), edited(2), edited(3), edited(4), edited(5), edited(6),
-            edited(7), edited(8), edited(9), edited(10), edited(11), day_ad("New one"),
-            day_ad("New two")},
-           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-      });
+  expect_places(known_ads, {
+                               {"the first four edited",
+                                {edited(0), edited(1), edited(2), edited(3), ads[4], ads[5], ads[6],
+                                 ads[7], ads[8], ads[9], ads[10], ads[11]},
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                               {"the first six dropped (expired)",
+                                {ads[6], ads[7], ads[8], ads[9], ads[10], ads[11]},
+                                {-1, -1, -1, -1, -1, -1, 0, 1, 2, 3, 4, 5}},
+                               {"every other dropped, the rest edited",
+                                {edited(0), edited(2), edited(4), edited(6), edited(8), edited(10)},
+                                {0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1}},
+                               {"three dropped among edits",
+                                {edited(0), edited(1), ads[2], edited(6), ads[7], edited(8),
+                                 edited(9), ads[10], ads[11]},
+                                {0, 1, 2, -1, -1, -1, 3, 4, 5, 6, 7, 8}},
+                               {"all edited, two new ads after",
+                                {edited(0), edited(1), edited(2), edited(3), edited(4), edited(5),
+                                 edited(6), edited(7), edited(8), edited(9), edited(10), edited(11),
+                                 day_ad("New one"), day_ad("New two")},
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                           });
 }
 
 // Past a full window an ad found by nothing but its content (another

@@ -113,8 +113,8 @@ class Alignment {
   // ends.
   bool read_to(int64_t last) {
     while (!ended_ && window_.end() <= last && !window_.full()) {
-      const int64_t room = static_cast<int64_t>(limits_.window_records) -
-                           (window_.end() - window_.first());
+      const int64_t room =
+          static_cast<int64_t>(limits_.window_records) - (window_.end() - window_.first());
       const int64_t got = file_->read_run(window_.end(), std::min(kRun, room), buf_.data());
       if (got < 0) {
         file_failed_ = true;
@@ -204,8 +204,7 @@ bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdB
 }
 
 bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
-                     const PlaceOfAd& place, const AlignmentLimits& limits,
-                     FileFailure* failure) {
+                     const PlaceOfAd& place, const AlignmentLimits& limits, FileFailure* failure) {
   std::vector<KnownAd> batch;
   if (!known(&batch, failure)) return false;
   if (batch.empty()) return true;  // no ad known: the file is not even opened

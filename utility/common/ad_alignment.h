@@ -44,13 +44,13 @@ AdSignature ad_signature(const uint8_t* record);  // kAdRecordSize bytes
 
 // An ad a job knows from its last run.
 struct KnownAd {
-  std::string tag;          // the job's own key (the network id, the page id)
-  int64_t record_no = 0;    // where it was at the last run
-  uint64_t digest = 0;      // of the record as last sent or written
-  std::string seller;       // with the date: what no edit changes
+  std::string tag;        // the job's own key (the network id, the page id)
+  int64_t record_no = 0;  // where it was at the last run
+  uint64_t digest = 0;    // of the record as last sent or written
+  std::string seller;     // with the date: what no edit changes
   std::string date;
-  bool seen = false;        // false: the record as last seen is not known
-  AdSignature last_seen;    // when seen
+  bool seen = false;      // false: the record as last seen is not known
+  AdSignature last_seen;  // when seen
 };
 
 // The known ads of one category in record order, a batch at a time: the
@@ -61,17 +61,15 @@ using KnownAdBatches = std::function<bool(std::vector<KnownAd>* batch, FileFailu
 // Each known ad in the order given, once its place is sure: its record
 // number now (-1 when it has left the file) and that record's bytes
 // (nullptr when -1). Returning false stops the alignment (a failure).
-using PlaceOfAd =
-    std::function<bool(const KnownAd& ad, int64_t now, const uint8_t* record)>;
+using PlaceOfAd = std::function<bool(const KnownAd& ad, int64_t now, const uint8_t* record)>;
 
 // Reads the ad file `name` of `dir` forward (and again where it must) with
 // memory bounded whatever the size of the file or of the known ads; the
 // results are those of the in-memory alignment it replaces. A missing file
 // has no records. False on a failure of the file (with *failure saying
 // which step failed, and why), of `known` or of `place`.
-bool align_known_ads(const DoorDir& dir, const std::string& name,
-                     const KnownAdBatches& known, const PlaceOfAd& place,
-                     FileFailure* failure);
+bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
+                     const PlaceOfAd& place, FileFailure* failure);
 
 // The bounds of that memory. Within them the results are exactly those of
 // an alignment of the whole file and every known ad at once; past them:
@@ -92,8 +90,7 @@ struct AlignmentLimits {
   size_t stretch_pairs = size_t{1} << 18;
   size_t waiting_ads = 2048;
 };
-bool align_known_ads(const DoorDir& dir, const std::string& name,
-                     const KnownAdBatches& known, const PlaceOfAd& place,
-                     const AlignmentLimits& limits, FileFailure* failure);
+bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdBatches& known,
+                     const PlaceOfAd& place, const AlignmentLimits& limits, FileFailure* failure);
 
 }  // namespace zobek

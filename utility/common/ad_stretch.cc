@@ -12,8 +12,7 @@ namespace {
 int64_t first_like(const WaitingAd& w, const AdWindow& window, int64_t from, int64_t to) {
   if (!w.dated) return -1;
   to = std::min(to, w.ad.record_no + 1);
-  for (int64_t n = window.first_of_day(w.day()); n >= 0 && n < to;
-       n = window.at(n).next_of_day) {
+  for (int64_t n = window.first_of_day(w.day()); n >= 0 && n < to; n = window.at(n).next_of_day) {
     if (n >= from && likeness(w, n, window.at(n)) > 0) return n;
   }
   return -1;
@@ -45,8 +44,7 @@ int likeness(const WaitingAd& w, int64_t n, const WindowRecord& r) {
 bool may_match(const WaitingAd& w, const AdWindow& window, int64_t from, int64_t to) {
   if (!w.dated) return false;
   to = std::min(to, w.ad.record_no + 1);
-  for (int64_t n = window.first_of_day(w.day()); n >= 0 && n < to;
-       n = window.at(n).next_of_day) {
+  for (int64_t n = window.first_of_day(w.day()); n >= 0 && n < to; n = window.at(n).next_of_day) {
     if (n >= from) return true;
   }
   return false;
