@@ -43,7 +43,7 @@ struct RowChange {
 // in batches and their changes go back in batches inside one transaction,
 // so neither the file nor the category is ever held whole.
 bool align_category(NetRun& run, int category) {
-  int64_t after_no = -1;
+  int64_t after_no = 0;
   std::string after_id;
   const KnownAdBatches known = [&](std::vector<KnownAd>* batch, FileFailure*) {
     batch->clear();

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <variant>
@@ -309,10 +310,12 @@ bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
 bool NetState::ads_in_category_after(int category, int64_t record_no, std::string_view net_id,
                                      int64_t most, std::vector<AdRow>* rows) {
   rows->clear();
+  // The plain bound on record_no is what the index is sought by: the pair
+  // alone would be tested row by row from the category's first.
   return impl_->run(ZOBEK_AD_COLUMNS
-                    "WHERE category = ? AND record_no >= 0 AND (record_no, net_id) > (?, ?)"
+                    "WHERE category = ? AND record_no >= ? AND (record_no, net_id) > (?, ?)"
                     " ORDER BY record_no, net_id LIMIT ?",
-                    {int64_t{category}, record_no, net_id, most},
+                    {int64_t{category}, std::max<int64_t>(record_no, 0), record_no, net_id, most},
                     [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
 

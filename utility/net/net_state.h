@@ -113,7 +113,7 @@ class NetState {
   // The ads in the category's file, in record order.
   bool ads_in_category(int category, std::vector<AdRow>* rows);
   // The same a batch at a time: at most `most` of them after (record_no,
-  // net_id) (-1 and "" for the first batch), in that order.
+  // net_id) (0 and "" for the first batch), in that order.
   bool ads_in_category_after(int category, int64_t record_no, std::string_view net_id,
                              int64_t most, std::vector<AdRow>* rows);
   // Home ads no longer in their file whose withdrawal has not gone out.
