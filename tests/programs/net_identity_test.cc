@@ -24,6 +24,7 @@ namespace {
 
 // What a caller and the sysop do to category 3 between two runs, as words:
 // "place T", "edit T>U" (the title), "price T" (the price of T changed),
+// "renew T" (its date moved to the clock's day, as the door renews),
 // "delete T", "compact" (the real nightly run).
 void act(NetBoard& b, const std::string& action) {
   const std::string file_name = ad_file_name(3);
@@ -51,6 +52,11 @@ void act(NetBoard& b, const std::string& action) {
     const size_t at = find(rest);
     AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
     ad.price = "99";
+    file.replace(at, kAdRecordSize, stored(ad));
+  } else if (verb == "renew") {
+    const size_t at = find(rest);
+    AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
+    ad.date = "20261221";
     file.replace(at, kAdRecordSize, stored(ad));
   } else if (verb == "delete") {
     file[find(rest) + kAdDeletedOffset] = 1;
@@ -113,6 +119,11 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
         {{"delete T1", "delete T3", "delete T5", "delete T7", "delete T9", "compact"},
          {"WITHDRAW T1", "WITHDRAW T3", "WITHDRAW T5", "WITHDRAW T7", "WITHDRAW T9"}},
         {{"price T8", "compact"}, {"REPLACE T8"}}}},
+      {"a renewed ad edited beside a neighbour of its first day compacted away",
+       {{{"place Bike one", "place Bike two"}, {"AD Bike one", "AD Bike two"}},
+        {{"renew Bike two"}, {"REPLACE Bike two"}},
+        {{"delete Bike one", "price Bike two", "compact"},
+         {"WITHDRAW Bike one", "REPLACE Bike two"}}}},
   };
   for (const Sequence& sequence : sequences) {
     SCOPED_TRACE(sequence.name);
