@@ -13,6 +13,7 @@
 #include "utility/common/record_rules.h"
 #include "utility/net/ad_places.h"
 #include "utility/net/bounce.h"
+#include "utility/net/category_rows.h"
 #include "utility/net/market_requests.h"
 #include "utility/net/message_text.h"
 #include "utility/net/net_files.h"
@@ -190,10 +191,8 @@ bool PacketBuilder::send_ad(NoteKind kind, const AdRecord& ad, const std::string
 }
 
 bool PacketBuilder::category(int c) {
-  std::vector<AdRow> rows;
-  if (!run_.state.ads_in_category(c, &rows)) return run_.fail_state();
-  std::map<int64_t, AdRow> by_place;
-  for (AdRow& r : rows) by_place.emplace(r.record_no, std::move(r));
+  // The rows walk beside the file, both in record order.
+  CategoryRows rows(run_.state, c);
   const std::string file = ad_file_name(c);
   const std::string& category_name = run_.categories[static_cast<size_t>(c)];
   bool ok = true;
@@ -204,8 +203,12 @@ bool PacketBuilder::category(int c) {
       [&](int64_t n, const uint8_t* r) {
         if (!ok) return;
         const bool deleted = r[kAdDeletedOffset] != 0;
-        const auto place = by_place.find(n);
-        if (place == by_place.end()) {
+        AdRow* known = nullptr;
+        if (!rows.at(n, &known)) {
+          ok = run_.fail_state();
+          return;
+        }
+        if (known == nullptr) {
           // Only a live ad goes out: one past its day limit leaves the file
           // at the next compaction.
           if (!rule.live(r)) return;
@@ -240,7 +243,7 @@ bool PacketBuilder::category(int c) {
           if (ok) ++run_.tally.exported;
           return;
         }
-        AdRow& row = place->second;
+        AdRow& row = *known;
         if (!row.home || row.withdrawn) return;
         if (deleted) {
           // The door marks an ad deleted alike for its seller and a janitor.
@@ -288,31 +291,38 @@ bool PacketBuilder::ask() {
 }
 
 bool PacketBuilder::gone_ads() {
+  // A batch of rows at a time: after a compaction they may be most of the
+  // board's ads.
+  constexpr int64_t kBatch = 512;
   std::vector<AdRow> rows;
-  if (!run_.state.home_ads_gone(&rows)) return run_.fail_state();
   ExpiryDays limits{};
-  if (!rows.empty() && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
-    return run_.fail(std::string(kCategoryFile) + ": cannot be read");
-  }
-  for (AdRow& row : rows) {
-    AdRecord ad;
-    ad.seller = row.seller;
-    ad.date = row.date;
-    // Gone from the file: dropped by the compaction, for its age or after a
-    // deletion.
-    const DayLimit& limit = limits[static_cast<size_t>(row.category)];
-    const bool expired =
-        limit.removes_by_age() && past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
-    if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
-                         "net: ad withdrawn " + row.net_id + " (gone from " +
-                             ad_file_name(row.category) + ")")) {
-      return false;
+  bool limits_read = false;
+  for (int64_t cursor = 0;;) {
+    if (!run_.state.home_ads_gone_after(&cursor, kBatch, &rows)) return run_.fail_state();
+    if (rows.empty()) return true;
+    if (!limits_read && read_expiry_days(run_.dir, &limits) != UtilityError::kNone) {
+      return run_.fail(std::string(kCategoryFile) + ": cannot be read");
     }
-    row.withdrawn = true;
-    if (!run_.state.put_ad(row)) return run_.fail_state();
-    ++run_.tally.withdrawn;
+    limits_read = true;
+    for (AdRow& row : rows) {
+      AdRecord ad;
+      ad.seller = row.seller;
+      ad.date = row.date;
+      // Gone from the file: dropped by the compaction, for its age or after
+      // a deletion.
+      const DayLimit& limit = limits[static_cast<size_t>(row.category)];
+      const bool expired = limit.removes_by_age() &&
+                           past_day_limit(age_in_days(row.date, run_.now.date), limit.days);
+      if (!send_withdrawal(ad, row, 0, expired ? kExpiredHere : kDeletedHere,
+                           "net: ad withdrawn " + row.net_id + " (gone from " +
+                               ad_file_name(row.category) + ")")) {
+        return false;
+      }
+      row.withdrawn = true;
+      if (!run_.state.put_ad(row)) return run_.fail_state();
+      ++run_.tally.withdrawn;
+    }
   }
-  return true;
 }
 
 bool PacketBuilder::bounces() {

@@ -354,10 +354,18 @@ bool NetState::ads_in_category_after(int category, int64_t record_no, std::strin
                     [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
 
-bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
+bool NetState::home_ads_gone_after(int64_t* cursor, int64_t most, std::vector<AdRow>* rows) {
   rows->clear();
-  return impl_->run(ZOBEK_AD_COLUMNS "WHERE home = 1 AND record_no < 0 AND withdrawn = 0", {},
-                    [&](const Row& r) { rows->push_back(ad_of(r)); });
+  if (!impl_->run(ZOBEK_AD_COLUMNS
+                  "WHERE rowid > ? AND home = 1 AND record_no < 0 AND withdrawn = 0"
+                  " ORDER BY rowid LIMIT ?",
+                  {*cursor, most}, [&](const Row& r) { rows->push_back(ad_of(r)); })) {
+    return false;
+  }
+  // Taken before the rows are written again: a row replaced moves on.
+  return rows->empty() ||
+         impl_->run("SELECT rowid FROM ads WHERE net_id = ?", {std::string_view(rows->back().net_id)},
+                    [&](const Row& r) { *cursor = r.number(0); });
 }
 
 bool NetState::put_ad(const AdRow& a) {

@@ -118,8 +118,10 @@ class NetState {
   // net_id) (0 and "" for the first batch), in that order.
   bool ads_in_category_after(int category, int64_t record_no, std::string_view net_id,
                              int64_t most, std::vector<AdRow>* rows);
-  // Home ads no longer in their file whose withdrawal has not gone out.
-  bool home_ads_gone(std::vector<AdRow>* rows);
+  // Home ads no longer in their file whose withdrawal has not gone out, a
+  // batch at a time: at most `most` of them after *cursor (0 at first), in
+  // their order in the table; *cursor moves on past them.
+  bool home_ads_gone_after(int64_t* cursor, int64_t most, std::vector<AdRow>* rows);
   bool put_ad(const AdRow& row);  // inserts or replaces by net_id
   // Stores the row's record number, digest, withdrawn mark and record.
   bool update_ad(const AdRow& row);
