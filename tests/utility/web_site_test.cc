@@ -43,9 +43,13 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
   ASSERT_TRUE(working_copy_left());
   EXPECT_TRUE(working_copy_private());
   const auto old_site = site_files();
+  // Each round starts from the same page ids, so that the new ad gets the
+  // same id in each.
+  const std::string ids = out.read("site.zobek-ids");
   add_ads(1, {web_ad("NEW ONE", "20261221")});
   // The site the export makes when nothing fails, and its calls.
   TempDir spare;
+  spare.write("site.zobek-ids", ids);
   FaultyFileSystem counting(posix_file_system());
   {
     UtilityOptions o = options;
@@ -59,6 +63,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
 
   for (const Fault fault : {Fault::kPlain, Fault::kNoSpace, Fault::kShortWrite}) {
     for (int64_t n = 1; n <= calls + 10; ++n) {
+      out.write("site.zobek-ids", ids);
       FaultyFileSystem faulty(posix_file_system());
       faulty.fail_call(FsCall::kAny, n, fault);
       platform.diagnostics.clear();
@@ -68,6 +73,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
       SCOPED_TRACE("call " + std::to_string(n) + "\n" + trace);
       EXPECT_EQ(site_files(), status == kUtilityDone ? new_site : old_site);
       EXPECT_TRUE(working_copy_private());
+      EXPECT_FALSE(out.exists("site.zobek-ids.new"));
       if (status != kUtilityDone) {
         EXPECT_TRUE(faulty.failed());
         ASSERT_EQ(platform.diagnostics.size(), 1u);
