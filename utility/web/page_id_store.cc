@@ -323,12 +323,12 @@ bool PageIdWriter::commit(FileFailure* failure) {
   if (!file_->sync()) return fail(failure, temp_, FileStep::kSync, file_->last_error());
   if (!file_->close()) return fail(failure, temp_, FileStep::kClose, file_->last_error());
   file_.reset();
+  // The new name needs no sync of its own: it is on the disk with the new
+  // site, whose sync of the whole file system comes before the swap, and
+  // until then the file before serves as well.
   if (!fs_.rename(temp_, path_)) {
     fs_.unlink(temp_);
     return fail(failure, temp_ + " -> " + path_, FileStep::kRename, fs_.last_error());
-  }
-  if (!fs_.sync_dir(folder_of(path_))) {
-    return fail(failure, folder_of(path_), FileStep::kSync, fs_.last_error());
   }
   return true;
 }

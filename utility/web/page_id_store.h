@@ -108,7 +108,8 @@ class PageIdWriter {
   bool read_back(int64_t first, int64_t n, std::vector<PageIdEntry>* entries,
                  FileFailure* failure);
 
-  // The header, then the file made durable and renamed over the old one.
+  // The header, then the file synced and renamed over the old one; the
+  // site's commit, which syncs the file system, must follow.
   bool commit(FileFailure* failure);
 
   const std::string& path() const { return path_; }
