@@ -195,10 +195,15 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
   const auto old_site = site_files();
   const auto before_that = tree_snapshot(out.file("site.zobek-new"));
   ASSERT_NE(before_that, old_site);
+  const std::string old_ids = out.read("site.zobek-ids");
+  // A new ad, whose page id the file of ids must hold once its page is
+  // shown.
   add_ads(1, {web_ad("THIRD", "20261221", "ANN")});
   const auto reset = [&] {
     restore_tree(out.file("site"), old_site);
     restore_tree(out.file("site.zobek-new"), before_that);
+    out.write("site.zobek-ids", old_ids);
+    out.remove("site.zobek-ids.new");
   };
   FaultyFileSystem counting(posix_file_system());
   ASSERT_EQ(run_on(DoorDir(door.path(), &counting)), kUtilityDone);
@@ -211,7 +216,8 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
     FaultyFileSystem faulty(posix_file_system());
     faulty.crash_tree_at(out.path(), n);
     const int status = run_on(DoorDir(door.path(), &faulty));
-    faulty.lose_unsynced();
+    // The file of ids' new name may reach the disk before its bytes.
+    faulty.lose_unsynced("site.zobek-ids");
     std::string trace;
     for (const std::string& line : faulty.log()) trace += line + "\n";
     SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(calls) +
@@ -220,45 +226,8 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
     if (status == kUtilityDone) {
       EXPECT_EQ(after, new_site);
     } else {
-      EXPECT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
+      ASSERT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
     }
-  }
-}
-
-TEST_F(WebSiteTest, APowerCutLeavesThePageIdsOfTheSiteInPlace) {
-  ASSERT_EQ(run(), kUtilityDone);
-  ASSERT_EQ(run(), kUtilityDone);
-  const auto old_site = site_files();
-  const auto before_that = tree_snapshot(out.file("site.zobek-new"));
-  const std::string old_ids = out.read("site.zobek-ids");
-  // A new ad, whose id the file of ids must hold once its page is shown.
-  add_ads(1, {web_ad("THIRD", "20261221", "ANN")});
-  const auto reset = [&] {
-    restore_tree(out.file("site"), old_site);
-    restore_tree(out.file("site.zobek-new"), before_that);
-    out.write("site.zobek-ids", old_ids);
-    out.remove("site.zobek-ids.new");
-  };
-  reset();
-  FaultyFileSystem counting(posix_file_system());
-  ASSERT_EQ(run_on(DoorDir(door.path(), &counting)), kUtilityDone);
-  const auto new_site = site_files();
-  const int64_t calls = counting.calls(FsCall::kAny);
-
-  for (int64_t n = 1; n <= calls + 1; ++n) {
-    reset();
-    FaultyFileSystem faulty(posix_file_system());
-    // The file's new name may reach the disk before its bytes.
-    faulty.crash_tree_at(out.path(), n);
-    const int status = run_on(DoorDir(door.path(), &faulty));
-    faulty.lose_unsynced("site.zobek-ids");
-    std::string trace;
-    for (const std::string& line : faulty.log()) trace += line + "\n";
-    SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(calls) +
-                 "\n" + trace);
-    const auto after = site_files();
-    ASSERT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
-    if (status == kUtilityDone) EXPECT_EQ(after, new_site);
     // The next export, at another moment, finds the ids sound and, once
     // the new site was in place, gives the new ad the page it had there.
     FakePlatform later;
