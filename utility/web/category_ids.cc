@@ -9,10 +9,10 @@
 namespace zobek {
 namespace {
 
-// Records read in one call, as the pages' reading does.
-constexpr int64_t kRunRecords = 512;
+// Records read in one call: 60 KB, few calls beside the pages' writing.
+constexpr int64_t kRunRecords = 128;
 // Entries read back in one call.
-constexpr int64_t kRunEntries = 512;
+constexpr int64_t kRunEntries = 256;
 
 // The seller and the date of a stored ad, hashed: what tells apart the
 // ads whose places are counted together on a first export.
@@ -32,11 +32,13 @@ uint64_t seller_day(const uint8_t* record) {
 // and only on a first export.
 class Places {
  public:
+  // Room for every record at once: a list grown step by step would be held
+  // twice over for a moment.
+  explicit Places(int64_t records) { keys_.reserve(static_cast<size_t>(records)); }
   void count(uint64_t key) { keys_.push_back(key); }
   void done_counting() {
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
-    keys_.shrink_to_fit();
     taken_.assign(keys_.size(), 0);
   }
   int take(uint64_t key) {
@@ -96,12 +98,14 @@ class ForwardRecords {
 bool ids_from_fields(RecordFile& file, int64_t records, RecordRule& rule, int category,
                      const IdSource& source, PageIdWriter& ids, int64_t* shown,
                      FileFailure* failure) {
-  Places places;
-  ForwardRecords counting(file, records);
-  for (int64_t n = 0; n < records; ++n) {
-    const uint8_t* bytes = counting.at(n, failure);
-    if (bytes == nullptr) return false;
-    if (rule.live(bytes)) places.count(seller_day(bytes));
+  Places places(records);
+  {
+    ForwardRecords counting(file, records);
+    for (int64_t n = 0; n < records; ++n) {
+      const uint8_t* bytes = counting.at(n, failure);
+      if (bytes == nullptr) return false;
+      if (rule.live(bytes)) places.count(seller_day(bytes));
+    }
   }
   places.done_counting();
   ForwardRecords reading(file, records);
