@@ -6,7 +6,6 @@
 
 #include "shared/record_file.h"
 #include "shared/records.h"
-#include "shared/text_field.h"
 #include "utility/common/record_rules.h"
 #include "utility/web/category_ids.h"
 #include "utility/web/feed.h"
