@@ -619,7 +619,10 @@ int web_case(int64_t ads, bool again) {
       bench::print_error("web: the export failed\n");
       return 1;
     }
-    p.before_each = [&] { shell("rm -rf " + copy + " " + site + " " + site + ".zobek-new"); };
+    // Its ids too, so that each run is a first export.
+    p.before_each = [&] {
+      shell("rm -rf " + copy + " " + site + " " + site + ".zobek-new " + site + ".zobek-ids");
+    };
   } else {
     // The site and its working copy of the board before, then the new ads.
     p.before_each = [&] {

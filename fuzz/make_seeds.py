@@ -383,6 +383,64 @@ def seeds_net():
           b"\x00Oak\ttable  \nFURNITURE\n$100\nX1\n\nSEEN-BY: 1/1\n---\n * Origin: x\n\x01PATH\n\n\n")
 
 
+# ---- the web export's page ids (DIR.zobek-ids) ------------------------------
+
+M64 = (1 << 64) - 1
+
+
+def ids_check(data):
+    """FNV-1a of the bytes with the splitmix64 finish."""
+    h = 0xcbf29ce484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & M64
+    h = (h + 0x9e3779b97f4a7c15) & M64
+    h = ((h ^ (h >> 30)) * 0xbf58476d1ce4e5b9) & M64
+    h = ((h ^ (h >> 27)) * 0x94d049bb133111eb) & M64
+    return h ^ (h >> 31)
+
+
+def le64(v):
+    return (v & M64).to_bytes(8, "little")
+
+
+def ids_entry(uuid, record, seller, date, shown=True):
+    e = uuid.encode() + le64(record) + bytes([1 if shown else 0])
+    e += field(seller, 40, pad=False) + field(date, 8, pad=False)
+    e += le64(0x1111 + record) + le64(0x2222 + record)
+    e += b"".join((0x01020304 * (i + 1) & 0xFFFFFFFF).to_bytes(4, "little") for i in range(10))
+    e += b"\0"
+    assert len(e) == 152
+    return e + le64(ids_check(e))
+
+
+def ids_file(board, number, categories):
+    """categories: {category: [entry, ...]}"""
+    header = b"ZOBEKIDS" + (1).to_bytes(4, "little") + (160).to_bytes(4, "little")
+    total = sum(len(v) for v in categories.values())
+    header += le64(ids_check(board.encode())) + le64(number) + le64(total)
+    first = 0
+    for c in range(1, 21):
+        n = len(categories.get(c, []))
+        header += le64(first) + le64(n)
+        first += n
+    header += le64(ids_check(header))
+    assert len(header) == 368
+    return header + b"".join(e for c in range(1, 21) for e in categories.get(c, []))
+
+
+def seeds_web_ids():
+    board = "ZOBEK Fuzz BBS"
+    write("web_ids", "two-categories", ids_file(board, 7, {
+        1: [ids_entry("0f3c2a10-1b2c-8d3e-9f40-5a6b7c8d9e0f", 0, "JOHN DOE", "20261215"),
+            ids_entry("1f3c2a10-1b2c-8d3e-9f40-5a6b7c8d9e0f", 3, "JOHN DOE", "20261215", False)],
+        4: [ids_entry("2f3c2a10-1b2c-8d3e-9f40-5a6b7c8d9e0f", 0, "ANN@2:250/1", "20261201")]}))
+    write("web_ids", "empty", ids_file(board, 1, {}))
+    write("web_ids", "another-board", ids_file("OTHER BBS", 2, {
+        1: [ids_entry("0f3c2a10-1b2c-8d3e-9f40-5a6b7c8d9e0f", 0, "JOHN DOE", "20261215")]}))
+    write("web_ids", "a-path-for-an-id", ids_file(board, 3, {
+        2: [ids_entry("../../../../etc/passwd-xxxxxxxxxxxxx", 0, "EVE", "20261215")]}))
+
+
 def main():
     seeds_records()
     seeds_record_file()
@@ -392,6 +450,7 @@ def main():
     seeds_door()
     seeds_utility()
     seeds_net()
+    seeds_web_ids()
 
 
 if __name__ == "__main__":

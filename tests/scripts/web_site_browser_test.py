@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The web export's site as visitors, feed readers, search engines and text
 browsers meet it, served over HTTP on loopback: an ad's address that
-survives 100 new ads and the deletion of another, the page of a gone ad
-removed, the feed of every category, the sitemap and robots.txt with
+survives 100 new ads, a renewal and the deletion of another (also one of
+the same seller and day), the page of a gone ad removed, the feed of every category, the sitemap and robots.txt with
 --base-url, the search box finding an ad by a word of its description on a
 board of 10,000 ads (and the page without script), its first results shown
 while later parts of a word file are still on their way and two words done
@@ -121,6 +121,9 @@ class WebSiteBrowserTest(unittest.TestCase):
                 ads += ad_record(b"ANN", day(4), b"AIRSHIP MODEL",
                                  [b"1:200 scale", b"a zeppelin in its box", b"<b>&amp;</b>"],
                                  b"75")
+                # Two ads of one seller on one day.
+                ads += ad_record(b"BOB", day(3), b"KAYAK", [b"with its paddle"], b"300")
+                ads += ad_record(b"BOB", day(3), b"CANOE", [b"seats two"], b"400")
             with open(os.path.join(cls.door, "AD%02d.dat" % category), "wb") as f:
                 f.write(ads)
         cls.served = Served(cls.site)
@@ -158,14 +161,24 @@ class WebSiteBrowserTest(unittest.TestCase):
                 return attrs["href"]
         self.fail("no %s on %s" % (title, category_page))
 
-    def test_an_ads_address_outlives_new_ads_and_a_deletion(self):
+    def test_an_ads_address_outlives_new_ads_a_renewal_and_deletions(self):
         address = self.ad_page_of("category-07.html", "AIRSHIP MODEL")
         self.assertRegex(address, r"^ad/[0-9a-f-]{36}\.html$")
         gone = self.ad_page_of("category-07.html", "ITEM 7-499")
+        kayak = self.ad_page_of("category-07.html", "KAYAK")
+        canoe = self.ad_page_of("category-07.html", "CANOE")
         path = os.path.join(self.door, "AD07.dat")
+        with open(path, "rb") as f:
+            kept = f.read()
         with open(path, "r+b") as f:
             # ITEM 7-499 is the last record before the airship's: deleted.
             f.seek(499 * RECORD + RECORD - 1)
+            f.write(b"\x01")
+            # The airship renewed: the door gives it today's date.
+            f.seek(500 * RECORD + 42)
+            f.write(day(0))
+            # The kayak, the seller's first ad of that day, deleted.
+            f.seek(501 * RECORD + RECORD - 1)
             f.write(b"\x01")
             f.seek(0, os.SEEK_END)
             f.write(board_ads(7, 100, b"LATER"))
@@ -173,18 +186,24 @@ class WebSiteBrowserTest(unittest.TestCase):
             self.export()
             page = self.dom(address)
             self.assertEqual(page.all("h2")[0][2], "AIRSHIP MODEL")
+            self.assertEqual(page.all("time")[0][1]["datetime"],
+                             datetime.date.today().isoformat())
             self.assertEqual(self.ad_page_of("category-07-3.html", "AIRSHIP MODEL"), address)
-            self.assertFalse(os.path.exists(os.path.join(self.site, gone)))
-            # The web server answers 404 there, with the way back.
-            missing = self.dom(gone)
-            self.assertEqual(missing.all("h2")[0][2], "No such page")
-            self.assertEqual([e[1]["href"] for e in missing.all("a") if e[2] == "All categories"],
-                             [self.served.base + "index.html"] * 2)
+            # The canoe keeps its own address; the kayak's is gone, not the
+            # canoe's.
+            self.assertEqual(self.ad_page_of("category-07-3.html", "CANOE"), canoe)
+            self.assertEqual(self.dom(canoe).all("h2")[0][2], "CANOE")
+            for address_gone in (gone, kayak):
+                self.assertFalse(os.path.exists(os.path.join(self.site, address_gone)))
+                # The web server answers 404 there, with the way back.
+                missing = self.dom(address_gone)
+                self.assertEqual(missing.all("h2")[0][2], "No such page")
+                self.assertEqual([e[1]["href"] for e in missing.all("a")
+                                  if e[2] == "All categories"],
+                                 [self.served.base + "index.html"] * 2)
         finally:
-            with open(path, "r+b") as f:
-                f.truncate(501 * RECORD)
-                f.seek(499 * RECORD + RECORD - 1)
-                f.write(b"\x00")
+            with open(path, "wb") as f:
+                f.write(kept)
             self.export()
 
     def test_every_category_has_its_feed(self):
@@ -208,7 +227,7 @@ class WebSiteBrowserTest(unittest.TestCase):
             self.assertIn("Sitemap: %ssitemap.xml\n" % self.served.base, f.read())
         urls = [loc.text for loc in ET.parse(os.path.join(self.site, "sitemap.xml")).iter(SITEMAP + "loc")]
         ads = [u for u in urls if "/ad/" in u]
-        self.assertEqual(len(ads), 10001)
+        self.assertEqual(len(ads), 10003)
         self.assertEqual(len(set(urls)), len(urls))
         for url in urls:
             self.assertTrue(url.startswith(self.served.base), url)
@@ -390,7 +409,7 @@ class WebSiteBrowserTest(unittest.TestCase):
                 page = subprocess.run(browser + [os.path.join(self.site, "category-07.html")],
                                       capture_output=True, timeout=60).stdout.decode("utf-8")
                 self.assertRegex(page, r"AIRSHIP MODEL\s+\$75 \u00b7 placed")
-                self.assertRegex(page, r"501 ads \u00b7 page 1 of 11")
+                self.assertRegex(page, r"503 ads \u00b7 page 1 of 11")
 
     def test_tidy_finds_no_fault(self):
         ad = self.ad_page_of("category-07.html", "AIRSHIP MODEL")

@@ -206,10 +206,10 @@ TEST_F(WebExportTest, FeedIdsStayTheSameAcrossACompaction) {
   ASSERT_EQ(run_utility(sysop, door.dir()), kUtilityDone);
   ASSERT_EQ(door.size("AD01.dat"), static_cast<int64_t>(3 * kAdRecordSize));
 
-  // An edit changes what the ad says, never its seller or date.
+  // An edit changes what the ad says, never its seller or date; the ad is
+  // known again as long as it keeps more of its fields than it changes.
   std::string file = door.read("AD01.dat");
   edited.title = "EDITED TITLE";
-  edited.price = "99";
   file.replace(kAdRecordSize, kAdRecordSize, stored(edited));
   door.write("AD01.dat", file);
 

@@ -64,6 +64,13 @@ inline std::vector<std::string> ad_links(const std::string& page) {
   return links;
 }
 
+// The ad page a category page links to under the title; "" for none.
+inline std::string page_of(const std::string& list, const std::string& title) {
+  const std::regex article("<h3><a href=\"(ad/[0-9a-f-]+\\.html)\">" + title + "</a></h3>");
+  std::smatch m;
+  return std::regex_search(list, m, article) ? std::string(m[1]) : "";
+}
+
 // A folder's files and those of its subfolders ("ad/x.html"), with their
 // bytes.
 inline std::map<std::string, std::string> tree_snapshot(const std::string& folder) {

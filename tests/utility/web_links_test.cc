@@ -21,13 +21,6 @@
 namespace zobek::test {
 namespace {
 
-// The ad page a category page links to under the title.
-std::string page_of(const std::string& list, const std::string& title) {
-  const std::regex article("<h3><a href=\"(ad/[0-9a-f-]+\\.html)\">" + title + "</a></h3>");
-  std::smatch m;
-  return std::regex_search(list, m, article) ? std::string(m[1]) : "";
-}
-
 // The page numbers of a page's first nav: "1 … 4 [5] 6 … 20".
 std::string page_numbers(const std::string& html) {
   const size_t from = html.find("<span class=\"numbers\">");

@@ -43,9 +43,13 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
   ASSERT_TRUE(working_copy_left());
   EXPECT_TRUE(working_copy_private());
   const auto old_site = site_files();
+  // Each round starts from the same page ids, so that the new ad gets the
+  // same id in each.
+  const std::string ids = out.read("site.zobek-ids");
   add_ads(1, {web_ad("NEW ONE", "20261221")});
   // The site the export makes when nothing fails, and its calls.
   TempDir spare;
+  spare.write("site.zobek-ids", ids);
   FaultyFileSystem counting(posix_file_system());
   {
     UtilityOptions o = options;
@@ -59,6 +63,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
 
   for (const Fault fault : {Fault::kPlain, Fault::kNoSpace, Fault::kShortWrite}) {
     for (int64_t n = 1; n <= calls + 10; ++n) {
+      out.write("site.zobek-ids", ids);
       FaultyFileSystem faulty(posix_file_system());
       faulty.fail_call(FsCall::kAny, n, fault);
       platform.diagnostics.clear();
@@ -68,6 +73,7 @@ TEST_F(WebSiteTest, AFailureAtAnyCallLeavesTheLastSiteWhole) {
       SCOPED_TRACE("call " + std::to_string(n) + "\n" + trace);
       EXPECT_EQ(site_files(), status == kUtilityDone ? new_site : old_site);
       EXPECT_TRUE(working_copy_private());
+      EXPECT_FALSE(out.exists("site.zobek-ids.new"));
       if (status != kUtilityDone) {
         EXPECT_TRUE(faulty.failed());
         ASSERT_EQ(platform.diagnostics.size(), 1u);
@@ -189,10 +195,15 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
   const auto old_site = site_files();
   const auto before_that = tree_snapshot(out.file("site.zobek-new"));
   ASSERT_NE(before_that, old_site);
+  const std::string old_ids = out.read("site.zobek-ids");
+  // A new ad, whose page id the file of ids must hold once its page is
+  // shown.
   add_ads(1, {web_ad("THIRD", "20261221", "ANN")});
   const auto reset = [&] {
     restore_tree(out.file("site"), old_site);
     restore_tree(out.file("site.zobek-new"), before_that);
+    out.write("site.zobek-ids", old_ids);
+    out.remove("site.zobek-ids.new");
   };
   FaultyFileSystem counting(posix_file_system());
   ASSERT_EQ(run_on(DoorDir(door.path(), &counting)), kUtilityDone);
@@ -205,7 +216,8 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
     FaultyFileSystem faulty(posix_file_system());
     faulty.crash_tree_at(out.path(), n);
     const int status = run_on(DoorDir(door.path(), &faulty));
-    faulty.lose_unsynced();
+    // The file of ids' new name may reach the disk before its bytes.
+    faulty.lose_unsynced("site.zobek-ids");
     std::string trace;
     for (const std::string& line : faulty.log()) trace += line + "\n";
     SCOPED_TRACE("power cut at call " + std::to_string(n) + " of " + std::to_string(calls) +
@@ -214,8 +226,17 @@ TEST_F(WebSiteTest, APowerCutLeavesTheLastSiteOrTheNewOneWhole) {
     if (status == kUtilityDone) {
       EXPECT_EQ(after, new_site);
     } else {
-      EXPECT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
+      ASSERT_TRUE(after == old_site || after == new_site) << "neither the last site nor the new";
     }
+    // The next export, at another moment, finds the ids sound and, once
+    // the new site was in place, gives the new ad the page it had there.
+    FakePlatform later;
+    later.has_console = false;
+    later.clock.start = platform.clock.start;
+    later.clock.start.minute = 30;
+    ASSERT_EQ(export_web(later, door.dir(), options, log), kUtilityDone)
+        << (later.diagnostics.empty() ? "" : later.diagnostics[0]);
+    if (after == new_site) EXPECT_EQ(site_files(), new_site);
   }
 }
 

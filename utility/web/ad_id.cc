@@ -56,6 +56,17 @@ std::string ad_page_id(std::string_view board_name, int category, std::string_vi
   return h.uuid();
 }
 
+std::string new_ad_page_id(std::string_view board_name, int category, int64_t record_no,
+                           std::string_view export_stamp) {
+  Hash128 h;
+  h.add("zobek new ad");
+  h.add(board_name);
+  h.add(std::to_string(category));
+  h.add(std::to_string(record_no));
+  h.add(export_stamp);
+  return h.uuid();
+}
+
 std::string ad_feed_id(std::string_view board_name, int category, std::string_view seller,
                        std::string_view date, int ordinal) {
   return "urn:uuid:" + ad_page_id(board_name, category, seller, date, ordinal);

@@ -6,9 +6,8 @@
 
 #include "shared/record_file.h"
 #include "shared/records.h"
-#include "shared/text_field.h"
 #include "utility/common/record_rules.h"
-#include "utility/web/ad_id.h"
+#include "utility/web/category_ids.h"
 #include "utility/web/feed.h"
 
 namespace zobek {
@@ -17,55 +16,6 @@ namespace {
 // Records read in one call: 240 KB, long enough that the reading costs
 // what `cat` costs.
 constexpr int64_t kRunRecords = 512;
-
-// The seller and the date of a stored ad, hashed: what tells apart the
-// ads whose places are counted together.
-uint64_t seller_day(const uint8_t* record) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  const auto add = [&h](std::string_view text) {
-    for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-    h = (h ^ 0xff) * 0x100000001b3ULL;
-  };
-  add(text_field_view(record + kAdSellerOffset, kAdSellerWidth));
-  add(text_field_view(record + kAdDateOffset, kAdDateWidth));
-  return h;
-}
-
-// Each seller-and-day's number of live ads in the file, counted down as the
-// newest-first reading meets them: the count left is the ad's place.
-class Places {
- public:
-  void count(uint64_t key) { keys_.push_back(key); }
-  void done_counting() {
-    std::sort(keys_.begin(), keys_.end());
-    std::vector<uint64_t> unique;
-    for (size_t i = 0; i < keys_.size();) {
-      size_t j = i;
-      while (j < keys_.size() && keys_[j] == keys_[i]) ++j;
-      unique.push_back(keys_[i]);
-      left_.push_back(static_cast<uint32_t>(j - i));
-      i = j;
-    }
-    keys_ = std::move(unique);
-  }
-  int take(uint64_t key) {
-    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (at == keys_.end() || *at != key) return 1;  // an ad that came meanwhile
-    uint32_t& left = left_[static_cast<size_t>(at - keys_.begin())];
-    const int place = left == 0 ? 1 : static_cast<int>(left);
-    if (left > 1) --left;
-    return place;
-  }
-  size_t live() const {
-    size_t n = 0;
-    for (uint32_t c : left_) n += c;
-    return n;
-  }
-
- private:
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> left_;
-};
 
 // Collects one page's articles and writes the page once it is full or the
 // file ends.
@@ -149,19 +99,18 @@ bool export_category(const DoorDir& dir, const CategoryView& category, const Day
   };
 
   RecordRule rule(kAdLayout, expiry_days, today);
-  Places places;
-  for (int64_t first = 0; first < records; first += kRunRecords) {
-    const int64_t got = read_run(first, std::min(kRunRecords, records - first));
-    if (got < 0) return false;
-    for (int64_t i = 0; i < got; ++i) {
-      const uint8_t* bytes = run.data() + static_cast<size_t>(i) * kAdRecordSize;
-      if (rule.live(bytes)) places.count(seller_day(bytes));
-    }
+  targets.ids.start_category(category.number);
+  int64_t live_ads = 0;
+  FileFailure failure;
+  if (!give_category_ids(dir, name, file, records, rule, category.number, targets.id_source,
+                         targets.ids, &live_ads, &failure) ||
+      !targets.ids.flush(&failure)) {
+    *error = failure.text();
+    return false;
   }
-  places.done_counting();
 
-  const auto live_ads = static_cast<int64_t>(places.live());
   PageSink sink(settings, category, targets, live_ads);
+  IdsNewestFirst ids(targets.ids);
   targets.search.start_category(category);
   for (int64_t end = records; end > 0;) {
     const int64_t first = std::max<int64_t>(0, end - kRunRecords);
@@ -169,10 +118,15 @@ bool export_category(const DoorDir& dir, const CategoryView& category, const Day
     if (got < 0) return false;
     for (int64_t r = first + got - 1; r >= first; --r) {
       const uint8_t* bytes = run.data() + static_cast<size_t>(r - first) * kAdRecordSize;
-      if (!rule.live(bytes)) continue;
+      // The ads the ids were given to are those shown, as they were then.
+      const PageIdEntry* given = nullptr;
+      if (!ids.at(r, &given, &failure)) {
+        *error = failure.text();
+        return false;
+      }
+      if (given == nullptr) continue;
       const AdRecord ad = decode_ad(bytes);
-      const std::string id = ad_page_id(settings.board_name, category.number, ad.seller, ad.date,
-                                        places.take(seller_day(bytes)));
+      const std::string id = given->id;
       const std::string page_file = ad_page_file(id);
       if (!sink.next(error) ||
           !targets.site.write_file(page_file, ad_page(settings, category, ad, id), error) ||

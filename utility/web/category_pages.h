@@ -5,10 +5,9 @@
 // is read, the category's feed of its newest ads, and every live ad offered
 // to the board's feed. One page is held at a time, never the category.
 //
-// An ad's page is named by its id (ad_id.h), which counts the ad's place
-// among the same seller's ads of that day in the category, in the order
-// they were placed. A first, lighter reading of the file counts those, so
-// that the second, newest first, knows each ad's place when it reaches it.
+// An ad's page is named by its id, kept from export to export
+// (category_ids.h): a first reading of the file, forward, gives each ad
+// its id, so that the second, newest first, knows it when it reaches it.
 //
 // Live are the ads that the next compaction keeps and the door shows: not
 // marked deleted and, where the category has a day limit, not older than
@@ -22,6 +21,7 @@
 #include "platform/wall_time.h"
 #include "shared/door_dir.h"
 #include "shared/day_limit.h"
+#include "utility/web/category_ids.h"
 #include "utility/web/feed_picker.h"
 #include "utility/web/pages.h"
 #include "utility/web/search_index.h"
@@ -41,6 +41,8 @@ struct CategoryTargets {
   Sitemap& sitemap;
   FeedPicker& board_feed;
   SearchIndex& search;
+  PageIdWriter& ids;  // this export's page ids, a category at a time
+  const IdSource& id_source;
 };
 
 // Only the ads the live rule keeps (record_rules.h) are shown. False with

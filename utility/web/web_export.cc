@@ -12,6 +12,7 @@
 #include "utility/common/reader_hold.h"
 #include "utility/web/category_pages.h"
 #include "utility/web/feed.h"
+#include "utility/web/page_id_store.h"
 #include "utility/web/pages.h"
 #include "utility/web/search_script.h"
 #include "utility/web/site_folder.h"
@@ -26,6 +27,16 @@ int failed(Platform& platform, EventLog& log, int status, const std::string& mes
   platform.diagnostic("zobekutl --web: " + message);
   log.event("web export failed: " + message);
   return status;
+}
+
+// What no other export shares: its number in the file of ids, its moment
+// and its process.
+std::string export_stamp(uint64_t number, const WallTime& t, int64_t process) {
+  return std::to_string(number) + " " + std::to_string(t.date.year) + "-" +
+         std::to_string(t.date.month) + "-" + std::to_string(t.date.day) + " " +
+         std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second) +
+         "." + std::to_string(t.millisecond) + " " + std::to_string(t.utc_offset_minutes) + " " +
+         std::to_string(process);
 }
 
 struct Totals {
@@ -96,10 +107,44 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
   }
   site.expect_files(kAdFolder, records);
 
+  // The page ids of the export before, beside the site under its lock.
+  PageIdFile known(dir.fs(), site.target() + kPageIdsSuffix);
+  std::string damage;
+  FileFailure id_failure;
+  IdSource id_source;
+  id_source.board_name = settings.board_name;
+  switch (known.open(board_mark(settings.board_name), &damage, &id_failure)) {
+    case PageIdFile::Open::kReady:
+      id_source.known = &known;
+      break;
+    case PageIdFile::Open::kMissing:
+      break;
+    case PageIdFile::Open::kDamaged:
+      damage = known.path() + " cannot be used, as " + damage +
+               ": the ads' pages were named as on a first export, so links to ads placed " +
+               "since then may have changed";
+      platform.diagnostic("zobekutl --web: " + damage);
+      log.event("web export: " + damage);
+      break;
+    case PageIdFile::Open::kFailed:
+      site.abandon();
+      return failed(platform, log, kUtilityFileError,
+                    id_failure.text() + "; the last site was left as it was");
+  }
+  const uint64_t export_number = id_source.known == nullptr ? 1 : known.export_number() + 1;
+  id_source.export_stamp = export_stamp(export_number, platform.clock().wall_time(),
+                                        dir.fs().process_id());
+  PageIdWriter ids(dir.fs(), known.path());
+  if (!ids.begin(board_mark(settings.board_name), export_number, &id_failure)) {
+    site.abandon();
+    return failed(platform, log, kUtilityFileError,
+                  id_failure.text() + "; the last site was left as it was");
+  }
+
   FeedPicker picker;
   Sitemap sitemap(settings, site);
   SearchIndex search(site, settings.date_format);
-  CategoryTargets targets{site, sitemap, picker, search};
+  CategoryTargets targets{site, sitemap, picker, search, ids, id_source};
   Totals totals;
   std::vector<CategorySummary> summaries;
   const auto give_up = [&](const std::string& why) {
@@ -130,6 +175,10 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
       !sitemap.finish(&error)) {
     return give_up(error);
   }
+  // The ids first: a site whose ids were lost could give its new ads
+  // other ids next time, while ids kept for a site that did not get in
+  // place were never shown.
+  if (!ids.commit(&id_failure)) return give_up(id_failure.text());
   std::string warning;
   if (!site.commit(&error, &warning)) return give_up(error);
   if (!warning.empty()) {
@@ -141,7 +190,7 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
             std::to_string(totals.pages + 1) + " pages, " + std::to_string(entries.size()) +
             " in the feed, " + std::to_string(site.written()) + " files written, " +
             std::to_string(site.unchanged()) + " unchanged, " + std::to_string(took_ms) + " ms");
-  return kUtilityDone;
+  return damage.empty() ? kUtilityDone : kUtilityNotice;
 }
 
 }  // namespace zobek
