@@ -229,12 +229,17 @@ TEST_F(WebExportTest, TheCommitKeepsExactlyTheFilesWritten) {
       {"ad/e.html", "index.html"},
       {"ad/a.html", "ad/b.html", "adx.html", "x/b.html"},
   };
+  // The pages' names held a few at a time (many passes, the folder listed
+  // again after each lot removed) or all at once.
+  for (const int64_t per_pass : {1, 2, 256 * 1024})
   for (const std::vector<std::string>& names : exports) {
+    SCOPED_TRACE(per_pass);
     std::string error, warning;
     {
       SiteFolder folder(posix_file_system(), out.file("site"));
       ASSERT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
       folder.expect_files(kAdFolder, 1);
+      folder.set_names_per_pass(per_pass);
       ASSERT_TRUE(folder.make_subfolder(kAdFolder, &error)) << error;
       ASSERT_TRUE(folder.make_subfolder("x", &error)) << error;
       for (const std::string& name : names) {

@@ -12,6 +12,10 @@ constexpr const char* kLockSuffix = ".zobek-lock";
 // The pieces a scratch file is read in, and so those a file built from it
 // is compared and written in: small beside the ad pages' names.
 constexpr size_t kPiece = 256 * 1024;
+// The scratch file that holds the hashes of the big folder's names, and
+// what gathers them in memory before they go there.
+constexpr const char* kBigNames = ".zobek-page-names";
+constexpr size_t kBigBuffer = 64 * 1024;
 constexpr const char* kMarkText =
     "This folder is a web site written by zobekutl --web. Every export replaces it whole.\n";
 
@@ -55,13 +59,100 @@ std::string SiteFolder::failure(const std::string& path, FileStep step) const {
 
 void SiteFolder::expect_files(std::string_view subfolder, int64_t files) {
   big_folder_ = std::string(subfolder) + "/";
-  big_names_.reserve(static_cast<size_t>(std::max<int64_t>(files, 0)));
+  pass_names_ = std::max<int64_t>(pass_names_, 1);
+  (void)files;
 }
 
-std::vector<uint64_t>& SiteFolder::names_for(std::string_view name) {
-  const bool big = !big_folder_.empty() && name.size() > big_folder_.size() &&
-                   name.compare(0, big_folder_.size(), big_folder_) == 0;
-  return big ? big_names_ : names_;
+bool SiteFolder::in_big_folder(std::string_view name) const {
+  return !big_folder_.empty() && name.size() > big_folder_.size() &&
+         name.compare(0, big_folder_.size(), big_folder_) == 0;
+}
+
+bool SiteFolder::note_name(std::string_view name, std::string* error) {
+  if (!in_big_folder(name)) {
+    names_.push_back(name_hash(name));
+    return true;
+  }
+  const uint64_t h = name_hash(name);
+  for (int i = 0; i < 8; ++i) big_buffer_.push_back(static_cast<char>((h >> (8 * i)) & 0xff));
+  ++big_count_;
+  return big_buffer_.size() < kBigBuffer || flush_big_names(error);
+}
+
+bool SiteFolder::flush_big_names(std::string* error) {
+  if (big_buffer_.empty()) return true;
+  if (!add_to_scratch(kBigNames, big_buffer_, !big_started_, error)) return false;
+  big_started_ = true;
+  big_buffer_.clear();
+  return true;
+}
+
+bool SiteFolder::sweep_big_folder(std::string* error) {
+  if (!flush_big_names(error)) return false;
+  const std::string folder = working_ + "/" + big_folder_.substr(0, big_folder_.size() - 1);
+  if (!fs_.is_folder(folder)) return true;
+  std::sort(big_dropped_.begin(), big_dropped_.end());
+  // The names of the pages written wait on the disk; each pass holds only
+  // those of one share of the hashes, and removes the pages of that share
+  // that were not written, so that however many pages the folder holds the
+  // memory stays that of pass_names_ hashes.
+  const uint64_t passes =
+      static_cast<uint64_t>(std::max<int64_t>(1, (big_count_ + pass_names_ - 1) / pass_names_));
+  std::vector<uint64_t> kept;
+  for (uint64_t pass = 0; pass < passes; ++pass) {
+    kept.clear();
+    std::string carry;
+    if (big_started_ &&
+        !read_scratch(
+            kBigNames,
+            [&](std::string_view piece) {
+              carry.append(piece);
+              size_t at = 0;
+              for (; at + 8 <= carry.size(); at += 8) {
+                uint64_t h = 0;
+                for (int i = 0; i < 8; ++i) {
+                  h |= static_cast<uint64_t>(static_cast<uint8_t>(carry[at + i])) << (8 * i);
+                }
+                if (h % passes == pass &&
+                    !std::binary_search(big_dropped_.begin(), big_dropped_.end(), h)) {
+                  kept.push_back(h);
+                }
+              }
+              carry.erase(0, at);
+              return true;
+            },
+            error)) {
+      return false;
+    }
+    std::sort(kept.begin(), kept.end());
+    // What is to go is gathered a bounded lot at a time and removed once
+    // the listing is done; a full lot lists the folder again.
+    for (bool full = true; full;) {
+      std::vector<std::string> files, folders;
+      full = false;
+      const bool listed = fs_.for_each_in_dir(folder, [&](const std::string& name) {
+        const uint64_t h = name_hash(big_folder_ + name);
+        if (h % passes != pass || std::binary_search(kept.begin(), kept.end(), h)) return true;
+        (fs_.is_folder(folder + "/" + name) ? folders : files).push_back(name);
+        full = static_cast<int64_t>(files.size() + folders.size()) >= pass_names_;
+        return !full;
+      });
+      if (!listed && !full) {
+        *error = failure(folder, FileStep::kList);
+        return false;
+      }
+      for (const std::string& name : files) {
+        if (!fs_.unlink(folder + "/" + name)) {
+          *error = failure(folder + "/" + name, FileStep::kErase);
+          return false;
+        }
+      }
+      for (const std::string& name : folders) {
+        if (!remove_site(folder + "/" + name, error)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool SiteFolder::holds_mark(const std::string& folder) {
@@ -176,7 +267,7 @@ bool SiteFolder::same_bytes(const std::string& path, std::string_view bytes) {
 }
 
 bool SiteFolder::write_file(std::string_view name, std::string_view bytes, std::string* error) {
-  names_for(name).push_back(name_hash(name));
+  if (!note_name(name, error)) return false;
   const std::string path = working_ + "/" + std::string(name);
   // A file that holds those bytes already is left as it is: a re-export
   // that changes nothing rewrites nothing.
@@ -246,7 +337,7 @@ bool SiteFolder::read_scratch(std::string_view name,
 }
 
 std::unique_ptr<SiteFile> SiteFolder::open_file(std::string_view name, std::string* error) {
-  names_for(name).push_back(name_hash(name));
+  if (!note_name(name, error)) return nullptr;
   const std::string path = working_ + "/" + std::string(name);
   std::unique_ptr<File> file = fs_.open_or_create(path);
   if (file == nullptr) {
@@ -267,8 +358,11 @@ bool SiteFolder::held_before(std::string_view name) {
 
 void SiteFolder::drop(std::string_view name) {
   const uint64_t hash = name_hash(name);
-  std::vector<uint64_t>& names = names_for(name);
-  names.erase(std::remove(names.begin(), names.end(), hash), names.end());
+  if (in_big_folder(name)) {
+    big_dropped_.push_back(hash);
+    return;
+  }
+  names_.erase(std::remove(names_.begin(), names_.end(), hash), names_.end());
 }
 
 bool SiteFolder::copy_file(std::string_view from, std::string_view to, std::string* error) {
@@ -322,8 +416,9 @@ bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& 
   const bool listed = fs_.for_each_in_dir(folder, [&](const std::string& name) {
     const std::string relative = prefix + name;
     if (relative == kSiteMark) return true;
-    const std::vector<uint64_t>& names = names_for(relative);
-    if (std::binary_search(names.begin(), names.end(), name_hash(relative))) return true;
+    // The big folder is swept on its own, before.
+    if (!big_folder_.empty() && relative + "/" == big_folder_) return true;
+    if (std::binary_search(names_.begin(), names_.end(), name_hash(relative))) return true;
     (fs_.is_folder(folder + "/" + name) ? folders : files).push_back(name);
     return true;
   });
@@ -347,10 +442,9 @@ bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& 
 }
 
 bool SiteFolder::commit(std::string* error, std::string* warning) {
-  std::sort(big_names_.begin(), big_names_.end());
   std::sort(names_.begin(), names_.end());
+  if (!big_folder_.empty() && !sweep_big_folder(error)) return false;
   if (!remove_unwritten(working_, "", error)) return false;
-  big_names_ = {};
   names_ = {};
   // Every file and name of the new site on the disk before the swap, so
   // that a power cut after it finds the new site whole.

@@ -81,12 +81,15 @@ class SiteFolder {
   // where a call failed.
   Start begin(std::string* error);
 
-  // Room for the names of at most that many files in `subfolder`, made at
-  // once: growing the list of a million names step by step would hold it
-  // twice over for a moment. The names of the other files are kept apart,
-  // in a list of their own that grows as they come, so that however many
-  // of them there are, the big list never grows past its room.
+  // `subfolder` will hold many files (up to `files`, a page per ad): the
+  // names written there wait in a scratch file, not in memory, and the
+  // commit removes that folder's unwritten files in passes over shares of
+  // the names, so that a million pages cost no more memory than a few.
+  // The names of the other files are kept in memory.
   void expect_files(std::string_view subfolder, int64_t files);
+  // The most names of the big folder that one pass of the commit holds
+  // (and the most files it gathers to remove before it lists again).
+  void set_names_per_pass(int64_t names) { pass_names_ = std::max<int64_t>(names, 1); }
 
   // Makes sure the working copy has the subfolder `name`.
   bool make_subfolder(std::string_view name, std::string* error);
@@ -145,13 +148,21 @@ class SiteFolder {
   std::string working_;
   std::unique_ptr<File> lock_;
   bool begun_ = false;
-  // The list that holds `name`'s hash.
-  std::vector<uint64_t>& names_for(std::string_view name);
+  bool in_big_folder(std::string_view name) const;
+  // Keeps the name of a file of the new site: in memory, or for the big
+  // folder in its scratch file.
+  bool note_name(std::string_view name, std::string* error);
+  bool flush_big_names(std::string* error);
+  bool sweep_big_folder(std::string* error);
 
-  // Hashes of the names given to write_file, sorted at the commit: those
-  // in big_folder_ (a million pages in 8 MB) and the others.
+  // Hashes of the names given to write_file outside big_folder_, sorted at
+  // the commit; those in it go to a scratch file, 8 bytes each.
   std::string big_folder_;  // "ad/", or "" for none
-  std::vector<uint64_t> big_names_;
+  std::string big_buffer_;
+  bool big_started_ = false;
+  int64_t big_count_ = 0;
+  int64_t pass_names_ = 256 * 1024;
+  std::vector<uint64_t> big_dropped_;
   std::vector<uint64_t> names_;
   std::vector<std::string> subfolders_;
   int64_t written_ = 0;
