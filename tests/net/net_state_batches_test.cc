@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // ZOBEKNET.DB's ads of a category read a batch at a time, as the alignment
-// after a compaction reads them: each once, in record order, rows of one
-// record number (which no run leaves, but a damaged database may hold)
-// split over two batches included, and the batches unmoved by the rows
-// written between them.
+// after a compaction and the export's walk beside the file read them: each
+// once, in record order, rows of one record number (which no run leaves,
+// but a damaged database may hold) split over two batches included, and
+// the batches unmoved by the rows written between them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,31 +11,40 @@
 #include <vector>
 
 #include "tests/harness/temp_dir.h"
+#include "utility/net/category_rows.h"
 #include "utility/net/net_state.h"
 
 namespace zobek::test {
 namespace {
 
-TEST(NetStateBatchesTest, EachAdOfTheCategoryComesOnceInRecordOrder) {
-  TempDir dir;
+// A fresh database holding plain rows of those ids, categories and places.
+struct PlainRow {
+  const char* id;
+  int category;
+  int64_t record_no;
+};
+std::unique_ptr<NetState> state_with(const TempDir& dir, const std::vector<PlainRow>& rows) {
   std::unique_ptr<NetState> state;
   std::string error;
-  ASSERT_EQ(NetState::open(dir.file("ZOBEKNET.DB"), 7, &state, &error), NetState::Open::kOpened)
+  EXPECT_EQ(NetState::open(dir.file("ZOBEKNET.DB"), 7, &state, &error), NetState::Open::kOpened)
       << error;
-  ASSERT_TRUE(state->begin());
-  const struct {
-    const char* id;
-    int category;
-    int64_t record_no;
-  } rows[] = {{"e", 2, 3}, {"a", 2, 0}, {"c", 2, 1}, {"b", 2, 1}, {"gone", 2, -1},
-              {"d", 2, 2}, {"other", 3, 1}};
-  for (const auto& r : rows) {
+  if (state == nullptr || !state->begin()) return nullptr;
+  for (const PlainRow& r : rows) {
     AdRow row;
     row.net_id = r.id;
     row.category = r.category;
     row.record_no = r.record_no;
-    ASSERT_TRUE(state->put_ad(row)) << state->error();
+    EXPECT_TRUE(state->put_ad(row)) << state->error();
   }
+  return state;
+}
+
+TEST(NetStateBatchesTest, EachAdOfTheCategoryComesOnceInRecordOrder) {
+  TempDir dir;
+  const std::unique_ptr<NetState> state =
+      state_with(dir, {{"e", 2, 3}, {"a", 2, 0}, {"c", 2, 1}, {"b", 2, 1}, {"gone", 2, -1},
+                       {"d", 2, 2}, {"other", 3, 1}});
+  ASSERT_NE(state, nullptr);
   std::vector<std::string> got;
   int64_t after_no = 0;
   std::string after_id;
@@ -51,6 +60,35 @@ TEST(NetStateBatchesTest, EachAdOfTheCategoryComesOnceInRecordOrder) {
   }
   EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   ASSERT_TRUE(state->commit());
+}
+
+TEST(CategoryRowsTest, EachRecordFindsItsRowWhateverTheBatch) {
+  for (int64_t batch : {1, 2, 3, 1024}) {
+    SCOPED_TRACE(batch);
+    TempDir dir;
+    const std::unique_ptr<NetState> state =
+        state_with(dir, {{"a", 2, 0}, {"c", 2, 2}, {"b", 2, 2}, {"gone", 2, -1}, {"e", 2, 6},
+                         {"other", 3, 3}, {"f", 2, 9}});
+    ASSERT_NE(state, nullptr);
+    CategoryRows walk(*state, 2, batch);
+    std::vector<std::string> got;
+    for (int64_t n = 0; n < 11; ++n) {
+      AdRow* row = nullptr;
+      ASSERT_TRUE(walk.at(n, &row)) << state->error();
+      got.push_back(row == nullptr ? "-" : row->net_id);
+      if (row == nullptr) {
+        // A new ad exported at this record, as the export does.
+        AdRow fresh;
+        fresh.net_id = "new" + std::to_string(n);
+        fresh.category = 2;
+        fresh.record_no = n;
+        ASSERT_TRUE(state->put_ad(fresh)) << state->error();
+      }
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "-", "b", "-", "-", "-", "e", "-", "-", "f",
+                                             "-"}));
+    ASSERT_TRUE(state->commit());
+  }
 }
 
 }  // namespace
