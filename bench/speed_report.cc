@@ -878,16 +878,23 @@ int net_align_case(int64_t records) {
   clear_state(scratch);
   if (net_run_once(scratch) != 0) return 1;
   bench::copy_file(scratch.file("ZOBEKNET.DB"), scratch.file("BASE.DB"));
-  // What the nightly compaction leaves when every other ad was deleted.
-  // Written to a file of its own, so that the bench holds no copy while the
-  // run's peak memory is taken.
+  // What the nightly compaction leaves when every other ad was deleted:
+  // the same ads made again, every other one written to a file of its own
+  // a run at a time, so that the bench never holds the file (its peak
+  // memory is the process's, the run's included).
   {
-    const std::string full = bench::read_file(scratch.file("AD01.dat"));
-    std::string kept;
-    for (int64_t i = 0; i < records; i += 2) {
-      kept.append(full, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+    std::mt19937 again(6);
+    bench::FileWriter out(scratch.file("KEPT.dat"));
+    std::string chunk;
+    for (int64_t i = 0; i < records; ++i) {
+      const AdBytes bytes = live_ad(i, again);
+      if (i % 2 == 0) chunk.append(bytes.begin(), bytes.end());
+      if (chunk.size() >= 1000 * kAdRecordSize) {
+        out.write(chunk);
+        chunk.clear();
+      }
     }
-    scratch.write("KEPT.dat", kept);
+    out.write(chunk);
   }
   Pairing p;
   p.runs = 7;

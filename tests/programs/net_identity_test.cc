@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "shared/deletion_flags_file.h"
@@ -17,13 +18,13 @@
 #include "tests/net/net_board.h"
 #include "utility/common/exit_status.h"
 #include "utility/compact/run_utility.h"
-#include "utility/net/ad_alignment.h"
 
 namespace zobek::test {
 namespace {
 
 // What a caller and the sysop do to category 3 between two runs, as words:
 // "place T", "edit T>U" (the title), "price T" (the price of T changed),
+// "renew T" (its date moved to the clock's day, as the door renews),
 // "delete T", "compact" (the real nightly run).
 void act(NetBoard& b, const std::string& action) {
   const std::string file_name = ad_file_name(3);
@@ -51,6 +52,11 @@ void act(NetBoard& b, const std::string& action) {
     const size_t at = find(rest);
     AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
     ad.price = "99";
+    file.replace(at, kAdRecordSize, stored(ad));
+  } else if (verb == "renew") {
+    const size_t at = find(rest);
+    AdRecord ad = ads_in(file.substr(at, kAdRecordSize))[0];
+    ad.date = "20261221";
     file.replace(at, kAdRecordSize, stored(ad));
   } else if (verb == "delete") {
     file[find(rest) + kAdDeletedOffset] = 1;
@@ -113,6 +119,11 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
         {{"delete T1", "delete T3", "delete T5", "delete T7", "delete T9", "compact"},
          {"WITHDRAW T1", "WITHDRAW T3", "WITHDRAW T5", "WITHDRAW T7", "WITHDRAW T9"}},
         {{"price T8", "compact"}, {"REPLACE T8"}}}},
+      {"a renewed ad edited beside a neighbour of its first day compacted away",
+       {{{"place Bike one", "place Bike two"}, {"AD Bike one", "AD Bike two"}},
+        {{"renew Bike two"}, {"REPLACE Bike two"}},
+        {{"delete Bike one", "price Bike two", "compact"},
+         {"WITHDRAW Bike one", "REPLACE Bike two"}}}},
   };
   for (const Sequence& sequence : sequences) {
     SCOPED_TRACE(sequence.name);
@@ -153,73 +164,37 @@ TEST(NetIdentityTest, EachAdKeepsItsIdWhateverHappensToTheOthers) {
   }
 }
 
-// A known ad of JOHN DOE's of 2026-12-20 (as same_day_ad makes them), last
-// seen as record at record number at; record outlives the ad.
-KnownAd same_day_known(const std::string& record, int64_t at) {
-  KnownAd k;
-  k.record_no = at;
-  k.digest = ad_digest(reinterpret_cast<const uint8_t*>(record.data()));
-  k.seller = "JOHN DOE";
-  k.date = "20261220";
-  k.record = record;
-  return k;
-}
-
-// The alignment alone, where a compaction dropped a record of the same
-// seller and day as an edited neighbour: each ad goes to the record most
-// like it, never to its neighbour's.
-TEST(NetIdentityTest, TheAlignmentTellsNeighboursOfOneSellerAndDayApart) {
-  const std::string one = same_day_ad("Bike one"), two = same_day_ad("Bike two"),
-                    three = same_day_ad("Bike three");
-  // Every one of them JOHN DOE's of 2026-12-20, as same_day_ad makes them.
-  AdRecord edited = ads_in(three)[0];
-  edited.price = "5";
-  const std::string three_edited = stored(edited);
-  struct Case {
-    const char* name;
-    std::string file;
-    std::vector<int64_t> want;
-  };
-  const std::vector<Case> cases = {
-      {"nothing happened", one + two + three, {0, 1, 2}},
-      {"the second dropped", one + three, {0, -1, 1}},
-      {"the second dropped, the third edited", one + three_edited, {0, -1, 1}},
-      {"the first two dropped, the third edited", three_edited, {-1, -1, 0}},
-      {"the third edited in place", one + two + three_edited, {0, 1, 2}},
-      {"all dropped, a new ad of the day appended", same_day_ad("Bike four"), {-1, -1, -1}},
-  };
-  const std::vector<KnownAd> ads = {same_day_known(one, 0), same_day_known(two, 1),
-                                    same_day_known(three, 2)};
-  for (const Case& c : cases) {
-    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+// A compaction that drops most of a large category: every ad gone goes out
+// withdrawn once, the ads left keep their ids and go out not at all.
+TEST(NetIdentityTest, MostOfALargeCategoryGoneIsWithdrawnOnceEach) {
+  constexpr int kAds = 1200;
+  NetBoard b;
+  std::string file;
+  for (int i = 0; i < kAds; ++i) file += same_day_ad("Ad " + std::to_string(i));
+  b.home.door.write(ad_file_name(3), file);
+  ASSERT_EQ(b.net(), kUtilityDone);
+  std::map<std::string, std::string> title_of;  // network id -> title
+  for (const auto& packet : take_packets(b)) {
+    for (const Sent& s : packet) title_of[s.note.net_id] = s.note.title;
   }
-}
-
-// Two ads of the same bytes (a seller who put in one ad twice on a day):
-// each is found at or after the one before it, never both on one record,
-// and so is a renewed one among them.
-TEST(NetIdentityTest, TheAlignmentGivesTwinAdsARecordEach) {
-  const std::string twin = same_day_ad("Bike twin"), other = same_day_ad("Bike other");
-  AdRecord renewal = ads_in(twin)[0];
-  renewal.date = "20261227";
-  const std::string renewed = stored(renewal);
-  struct Case {
-    const char* name;
-    std::string file;
-    std::vector<int64_t> want;
-  };
-  const std::vector<Case> cases = {
-      {"both there", twin + twin + other, {0, 1, 2}},
-      {"one of them dropped", twin + other, {0, -1, 1}},
-      {"the first renewed", renewed + twin + other, {0, 1, 2}},
-      {"the second renewed", twin + renewed + other, {0, 1, 2}},
-      {"the first dropped, the second renewed", renewed + other, {0, -1, 1}},
-  };
-  const std::vector<KnownAd> ads = {same_day_known(twin, 0), same_day_known(twin, 1),
-                                    same_day_known(other, 2)};
-  for (const Case& c : cases) {
-    EXPECT_EQ(align_known_ads(ads, c.file), c.want) << c.name;
+  ASSERT_EQ(title_of.size(), size_t{kAds});
+  // What the nightly run leaves when all but every tenth ad expired.
+  std::string kept;
+  for (int i = 0; i < kAds; i += 10) kept += file.substr(size_t(i) * kAdRecordSize, kAdRecordSize);
+  b.home.door.write(ad_file_name(3), kept);
+  ASSERT_EQ(b.net(), kUtilityDone) << ::testing::PrintToString(b.platform.diagnostics);
+  std::set<std::string> withdrawn;
+  for (const auto& packet : take_packets(b)) {
+    for (const Sent& s : packet) {
+      EXPECT_EQ(s.note.kind, NoteKind::kWithdraw) << title_of[s.note.net_id];
+      EXPECT_TRUE(withdrawn.insert(title_of[s.note.net_id]).second)
+          << title_of[s.note.net_id] << " withdrawn twice";
+    }
   }
+  EXPECT_EQ(withdrawn.size(), size_t{kAds - kAds / 10});
+  for (int i = 0; i < kAds; i += 10) EXPECT_EQ(withdrawn.count("Ad " + std::to_string(i)), 0u) << i;
+  ASSERT_EQ(b.net(), kUtilityDone);
+  EXPECT_TRUE(take_packets(b).empty());
 }
 
 }  // namespace

@@ -9,68 +9,97 @@
 #include "shared/record_file.h"
 #include "shared/record_store.h"
 #include "shared/text_field.h"
-#include "utility/net/ad_alignment.h"
+#include "utility/common/ad_alignment.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
 namespace {
 
+// The known ad of a row.
+KnownAd known_of(const AdRow& row) {
+  KnownAd k;
+  k.tag = row.net_id;
+  k.record_no = row.record_no;
+  k.digest = row.digest;
+  k.seller = row.seller;
+  k.date = row.date;
+  k.seen = row.record.size() == kAdRecordSize;
+  if (k.seen) k.last_seen = ad_signature(reinterpret_cast<const uint8_t*>(row.record.data()));
+  return k;
+}
+
+// The known ads read, and the rows' changes written, this many at a time.
+constexpr size_t kBatch = 512;
+
+// A row's change that the alignment found: where the ad stands now, and
+// for an ad edited here (or renewed) its record as now seen there.
+struct RowChange {
+  std::string net_id;
+  int64_t now = -1;
+  std::string record;  // empty: only moved
+};
+
+// Finds every known ad of the category in its file again. The rows come
+// in batches and their changes go back in batches inside one transaction,
+// so neither the file nor the category is ever held whole.
 bool align_category(NetRun& run, int category) {
-  std::vector<AdRow> rows;
-  if (!run.state.ads_in_category(category, &rows)) return run.fail_state();
-  if (rows.empty()) return true;
-  const std::string name = ad_file_name(category);
-  // Most files hold about the ads the database knows: room for those
-  // spares the doublings of a growing string.
-  std::string records;
-  records.reserve(rows.size() * kAdRecordSize);
-  FileFailure failure;
-  if (!each_record(
-          run.dir, name, kAdRecordSize,
-          [&](int64_t, const uint8_t* r) {
-            records.append(reinterpret_cast<const char*>(r), kAdRecordSize);
-          },
-          &failure)) {
-    return run.fail(failure);
-  }
-  std::vector<KnownAd> known;
-  known.reserve(rows.size());
-  for (const AdRow& row : rows) {
-    known.push_back(KnownAd{row.record_no, row.digest, row.seller, row.date, row.record});
-  }
-  const std::vector<int64_t> now = align_known_ads(known, records);
+  int64_t after_no = 0;
+  std::string after_id;
+  const KnownAdBatches known = [&](std::vector<KnownAd>* batch, FileFailure*) {
+    batch->clear();
+    std::vector<AdRow> rows;
+    if (!run.state.ads_in_category_after(category, after_no, after_id,
+                                         static_cast<int64_t>(kBatch), &rows)) {
+      return false;
+    }
+    for (const AdRow& row : rows) batch->push_back(known_of(row));
+    if (!rows.empty()) {
+      after_no = rows.back().record_no;
+      after_id = rows.back().net_id;
+    }
+    return true;
+  };
+  std::vector<RowChange> changes;
+  bool begun = false;
+  const auto write = [&] {
+    if (changes.empty()) return true;
+    if (!begun && !run.state.begin()) return false;
+    begun = true;
+    for (const RowChange& c : changes) {
+      // A renewal moved its date: the key it is found by from now on.
+      const bool ok =
+          c.record.empty()
+              ? run.state.move_ad(c.net_id, c.now)
+              : run.state.see_ad(c.net_id, c.now, c.record,
+                                 text_field_view(reinterpret_cast<const uint8_t*>(c.record.data()) +
+                                                     kAdDateOffset,
+                                                 kAdDateWidth));
+      if (!ok) return false;
+    }
+    changes.clear();
+    return true;
+  };
+  bool state_failed = false;
   // Most rows stand where they stood, or only moved down; an ad edited
   // here keeps its record as now seen.
-  std::vector<size_t> moved, seen_anew;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const AdRow& row = rows[i];
-    const bool same_record =
-        now[i] < 0 || records.compare(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize,
-                                      row.record) == 0;
+  const PlaceOfAd place = [&](const KnownAd& ad, int64_t now, const uint8_t* record) {
+    const bool same_record = now < 0 || (ad.seen && ad_digest(record) == ad.last_seen.digest);
     if (!same_record) {
-      seen_anew.push_back(i);
-    } else if (now[i] != row.record_no) {
-      moved.push_back(i);
+      changes.push_back(
+          RowChange{ad.tag, now, std::string(reinterpret_cast<const char*>(record), kAdRecordSize)});
+    } else if (now != ad.record_no) {
+      changes.push_back(RowChange{ad.tag, now, {}});
     }
-  }
-  if (moved.empty() && seen_anew.empty()) return true;
-  if (!run.state.begin()) return run.fail_state();
-  bool ok = true;
-  for (size_t i : moved) ok = ok && run.state.move_ad(rows[i].net_id, now[i]);
-  for (size_t i : seen_anew) {
-    AdRow& row = rows[i];
-    row.record_no = now[i];
-    row.record = records.substr(static_cast<size_t>(now[i]) * kAdRecordSize, kAdRecordSize);
-    // A renewal moved its date: the key it is found by from now on.
-    row.date = std::string(text_field_view(
-        reinterpret_cast<const uint8_t*>(row.record.data()) + kAdDateOffset, kAdDateWidth));
-    ok = ok && run.state.update_ad(row);
-  }
-  if (!ok) {
-    run.state.rollback();
-    return run.fail_state();
-  }
-  return run.state.commit() || run.fail_state();
+    if (changes.size() < kBatch || write()) return true;
+    state_failed = true;
+    return false;
+  };
+  FileFailure failure;
+  const bool aligned = align_known_ads(run.dir, ad_file_name(category), known, place, &failure);
+  if (aligned && write()) return !begun || run.state.commit() || run.fail_state();
+  if (begun) run.state.rollback();
+  if (!aligned && !state_failed && failure.failed()) return run.fail(failure);
+  return run.fail_state();
 }
 
 // The record number of a record with that digest among those not claimed;

@@ -4,7 +4,7 @@
 //
 // The database names an ad by its category and record number. Only the
 // compaction moves records; align_places finds every known ad again after
-// one without any help from it (ad_alignment.h says how) and keeps each
+// one without any help from it (utility/common/ad_alignment.h says how) and keeps each
 // ad's record as now seen; an ad not found has left the file (deleted or
 // expired).
 //

@@ -6,19 +6,6 @@
 #include "utility/net/outbound.h"
 
 namespace zobek {
-namespace {
-
-uint64_t fnv1a(const uint8_t* bytes, size_t n, size_t skip_from, size_t skip_to) {
-  // The skipped bytes count as zeros; three runs without a test per byte.
-  uint64_t h = 14695981039346656037ULL;
-  for (size_t i = 0; i < skip_from; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
-  for (size_t i = skip_from; i < skip_to && i < n; ++i) h *= 1099511628211ULL;
-  for (size_t i = skip_to; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
-  return h;
-}
-
-}  // namespace
-
 FlagTaken take_busy_flag(NetRun& run, const std::string& path, const std::string& what,
                          const std::string& who, std::unique_ptr<BusyFlag>* flag) {
   *flag = std::make_unique<BusyFlag>(run.dir.fs(), path);
@@ -60,14 +47,6 @@ int category_of_name(const CategoryNames& names, std::string_view name) {
     if (same_ignoring_case(names[static_cast<size_t>(n)], name)) return n;
   }
   return 0;
-}
-
-uint64_t ad_digest(const uint8_t* record) {
-  return fnv1a(record, kAdRecordSize, kAdDeletedOffset, kAdDeletedOffset + 1);
-}
-
-uint64_t message_digest(const uint8_t* record) {
-  return fnv1a(record, kMessageRecordSize, kMsgDeletedOffset, kMessageRecordSize);
 }
 
 }  // namespace zobek

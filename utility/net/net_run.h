@@ -17,6 +17,7 @@
 #include "shared/event_log.h"
 #include "shared/file_failure.h"
 #include "shared/records.h"
+#include "utility/common/record_digest.h"
 #include "utility/net/net_settings.h"
 #include "utility/net/net_state.h"
 
@@ -92,10 +93,5 @@ bool read_category_names(const DoorDir& dir, CategoryNames* names, FileFailure* 
 
 // The category of that name, ignoring letter case; 0 when none.
 int category_of_name(const CategoryNames& names, std::string_view name);
-
-// A digest of a stored record that leaves out the bytes the door changes
-// by itself: the deleted mark (and for a message its stored record number).
-uint64_t ad_digest(const uint8_t* record);
-uint64_t message_digest(const uint8_t* record);
 
 }  // namespace zobek

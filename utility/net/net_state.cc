@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <variant>
@@ -341,6 +342,18 @@ bool NetState::ads_in_category(int category, std::vector<AdRow>* rows) {
                     {int64_t{category}}, [&](const Row& r) { rows->push_back(ad_of(r)); });
 }
 
+bool NetState::ads_in_category_after(int category, int64_t record_no, std::string_view net_id,
+                                     int64_t most, std::vector<AdRow>* rows) {
+  rows->clear();
+  // The plain bound on record_no is what the index is sought by: the pair
+  // alone would be tested row by row from the category's first.
+  return impl_->run(ZOBEK_AD_COLUMNS
+                    "WHERE category = ? AND record_no >= ? AND (record_no, net_id) > (?, ?)"
+                    " ORDER BY record_no, net_id LIMIT ?",
+                    {int64_t{category}, std::max<int64_t>(record_no, 0), record_no, net_id, most},
+                    [&](const Row& r) { rows->push_back(ad_of(r)); });
+}
+
 bool NetState::home_ads_gone(std::vector<AdRow>* rows) {
   rows->clear();
   return impl_->run(ZOBEK_AD_COLUMNS "WHERE home = 1 AND record_no < 0 AND withdrawn = 0", {},
@@ -376,6 +389,12 @@ bool NetState::update_ad(const AdRow& a) {
 
 bool NetState::move_ad(std::string_view net_id, int64_t record_no) {
   return impl_->run("UPDATE ads SET record_no = ? WHERE net_id = ?", {record_no, net_id});
+}
+
+bool NetState::see_ad(std::string_view net_id, int64_t record_no, std::string_view record,
+                      std::string_view date) {
+  return impl_->run("UPDATE ads SET record_no = ?, record = ?, date = ? WHERE net_id = ?",
+                    {record_no, Blob{record}, Blob{date}, net_id});
 }
 
 bool NetState::far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows) {

@@ -114,6 +114,10 @@ class NetState {
   bool find_ad(std::string_view net_id, std::optional<AdRow>* row);
   // The ads in the category's file, in record order.
   bool ads_in_category(int category, std::vector<AdRow>* rows);
+  // The same a batch at a time: at most `most` of them after (record_no,
+  // net_id) (0 and "" for the first batch), in that order.
+  bool ads_in_category_after(int category, int64_t record_no, std::string_view net_id,
+                             int64_t most, std::vector<AdRow>* rows);
   // Home ads no longer in their file whose withdrawal has not gone out.
   bool home_ads_gone(std::vector<AdRow>* rows);
   bool put_ad(const AdRow& row);  // inserts or replaces by net_id
@@ -121,6 +125,10 @@ class NetState {
   bool update_ad(const AdRow& row);
   // Stores only where the ad stands now.
   bool move_ad(std::string_view net_id, int64_t record_no);
+  // Stores where the ad stands now and its record as now seen there, with
+  // the date that record holds.
+  bool see_ad(std::string_view net_id, int64_t record_no, std::string_view record,
+              std::string_view date);
   // The far ads of a seller ("NAME@address", as the ad files hold it).
   bool far_ads_of_seller(std::string_view seller, std::vector<AdRow>* rows);
   // The far ads whose network id has that home address, in file order.
