@@ -63,6 +63,13 @@
 //                            file (import) written and made durable as the
 //                            job makes them, the same rows inserted; no
 //                            message built, parsed or checked
+//   speed_report net-import N safe-floor  the import's floor with the rows
+//                            written as a crash-safe import must: a
+//                            transaction per chunk of 2,000 ads (rows at
+//                            their places, ids seen, writes), its commit,
+//                            the chunk's records appended and synced under
+//                            the file's lock, the writes dropped in the
+//                            next chunk's transaction
 //
 // Each case is run in pairs with its yardstick, in alternating order, after
 // a `sync` so that no earlier writes are pending; the medians are reported.
@@ -89,6 +96,7 @@
 #include "shared/event_log.h"
 #include "shared/file_event_log.h"
 #include "shared/record_file.h"
+#include "shared/record_store.h"
 #include "shared/records.h"
 #include "shared/text.h"
 #include "utility/common/exit_status.h"
@@ -706,6 +714,62 @@ bool sqlite_inserts(const std::string& path, int64_t n, bool import) {
   return state->commit();
 }
 
+// The least a crash-safe import of the n records of `made` writes: chunk
+// by chunk (2,000 ads, as the import commits them) each ad's row at the
+// place it takes in the ad file, its message id seen and its write in one
+// transaction, the commit, the chunk's records appended to `name` of dir
+// (synced, under its lock) and the writes dropped in the next chunk's
+// transaction. No message parsed, no row looked up.
+bool safe_import_rows(const std::string& path, const std::string& made, const DoorDir& dir,
+                      const std::string& name, int64_t n) {
+  constexpr int64_t kChunk = 2000;
+  bench::remove_file(path);
+  bench::remove_file(path + "-wal");
+  std::unique_ptr<NetState> state;
+  std::string error;
+  if (NetState::open(path, 1, &state, &error) != NetState::Open::kOpened) return false;
+  std::unique_ptr<File> in = posix_file_system().open_existing(made, FileSystem::Access::kRead);
+  if (in == nullptr) return false;
+  std::string bytes;
+  AdRow row;
+  row.category = 1;
+  row.seller = "ANN LEE@2:250/1";
+  row.date = "20261201";
+  row.first_msgid = "2:250/1 6b2a496e";
+  AdWrite write;
+  write.category = 1;
+  for (int64_t first = 0; first < n; first += kChunk) {
+    const int64_t count = std::min(kChunk, n - first);
+    bytes.resize(static_cast<size_t>(count) * kAdRecordSize);
+    if (in->read_at(first * static_cast<int64_t>(kAdRecordSize),
+                    reinterpret_cast<uint8_t*>(bytes.data()),
+                    bytes.size()) != static_cast<int64_t>(bytes.size()) ||
+        !state->begin() || (first > 0 && !state->clear_writes())) {
+      return false;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+      row.net_id = "2:250/1 " + std::to_string(first + i);
+      row.record_no = first + i;
+      row.digest = static_cast<uint64_t>(first + i) * 2654435761u;
+      row.record.assign(bytes, static_cast<size_t>(i) * kAdRecordSize, kAdRecordSize);
+      write.net_id = row.net_id;
+      write.bytes = row.record;
+      bool added = false;
+      if (!state->put_ad(row) ||
+          !state->add_seen("2:250/1 m" + std::to_string(first + i), &added) ||
+          !state->add_write(write)) {
+        return false;
+      }
+    }
+    if (!state->commit() ||
+        !append_records(dir, name, kAdRecordSize, reinterpret_cast<const uint8_t*>(bytes.data()),
+                        static_cast<size_t>(count))) {
+      return false;
+    }
+  }
+  return state->begin() && state->clear_writes() && state->commit();
+}
+
 // The floor of a net run's own writes: the files' bytes read (from the
 // page cache) and written afresh into folder under temp names, made durable
 // as the export makes its packets (one sync of the file system per ~8 MB
@@ -814,7 +878,7 @@ int net_export_case(int64_t records, bool floor) {
   return run_pairs("net export floor: reads, packets, rows", records, "cat + inserts", p);
 }
 
-int net_import_case(int64_t records, bool floor) {
+int net_import_case(int64_t records, bool floor, bool safe) {
   // The packet: one export of a board of that many ads.
   ScratchDir source;
   lay_out_board(source, "2:250/1", "2:250/2");
@@ -870,7 +934,18 @@ int net_import_case(int64_t records, bool floor) {
            durable_copies({scratch.file("made/AD01.dat")}, scratch.path()) &&
            sqlite_inserts(scratch.file("FLOOR.DB"), imported_ads, true);
   };
-  return run_pairs("net import floor: reads, ad file, rows", records, "cat + inserts", p);
+  if (!safe)
+    return run_pairs("net import floor: reads, ad file, rows", records, "cat + inserts", p);
+  // The crash-safe import's floor: the rows, the seen ids and the writes
+  // as the import stores them, chunk by chunk beside the appends.
+  p.job = [&] {
+    return shell(cat + " > /dev/null") &&
+           safe_import_rows(scratch.file("FLOOR.DB"), scratch.file("made/AD01.dat"),
+                            DoorDir(scratch.path(), &posix_file_system()), "AD01.dat",
+                            imported_ads);
+  };
+  return run_pairs("net import floor: reads, rows and appends chunk by chunk", records,
+                   "cat + inserts", p);
 }
 
 int net_align_case(int64_t records) {
@@ -944,15 +1019,17 @@ int main(int argc, char** argv) {
     return zobek::names_io_case(n, std::atoll(argv[3]));
   }
   if (what == "flood" && n > 0) return zobek::flood_case(n);
-  const bool floor = argc > 3 && std::string(argv[3]) == "floor";
+  const bool safe = argc > 3 && std::string(argv[3]) == "safe-floor";
+  const bool floor = safe || (argc > 3 && std::string(argv[3]) == "floor");
   if (what == "net-export" && n > 0) return zobek::net_export_case(n, floor);
-  if (what == "net-import" && n > 0) return zobek::net_import_case(n, floor);
+  if (what == "net-import" && n > 0) return zobek::net_import_case(n, floor, safe);
   if (what == "net-align" && n > 0) return zobek::net_align_case(n);
   zobek::bench::print_error(
       "usage: speed_report compact N [FILES] | search N [CATEGORIES] | search-newest N | "
       "names N RECIPIENTS | "
       "names-io N RECIPIENTS | "
-      "web N | web-again N | notice N | net-export N [floor] | net-import N [floor] | net-align N | "
+      "web N | web-again N | notice N | net-export N [floor] | net-import N [floor|safe-floor] | "
+      "net-align N | "
       "flood MB\n");
   return 2;
 }

@@ -141,4 +141,19 @@ bool append_records(const DoorDir& dir, std::string_view name, size_t record_siz
   return true;
 }
 
+bool record_count(const DoorDir& dir, std::string_view name, size_t record_size, int64_t* count,
+                  FileFailure* failure) {
+  *count = 0;
+  if (record_size == 0) return false;
+  const std::string path = dir.path_of(name);
+  if (dir.fs().entry_kind_of(path) == FileKind::kMissing) return true;
+  const std::unique_ptr<File> file = dir.open_path(path, FileSystem::Access::kRead, failure);
+  if (file == nullptr) return false;
+  const int64_t size = file->size();
+  const bool ok = size >= 0 || fail(failure, path, FileStep::kSize, file->last_error());
+  file->close();
+  if (ok) *count = size / static_cast<int64_t>(record_size);
+  return ok;
+}
+
 }  // namespace zobek

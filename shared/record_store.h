@@ -49,4 +49,12 @@ bool append_records(const DoorDir& dir, std::string_view name, size_t record_siz
                     const uint8_t* bytes, size_t count, int64_t* first_record_no = nullptr,
                     FileFailure* failure = nullptr);
 
+// The number of whole records in the file (a torn tail left out), 0 for a
+// missing one: where the next append begins. Read while the caller holds
+// the file (hold_for_write), it stays so until the hold ends, since every
+// writer appends under it. False when the file is there but its size
+// cannot be had, with *failure (when given) saying why.
+bool record_count(const DoorDir& dir, std::string_view name, size_t record_size, int64_t* count,
+                  FileFailure* failure = nullptr);
+
 }  // namespace zobek

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "shared/deletion_flags_file.h"
+#include "shared/door_lock.h"
 #include "shared/message_name_index.h"
 #include "shared/record_file.h"
 #include "shared/record_store.h"
@@ -118,6 +119,65 @@ int64_t find_record(const DoorDir& dir, const std::string& name, size_t size, ui
   return found;
 }
 
+// A new ad of an import: a record to append for a row that has no place yet.
+bool is_new_ad(const PendingWrite& pw) {
+  return pw.write.bytes.size() == kAdRecordSize && pw.row.record_no < 0;
+}
+
+// Makes a write that appends nothing: the record rewritten where the row
+// stands (a deletion made here since stays), or, with no bytes, the ad
+// marked deleted as the door deletes, raising its category's flag.
+// After a crash the flag is raised for a record found deleted too: the
+// deletion may be this job's, made before it was killed.
+bool write_in_place(NetRun& run, const AdWrite& w, const AdRow& row, DeletionFlags* flags,
+                    bool after_crash) {
+  const std::string name = ad_file_name(row.category);
+  FileFailure failure;
+  if (!w.bytes.empty()) {
+    if (w.bytes.size() != kAdRecordSize || row.record_no < 0) return true;
+    return store_record(run.dir, name, kAdRecordSize, row.record_no,
+                        reinterpret_cast<const uint8_t*>(w.bytes.data()), kAdDeletedOffset,
+                        &failure) ||
+           run.fail(failure);
+  }
+  if (row.record_no < 0) return true;
+  RecordFile file;
+  AdBytes record;
+  if (!file.open(run.dir, name, kAdRecordSize, RecordFile::Mode::kRead) ||
+      !file.read(row.record_no, record.data()) || !file.close()) {
+    return run.fail(file.failure().failed() ? file.failure().text()
+                                            : run.dir.path_of(name) + ": read: the ad is gone");
+  }
+  if (record[kAdDeletedOffset] != 0) {
+    if (after_crash) (*flags)[row.category] = 1;
+    return true;
+  }
+  record[kAdDeletedOffset] = 1;
+  if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data(), -1, &failure)) {
+    return run.fail(failure);
+  }
+  (*flags)[row.category] = 1;
+  return true;
+}
+
+// Whether record record_no of the file holds bytes already (its deleted
+// mark left out): after a crash, a write that was made needs no second
+// one. *there false when it does not, or the record is not whole.
+bool already_there(const DoorDir& dir, const std::string& name, int64_t record_no,
+                   const uint8_t* bytes, bool* there, FileFailure* failure) {
+  *there = false;
+  if (record_no < 0 || !dir.exists(name)) return true;
+  RecordFile file;
+  if (!file.open(dir, name, kAdRecordSize, RecordFile::Mode::kRead)) {
+    return fail(failure, file.failure());
+  }
+  AdBytes record;
+  const int64_t got = file.read_run(record_no, 1, record.data());
+  if (got < 0) return fail(failure, file.failure());
+  *there = got == 1 && ad_digest(record.data()) == ad_digest(bytes);
+  return file.close() || fail(failure, file.failure());
+}
+
 }  // namespace
 
 bool align_places(NetRun& run) {
@@ -161,56 +221,43 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
     const std::string name = ad_file_name(row.category);
     if (!w.bytes.empty() && w.bytes.size() != kAdRecordSize) continue;
     const auto* bytes = reinterpret_cast<const uint8_t*>(w.bytes.data());
-    if (!w.bytes.empty()) {
+    if (!w.bytes.empty() && row.record_no < 0) {
       row.digest = ad_digest(bytes);
-      if (row.record_no < 0) {
-        if (after_crash) {
-          auto& taken = claimed[row.category];
-          if (taken.empty()) {
-            std::vector<AdRow> known;
-            if (!run.state.ads_in_category(row.category, &known)) return run.fail_state();
-            for (const AdRow& k : known) taken.insert(k.record_no);
-            taken.insert(-1);
-          }
-          bool ok = true;
-          row.record_no = find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken,
-                                      &ok, &failure);
-          if (!ok) return run.fail(failure);
-          if (row.record_no >= 0) {
-            done.push_back(row);
-            continue;
-          }
+      if (after_crash) {
+        auto& taken = claimed[row.category];
+        if (taken.empty()) {
+          std::vector<AdRow> known;
+          if (!run.state.ads_in_category(row.category, &known)) return run.fail_state();
+          for (const AdRow& k : known) taken.insert(k.record_no);
+          taken.insert(-1);
         }
-        appends[row.category].push_back(done.size());
-        done_bytes.resize(done.size() + 1, nullptr);
-        done_bytes[done.size()] = &w.bytes;
-      } else if (!store_record(run.dir, name, kAdRecordSize, row.record_no, bytes, kAdDeletedOffset,
-                               &failure)) {
-        return run.fail(failure);
+        bool ok = true;
+        row.record_no =
+            find_record(run.dir, name, kAdRecordSize, row.digest, ad_digest, &taken, &ok, &failure);
+        if (!ok) return run.fail(failure);
+        if (row.record_no >= 0) {
+          done.push_back(std::move(row));
+          continue;
+        }
       }
-      done.push_back(row);
+      appends[row.category].push_back(done.size());
+      done_bytes.resize(done.size() + 1, nullptr);
+      done_bytes[done.size()] = &w.bytes;
+      done.push_back(std::move(row));
       continue;
     }
-    // A withdrawal: the ad marked deleted in place, as the door deletes.
-    if (row.record_no >= 0) {
-      RecordFile file;
-      AdBytes record;
-      if (!file.open(run.dir, name, kAdRecordSize, RecordFile::Mode::kRead) ||
-          !file.read(row.record_no, record.data()) || !file.close()) {
-        return run.fail(file.failure().failed() ? file.failure().text()
-                                                : run.dir.path_of(name) + ": read: the ad is gone");
-      }
-      if (record[kAdDeletedOffset] == 0) {
-        record[kAdDeletedOffset] = 1;
-        if (!store_record(run.dir, name, kAdRecordSize, row.record_no, record.data(), -1,
-                          &failure)) {
-          return run.fail(failure);
-        }
-        flags[row.category] = 1;
-      }
+    bool made = false;
+    if (after_crash && !w.bytes.empty() &&
+        !already_there(run.dir, name, row.record_no, bytes, &made, &failure)) {
+      return run.fail(failure);
     }
-    row.withdrawn = true;
-    done.push_back(row);
+    if (!made && !write_in_place(run, w, row, &flags, after_crash)) return false;
+    if (w.bytes.empty()) {
+      row.withdrawn = true;
+    } else {
+      row.digest = ad_digest(bytes);
+    }
+    done.push_back(std::move(row));
   }
   for (auto& [category, indexes] : appends) {
     std::string bytes;
@@ -238,6 +285,76 @@ bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool aft
   }
   return raise_flags(run, flags);
 }
+
+bool commit_and_write(NetRun& run, std::vector<PendingWrite>& writes) {
+  // The new ads of each category, in the order they came.
+  std::map<int, std::vector<PendingWrite*>> appends;
+  std::vector<const PendingWrite*> in_place;
+  for (PendingWrite& pw : writes) {
+    if (is_new_ad(pw)) {
+      appends[pw.row.category].push_back(&pw);
+    } else {
+      in_place.push_back(&pw);
+    }
+  }
+  // Held from before the ends are read until the records are appended, in
+  // the order of the categories (as any other holder of several takes
+  // them): no door appends in between, so the numbers the rows take are
+  // those the records get.
+  std::vector<FileHold> holds(appends.size());
+  std::vector<int64_t> firsts;
+  FileFailure failure;
+  bool ok = true;
+  size_t h = 0;
+  for (auto& [category, list] : appends) {
+    const std::string name = ad_file_name(category);
+    int64_t next = 0;
+    if (!hold_for_write(run.dir, name, &holds[h++], &failure) ||
+        !record_count(run.dir, name, kAdRecordSize, &next, &failure)) {
+      run.state.rollback();
+      return run.fail(failure);
+    }
+    firsts.push_back(next);
+    for (PendingWrite* pw : list) {
+      pw->row.record_no = next++;
+      ok = ok && run.state.put_ad(pw->row) && run.state.add_write(pw->write);
+    }
+  }
+  if (!ok || !run.state.commit()) {
+    run.state.rollback();
+    return run.fail_state();
+  }
+  run.at("rows placed");
+  h = 0;
+  std::string bytes;
+  for (auto& [category, list] : appends) {
+    bytes.clear();
+    bytes.reserve(list.size() * kAdRecordSize);
+    for (const PendingWrite* pw : list) bytes += pw->write.bytes;
+    const std::string name = ad_file_name(category);
+    int64_t first = 0;
+    if (!append_records(run.dir, name, kAdRecordSize,
+                        reinterpret_cast<const uint8_t*>(bytes.data()), list.size(), &first,
+                        &failure)) {
+      return run.fail(failure);
+    }
+    // Cannot be while the file is held; should it be, the rows are wrong
+    // and the next run finds the records again.
+    if (first != firsts[h]) {
+      return run.fail(run.dir.path_of(name) + ": write: the records went to " +
+                      std::to_string(first) + " instead of " + std::to_string(firsts[h]));
+    }
+    holds[h++].release();
+  }
+  DeletionFlags flags;
+  for (const PendingWrite* pw : in_place) {
+    if (!write_in_place(run, pw->write, pw->row, &flags, false)) return false;
+  }
+  run.at("records written");
+  return raise_flags(run, flags);
+}
+
+bool drop_made_writes(NetRun& run) { return run.state.clear_writes() || run.fail_state(); }
 
 bool finish_deliveries(NetRun& run, bool after_crash) {
   std::vector<Delivery> deliveries;

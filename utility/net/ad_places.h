@@ -30,10 +30,27 @@ struct PendingWrite {
 
 // Makes the writes (all that the database holds) and records in one
 // transaction where the ads now stand, dropping the writes.
-// after_crash: some may be made already.
+// after_crash: some may be made already; align_places has run, so a row
+// whose record never reached its file (or was cut off) has no place.
 bool apply_writes(NetRun& run, const std::vector<PendingWrite>& writes, bool after_crash);
 // The same for the writes a killed run left in the database.
 bool finish_writes(NetRun& run, bool after_crash);
+
+// Ends an import's chunk, whose transaction is open and holds every
+// decision but the rows and writes of its new ads (row record_no -1, a
+// record to append): under the lock of each of their files (the one a door
+// appends under) the file's end is read, those rows are stored with the
+// record numbers they take there and their writes beside them, the
+// transaction commits and the records are appended. Then the chunk's other
+// writes are made. Every row is stored once, at its place.
+// The writes stay in the database, all made: drop_made_writes drops them,
+// in the caller's next transaction. A run killed before that is finished
+// by the next run's align_places and finish_writes: an ad whose record
+// never came (or was cut off, or a door took its place since) is no longer
+// found in the file and is appended then; one that came is left alone.
+bool commit_and_write(NetRun& run, std::vector<PendingWrite>& writes);
+// Within the open transaction.
+bool drop_made_writes(NetRun& run);
 
 // Makes the pending deliveries to MESS.DAT, then drops them from the
 // database. after_crash: some may be made already.

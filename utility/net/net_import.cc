@@ -72,6 +72,8 @@ class PacketImport {
   bool take(const PackedMessage& m, int64_t begin, int64_t end);
   // Commits the chunk's decisions and makes its writes.
   bool flush();
+  // The last chunk's, and its writes dropped once made.
+  bool finish();
 
   // The messages that are not ZOBEK's, and whether any message is.
   const std::vector<ByteRange>& foreign() const { return foreign_; }
@@ -110,6 +112,7 @@ class PacketImport {
   bool open_ = false;
   std::set<std::string> chunk_ids_;
   std::vector<PendingWrite> writes_;
+  bool writes_made_ = false;  // the last chunk's writes are made, still in the database
   std::vector<ByteRange> foreign_;
   std::vector<ByteRange> damaged_;
   ByteRange current_;  // the message being taken, its MSGID (once recorded) and subject
@@ -156,6 +159,9 @@ bool PacketImport::take(const PackedMessage& m, int64_t begin, int64_t end) {
   if (!open_) {
     if (!run_.state.begin()) return run_.fail_state();
     open_ = true;
+    // The last chunk's writes, all made, go with the next chunk's commit.
+    if (writes_made_ && !drop_made_writes(run_)) return false;
+    writes_made_ = false;
   }
   ++in_chunk_;
   const std::optional<std::string> msgid = kludge_value(text, "MSGID");
@@ -350,7 +356,9 @@ bool PacketImport::take_ad(const PackedMessage& m, const FtnText& text, const st
   placed.digest = ad_digest(bytes.data());
   placed.record = write.bytes;
   placed.version = version;
-  const bool recorded = run_.state.put_ad(placed) && run_.state.add_write(write);
+  // A new ad's row and write are stored at the chunk's end, once its
+  // place in the file is known (commit_and_write).
+  const bool recorded = !row || (run_.state.put_ad(placed) && run_.state.add_write(write));
   writes_.push_back(PendingWrite{std::move(write), std::move(placed)});
   return recorded || run_.fail_state();
 }
@@ -429,16 +437,33 @@ bool PacketImport::flush() {
   open_ = false;
   in_chunk_ = 0;
   chunk_ids_.clear();
-  const std::vector<PendingWrite> writes = std::move(writes_);
+  std::vector<PendingWrite> writes = std::move(writes_);
   writes_.clear();
-  if (!run_.state.commit()) {
+  bool ok;
+  if (writes.empty()) {
+    ok = run_.state.commit();
+    if (!ok) {
+      run_.state.rollback();
+      run_.fail_state();
+    }
+  } else {
+    ok = commit_and_write(run_, writes);
+    writes_made_ = ok;
+  }
+  ok = ok && finish_deliveries(run_, false);
+  run_.log.flush();
+  return ok;
+}
+
+bool PacketImport::finish() {
+  if (!flush()) return false;
+  if (!writes_made_) return true;
+  if (!run_.state.begin() || !drop_made_writes(run_) || !run_.state.commit()) {
     run_.state.rollback();
     return run_.fail_state();
   }
-  const bool ok =
-      (writes.empty() || apply_writes(run_, writes, false)) && finish_deliveries(run_, false);
-  run_.log.flush();
-  return ok;
+  writes_made_ = false;
+  return true;
 }
 
 // Moves a packet that cannot be imported to bad/ beside it; *gone when
@@ -545,7 +570,7 @@ bool import_packet(NetRun& run, FarGate& gate, LocalCallers& callers, const Inco
       return false;
     }
   }
-  if (!import.flush()) return false;
+  if (!import.finish()) return false;
   if (!import.damaged_messages().empty()) {
     std::string kept_as;
     // Beside bad/: for a packet of a bundle, in the bundle's folder.

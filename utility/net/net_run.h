@@ -25,8 +25,10 @@ namespace zobek {
 
 // Points inside a run where a test may stop the process as a kill would:
 // "packet written" (the packet is complete, the database does not know it
-// yet) and "records written" (imported ads and messages are in the door's
-// files, the database has not recorded it yet).
+// yet), "rows placed" (an import's new ads are recorded at the places they
+// take in their files, not one is written there yet) and "records written"
+// (imported ads and messages are in the door's files, the database has not
+// recorded it yet, or still holds their writes).
 struct NetHooks {
   std::function<void(std::string_view point)> at;
 };
