@@ -154,6 +154,15 @@ TEST_F(WebIdsTest, AFirstExportNamesThePagesAsEarlierVersionsDid) {
   EXPECT_EQ(pages_by_title(), expected);
 }
 
+// The ids sites already carry in links: the scheme's values themselves,
+// which no rewrite of its hash may move.
+TEST(WebIdValuesTest, TheIdsOfEarlierVersionsAreKeptToTheBit) {
+  EXPECT_EQ(ad_page_id("Board X", 3, "JOHN DOE", "20261231", 2),
+            "7826dceb-e573-8440-9d6f-0def08090f2e");
+  EXPECT_EQ(board_feed_id("Board"), "urn:uuid:9c64b4fc-0f37-8553-b649-6e78e4e916dc");
+  EXPECT_EQ(category_feed_id("B", 7), "urn:uuid:7e7d1a3d-6f01-8907-93e0-571eed8e105a");
+}
+
 TEST_F(WebIdsTest, ADamagedFileOfIdsIsToldAndTheSiteIsMadeAsOnAFirstExport) {
   const std::string path = out.file("site.zobek-ids");
   const struct {

@@ -6,18 +6,12 @@
 
 #include "shared/text.h"
 #include "utility/common/dates.h"
+#include "utility/common/mixed_hash.h"
 #include "utility/net/net_files.h"
 
 namespace zobek {
 namespace {
 
-uint64_t mix(uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -31,13 +25,11 @@ PacketNamer::PacketNamer(const FtnAddress& self, const WallTime& now) {
                            std::to_string(now.date.month) + "-" + std::to_string(now.date.day) +
                            " " + std::to_string(now.hour) + ":" + std::to_string(now.minute) + ":" +
                            std::to_string(now.second) + "." + std::to_string(now.millisecond);
-  uint64_t h = 14695981039346656037ULL;
-  for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
-  seed_ = h;
+  seed_ = fnv1a64(text);
 }
 
 std::string PacketNamer::stem_at(uint32_t tries) const {
-  return hex_digits(mix(seed_ + 0x9e3779b97f4a7c15ULL * tries) & 0xffffffffULL, 8);
+  return hex_digits(mix64(seed_ + kGoldenStep * tries) & 0xffffffffULL, 8);
 }
 
 bool PacketNamer::next(FileSystem& fs, const std::string& folder, std::string* stem,

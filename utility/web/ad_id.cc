@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shared/text.h"
+#include "utility/common/mixed_hash.h"
 
 namespace zobek {
 namespace {
@@ -12,26 +13,16 @@ namespace {
 // with the splitmix64 mixer so that every input bit reaches every output
 // bit. The fields are joined with a NUL, which no field holds.
 struct Hash128 {
-  uint64_t a = 0xcbf29ce484222325ULL;
+  uint64_t a = kFnvStart;
   uint64_t b = 0x84222325cbf29ce4ULL;
   void add(std::string_view text) {
-    for (char c : text) {
-      a = (a ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-      b = (b ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-    }
-    a = (a ^ 0) * 0x100000001b3ULL;
-    b = (b ^ 0xff) * 0x100000001b3ULL;
-  }
-  static uint64_t mix(uint64_t x) {
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
+    a = fnv1a64(std::string_view("\0", 1), fnv1a64(text, a));
+    b = fnv1a64("\xff", fnv1a64(text, b));
   }
   std::string uuid_urn() const { return "urn:uuid:" + uuid(); }
   std::string uuid() const {
-    const uint64_t hi = mix(a ^ mix(b));
-    const uint64_t lo = mix(b ^ hi);
+    const uint64_t hi = splitmix64(a ^ splitmix64(b));
+    const uint64_t lo = splitmix64(b ^ hi);
     // Version 8 in the high nibble of the seventh byte, variant 10 in the
     // top bits of the ninth.
     const uint64_t hi_v = (hi & ~0xF000ULL) | 0x8000ULL;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shared/text_field.h"
+#include "utility/common/mixed_hash.h"
 
 namespace zobek {
 namespace {
@@ -35,14 +36,8 @@ uint64_t get_le64(const uint8_t* at) {
   return get_le32(at) | static_cast<uint64_t>(get_le32(at + 4)) << 32;
 }
 
-// FNV-1a with the splitmix64 finish.
 uint64_t check_of(const uint8_t* bytes, size_t n) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 0x100000001b3ULL;
-  h += 0x9e3779b97f4a7c15ULL;
-  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-  return h ^ (h >> 31);
+  return mixed_hash(std::string_view(reinterpret_cast<const char*>(bytes), n));
 }
 
 // "8-4-4-4-12" lower-case hex digits: a page's name and nothing else.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "utility/common/mixed_hash.h"
+
 namespace zobek {
 namespace {
 
@@ -24,15 +26,8 @@ std::string without_trailing_slashes(std::string path) {
   return path;
 }
 
-// FNV-1a with the splitmix64 finish: the names of one site never meet.
-uint64_t name_hash(std::string_view name) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-  h += 0x9e3779b97f4a7c15ULL;
-  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-  return h ^ (h >> 31);
-}
+// The names of one site never meet.
+uint64_t name_hash(std::string_view name) { return mixed_hash(name); }
 
 std::string file_failure(const std::string& path, FileStep step, const IoError& error) {
   FileFailure f;
