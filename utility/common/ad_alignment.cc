@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "shared/text_field.h"
 #include "utility/common/ad_stretch.h"
 #include "utility/common/ad_window.h"
+#include "utility/common/forward_records.h"
 #include "utility/common/record_digest.h"
 
 namespace zobek {
@@ -35,31 +37,6 @@ uint32_t field_hash(std::string_view text) {
 // Records read from the file in one call.
 constexpr int64_t kRun = 64;
 
-// A forward read of the file, for the records' bytes where the ads are
-// placed: those places only grow.
-class RecordRuns {
- public:
-  explicit RecordRuns(RecordFile* file) : file_(file), buf_(kRun * kAdRecordSize) {}
-
-  // The record n, or nullptr on a failure of the file (or past its end).
-  const uint8_t* at(int64_t n) {
-    if (n < first_ || n >= first_ + count_) {
-      count_ = file_->read_run(n, kRun, buf_.data());
-      first_ = n;
-      if (count_ <= 0) {
-        count_ = 0;
-        return nullptr;
-      }
-    }
-    return buf_.data() + static_cast<size_t>(n - first_) * kAdRecordSize;
-  }
-
- private:
-  RecordFile* file_;
-  std::vector<uint8_t> buf_;
-  int64_t first_ = 0, count_ = 0;
-};
-
 // The known ads one after the other against the file read forward once
 // (and where they are placed, once more): each is anchored at the first
 // record from `next_` on that has its content, or else waits with the ads
@@ -69,7 +46,7 @@ class Alignment {
  public:
   Alignment(RecordFile* file, bool no_file, const PlaceOfAd& place, const AlignmentLimits& limits)
       : file_(file),
-        runs_(file),
+        runs_(*file, std::numeric_limits<int64_t>::max(), kRun),
         place_(place),
         limits_(limits),
         window_(limits.window_records),
@@ -107,6 +84,10 @@ class Alignment {
   bool finish() { return settle(window_.end()); }
 
   bool failed() const { return file_failed_; }
+  // Why the file failed.
+  const FileFailure& file_failure() const {
+    return read_failure_.failed() ? read_failure_ : file_->failure();
+  }
 
  private:
   // Reads on until the window holds record `last`, or is full, or the file
@@ -164,7 +145,7 @@ class Alignment {
 
   bool put(const KnownAd& ad, int64_t n) {
     const uint8_t* record = nullptr;
-    if (n >= 0 && (record = runs_.at(n)) == nullptr) {
+    if (n >= 0 && (record = runs_.at(n, &read_failure_)) == nullptr) {
       file_failed_ = true;
       return false;
     }
@@ -172,7 +153,8 @@ class Alignment {
   }
 
   RecordFile* file_;
-  RecordRuns runs_;
+  ForwardRecords runs_;
+  FileFailure read_failure_;
   const PlaceOfAd& place_;
   const AlignmentLimits limits_;
   AdWindow window_;
@@ -217,12 +199,13 @@ bool align_known_ads(const DoorDir& dir, const std::string& name, const KnownAdB
   do {
     for (KnownAd& ad : batch) {
       if (!alignment.add(std::move(ad))) {
-        return alignment.failed() ? fail(failure, file.failure()) : false;
+        return alignment.failed() ? fail(failure, alignment.file_failure()) : false;
       }
     }
     if (!known(&batch, failure)) return false;
   } while (!batch.empty());
-  if (!alignment.finish()) return alignment.failed() ? fail(failure, file.failure()) : false;
+  if (!alignment.finish())
+    return alignment.failed() ? fail(failure, alignment.file_failure()) : false;
   return no_file || file.close() || fail(failure, file.failure());
 }
 

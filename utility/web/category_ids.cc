@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "shared/text_field.h"
+#include "utility/common/forward_records.h"
 #include "utility/web/ad_id.h"
 
 namespace zobek {
@@ -63,44 +64,12 @@ PageIdEntry entry_of(const std::string& id, int64_t record_no, const uint8_t* by
   return e;
 }
 
-// The records of the file read forward, a run at a time.
-class ForwardRecords {
- public:
-  ForwardRecords(RecordFile& file, int64_t records)
-      : file_(file), records_(records), run_(static_cast<size_t>(kRunRecords) * kAdRecordSize) {}
-
-  // Record n's bytes, n never below the one before; nullptr on a failure.
-  const uint8_t* at(int64_t n, FileFailure* failure) {
-    if (n < first_ || n >= first_ + got_) {
-      first_ = n;
-      got_ = file_.read_run(n, std::min(kRunRecords, records_ - n), run_.data());
-      if (got_ <= 0) {
-        if (got_ == 0) {
-          fail(failure, file_.path(), FileStep::kRead, IoError(0, "the file shrank while read"));
-        } else {
-          fail(failure, file_.failure());
-        }
-        got_ = 0;
-        return nullptr;
-      }
-    }
-    return run_.data() + static_cast<size_t>(n - first_) * kAdRecordSize;
-  }
-
- private:
-  RecordFile& file_;
-  int64_t records_;
-  std::vector<uint8_t> run_;
-  int64_t first_ = 0, got_ = 0;
-};
-
-// A first export: the ids the ads' own fields make.
 bool ids_from_fields(RecordFile& file, int64_t records, RecordRule& rule, int category,
                      const IdSource& source, PageIdWriter& ids, int64_t* shown,
                      FileFailure* failure) {
   Places places(records);
   {
-    ForwardRecords counting(file, records);
+    ForwardRecords counting(file, records, kRunRecords);
     for (int64_t n = 0; n < records; ++n) {
       const uint8_t* bytes = counting.at(n, failure);
       if (bytes == nullptr) return false;
@@ -108,16 +77,16 @@ bool ids_from_fields(RecordFile& file, int64_t records, RecordRule& rule, int ca
     }
   }
   places.done_counting();
-  ForwardRecords reading(file, records);
+  ForwardRecords reading(file, records, kRunRecords);
   for (int64_t n = 0; n < records; ++n) {
     const uint8_t* bytes = reading.at(n, failure);
     if (bytes == nullptr) return false;
     if (!rule.live(bytes)) continue;
-    const std::string id = ad_page_id(
-        source.board_name, category,
-        std::string(text_field_view(bytes + kAdSellerOffset, kAdSellerWidth)),
-        std::string(text_field_view(bytes + kAdDateOffset, kAdDateWidth)),
-        places.take(seller_day(bytes)));
+    const std::string id =
+        ad_page_id(source.board_name, category,
+                   std::string(text_field_view(bytes + kAdSellerOffset, kAdSellerWidth)),
+                   std::string(text_field_view(bytes + kAdDateOffset, kAdDateWidth)),
+                   places.take(seller_day(bytes)));
     if (!ids.add(entry_of(id, n, bytes, true), failure)) return false;
     ++*shown;
   }
@@ -134,7 +103,7 @@ bool give_category_ids(const DoorDir& dir, const std::string& name, RecordFile& 
   if (source.known == nullptr) {
     return ids_from_fields(file, records, rule, category, source, ids, shown, failure);
   }
-  ForwardRecords reading(file, records);
+  ForwardRecords reading(file, records, kRunRecords);
   int64_t next = 0;  // the first record not yet claimed or passed
   // Records [next, until) that no known ad claimed: new ads, when live.
   const auto new_ads_until = [&](int64_t until) {
@@ -142,8 +111,7 @@ bool give_category_ids(const DoorDir& dir, const std::string& name, RecordFile& 
       const uint8_t* bytes = reading.at(next, failure);
       if (bytes == nullptr) return false;
       if (!rule.live(bytes)) continue;
-      const std::string id =
-          new_ad_page_id(source.board_name, category, next, source.export_stamp);
+      const std::string id = new_ad_page_id(source.board_name, category, next, source.export_stamp);
       if (!ids.add(entry_of(id, next, bytes, true), failure)) return false;
       ++*shown;
     }
