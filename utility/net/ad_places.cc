@@ -11,6 +11,7 @@
 #include "shared/record_store.h"
 #include "shared/text_field.h"
 #include "utility/common/ad_alignment.h"
+#include "utility/net/category_rows.h"
 #include "utility/net/record_scan.h"
 
 namespace zobek {
@@ -44,20 +45,12 @@ struct RowChange {
 // in batches and their changes go back in batches inside one transaction,
 // so neither the file nor the category is ever held whole.
 bool align_category(NetRun& run, int category) {
-  int64_t after_no = 0;
-  std::string after_id;
+  CategoryBatches batches(run.state, category, static_cast<int64_t>(kBatch));
   const KnownAdBatches known = [&](std::vector<KnownAd>* batch, FileFailure*) {
     batch->clear();
     std::vector<AdRow> rows;
-    if (!run.state.ads_in_category_after(category, after_no, after_id,
-                                         static_cast<int64_t>(kBatch), &rows)) {
-      return false;
-    }
+    if (!batches.next(&rows)) return false;
     for (const AdRow& row : rows) batch->push_back(known_of(row));
-    if (!rows.empty()) {
-      after_no = rows.back().record_no;
-      after_id = rows.back().net_id;
-    }
     return true;
   };
   std::vector<RowChange> changes;
@@ -86,8 +79,8 @@ bool align_category(NetRun& run, int category) {
   const PlaceOfAd place = [&](const KnownAd& ad, int64_t now, const uint8_t* record) {
     const bool same_record = now < 0 || (ad.seen && ad_digest(record) == ad.last_seen.digest);
     if (!same_record) {
-      changes.push_back(
-          RowChange{ad.tag, now, std::string(reinterpret_cast<const char*>(record), kAdRecordSize)});
+      changes.push_back(RowChange{
+          ad.tag, now, std::string(reinterpret_cast<const char*>(record), kAdRecordSize)});
     } else if (now != ad.record_no) {
       changes.push_back(RowChange{ad.tag, now, {}});
     }

@@ -3,18 +3,21 @@
 
 namespace zobek {
 
-bool CategoryRows::fill() {
-  // The batch after the last row read; rows written meanwhile behind the
-  // walk (new ads at the records passed) come back too and are passed over.
-  int64_t after = 0;
-  std::string after_id;
-  if (started_ && !rows_.empty()) {
-    after = rows_.back().record_no;
-    after_id = rows_.back().net_id;
+bool CategoryBatches::next(std::vector<AdRow>* rows) {
+  if (!state_.ads_in_category_after(category_, after_no_, after_id_, most_, rows)) return false;
+  if (!rows->empty()) {
+    after_no_ = rows->back().record_no;
+    after_id_ = rows->back().net_id;
   }
+  return true;
+}
+
+bool CategoryRows::fill() {
+  // Rows written behind the walk (new ads at the records passed) come back
+  // in a later batch too and are passed over.
   started_ = true;
   next_ = 0;
-  if (!state_.ads_in_category_after(category_, after, after_id, batch_, &rows_)) return false;
+  if (!batches_.next(&rows_)) return false;
   done_ = rows_.empty();
   return true;
 }

@@ -5,16 +5,36 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "utility/net/net_state.h"
 
 namespace zobek {
 
+// The rows in (record number, id) order, each batch after the last row of
+// the one before: rows written meanwhile behind it move no batch.
+class CategoryBatches {
+ public:
+  CategoryBatches(NetState& state, int category, int64_t most)
+      : state_(state), category_(category), most_(most) {}
+
+  // The next batch into *rows, empty at the end; false: the database failed.
+  bool next(std::vector<AdRow>* rows);
+
+ private:
+  NetState& state_;
+  const int category_;
+  const int64_t most_;
+  int64_t after_no_ = 0;
+  std::string after_id_;
+};
+
+// The row that stands at each record, as the file is walked forward.
 class CategoryRows {
  public:
   CategoryRows(NetState& state, int category, int64_t batch = 1024)
-      : state_(state), category_(category), batch_(batch) {}
+      : batches_(state, category, batch) {}
 
   // The row that stands at record n, or nullptr when none does; n never
   // goes down from one call to the next. When two rows claim one record
@@ -24,9 +44,7 @@ class CategoryRows {
  private:
   bool fill();
 
-  NetState& state_;
-  const int category_;
-  const int64_t batch_;
+  CategoryBatches batches_;
   std::vector<AdRow> rows_;
   size_t next_ = 0;
   bool started_ = false;

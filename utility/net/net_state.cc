@@ -60,9 +60,10 @@ constexpr const char* kUpgrades[] = {
 static_assert(sizeof(kUpgrades) / sizeof(kUpgrades[0]) == kSchemaVersion - 1);
 
 // The columns ad_of reads, in its order.
-#define ZOBEK_AD_COLUMNS                                                                        \
-  "SELECT net_id, home, category, record_no, seller, date, digest, withdrawn, version, record," \
-  " first_msgid FROM ads "
+#define ZOBEK_AD_FIELDS                                                                  \
+  "net_id, home, category, record_no, seller, date, digest, withdrawn, version, record," \
+  " first_msgid"
+#define ZOBEK_AD_COLUMNS "SELECT " ZOBEK_AD_FIELDS " FROM ads "
 
 // A value bound to a statement: a number, bytes (blobs keep CP437 texts
 // exactly as they are) or text.
@@ -356,16 +357,16 @@ bool NetState::ads_in_category_after(int category, int64_t record_no, std::strin
 
 bool NetState::home_ads_gone_after(int64_t* cursor, int64_t most, std::vector<AdRow>* rows) {
   rows->clear();
-  if (!impl_->run(ZOBEK_AD_COLUMNS
-                  "WHERE rowid > ? AND home = 1 AND record_no < 0 AND withdrawn = 0"
-                  " ORDER BY rowid LIMIT ?",
-                  {*cursor, most}, [&](const Row& r) { rows->push_back(ad_of(r)); })) {
-    return false;
-  }
-  // Taken before the rows are written again: a row replaced moves on.
-  return rows->empty() ||
-         impl_->run("SELECT rowid FROM ads WHERE net_id = ?", {std::string_view(rows->back().net_id)},
-                    [&](const Row& r) { *cursor = r.number(0); });
+  // The rowid as read, before the rows are written again: a row replaced
+  // moves on.
+  return impl_->run("SELECT " ZOBEK_AD_FIELDS
+                    ", rowid FROM ads"
+                    " WHERE rowid > ? AND home = 1 AND record_no < 0 AND withdrawn = 0"
+                    " ORDER BY rowid LIMIT ?",
+                    {*cursor, most}, [&](const Row& r) {
+                      rows->push_back(ad_of(r));
+                      *cursor = r.number(11);
+                    });
 }
 
 bool NetState::put_ad(const AdRow& a) {
@@ -456,8 +457,8 @@ bool NetState::home_sellers(std::string_view prefix, std::vector<std::string>* n
   // the caller finds the rest (same_caller).
   return impl_->run(
       "SELECT DISTINCT seller FROM ads WHERE home = 1 AND upper(substr(seller, 1, ?)) = upper(?)",
-                    {static_cast<int64_t>(prefix.size()), Blob{prefix}},
-                    [&](const Row& r) { names->push_back(r.bytes(0)); });
+      {static_cast<int64_t>(prefix.size()), Blob{prefix}},
+      [&](const Row& r) { names->push_back(r.bytes(0)); });
 }
 
 bool NetState::add_write(const AdWrite& w) {
