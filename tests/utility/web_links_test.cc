@@ -238,7 +238,7 @@ TEST_F(WebExportTest, TheCommitKeepsExactlyTheFilesWritten) {
     {
       SiteFolder folder(posix_file_system(), out.file("site"));
       ASSERT_EQ(folder.begin(&error), SiteFolder::Start::kReady) << error;
-      folder.expect_files(kAdFolder, 1);
+      folder.expect_files(kAdFolder);
       folder.set_names_per_pass(per_pass);
       ASSERT_TRUE(folder.make_subfolder(kAdFolder, &error)) << error;
       ASSERT_TRUE(folder.make_subfolder("x", &error)) << error;

@@ -52,10 +52,8 @@ std::string SiteFolder::failure(const std::string& path, FileStep step) const {
   return file_failure(path, step, fs_.last_error());
 }
 
-void SiteFolder::expect_files(std::string_view subfolder, int64_t files) {
+void SiteFolder::expect_files(std::string_view subfolder) {
   big_folder_ = std::string(subfolder) + "/";
-  pass_names_ = std::max<int64_t>(pass_names_, 1);
-  (void)files;
 }
 
 bool SiteFolder::in_big_folder(std::string_view name) const {
@@ -79,6 +77,17 @@ bool SiteFolder::flush_big_names(std::string* error) {
   if (!add_to_scratch(kBigNames, big_buffer_, !big_started_, error)) return false;
   big_started_ = true;
   big_buffer_.clear();
+  return true;
+}
+
+bool SiteFolder::unlink_all(const std::string& folder, const std::vector<std::string>& files,
+                            std::string* error) {
+  for (const std::string& name : files) {
+    if (!fs_.unlink(folder + "/" + name)) {
+      *error = failure(folder + "/" + name, FileStep::kErase);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -136,12 +145,7 @@ bool SiteFolder::sweep_big_folder(std::string* error) {
         *error = failure(folder, FileStep::kList);
         return false;
       }
-      for (const std::string& name : files) {
-        if (!fs_.unlink(folder + "/" + name)) {
-          *error = failure(folder + "/" + name, FileStep::kErase);
-          return false;
-        }
-      }
+      if (!unlink_all(folder, files, error)) return false;
       for (const std::string& name : folders) {
         if (!remove_site(folder + "/" + name, error)) return false;
       }
@@ -421,12 +425,7 @@ bool SiteFolder::remove_unwritten(const std::string& folder, const std::string& 
     *error = failure(folder, FileStep::kList);
     return false;
   }
-  for (const std::string& name : files) {
-    if (!fs_.unlink(folder + "/" + name)) {
-      *error = failure(folder + "/" + name, FileStep::kErase);
-      return false;
-    }
-  }
+  if (!unlink_all(folder, files, error)) return false;
   for (const std::string& name : folders) {
     const std::string path = folder + "/" + name;
     const bool ours =

@@ -81,12 +81,12 @@ class SiteFolder {
   // where a call failed.
   Start begin(std::string* error);
 
-  // `subfolder` will hold many files (up to `files`, a page per ad): the
-  // names written there wait in a scratch file, not in memory, and the
-  // commit removes that folder's unwritten files in passes over shares of
-  // the names, so that a million pages cost no more memory than a few.
-  // The names of the other files are kept in memory.
-  void expect_files(std::string_view subfolder, int64_t files);
+  // `subfolder` will hold many files (a page per ad): the names written
+  // there wait in a scratch file, not in memory, and the commit removes
+  // that folder's unwritten files in passes over shares of the names, so
+  // that a million pages cost no more memory than a few. The names of the
+  // other files are kept in memory.
+  void expect_files(std::string_view subfolder);
   // The most names of the big folder that one pass of the commit holds
   // (and the most files it gathers to remove before it lists again).
   void set_names_per_pass(int64_t names) { pass_names_ = std::max<int64_t>(names, 1); }
@@ -154,6 +154,9 @@ class SiteFolder {
   bool note_name(std::string_view name, std::string* error);
   bool flush_big_names(std::string* error);
   bool sweep_big_folder(std::string* error);
+  // Removes those files of `folder`.
+  bool unlink_all(const std::string& folder, const std::vector<std::string>& files,
+                  std::string* error);
 
   // Hashes of the names given to write_file outside big_folder_, sorted at
   // the commit; those in it go to a scratch file, 8 bytes each.

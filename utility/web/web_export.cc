@@ -99,13 +99,8 @@ int export_web(Platform& platform, const DoorDir& dir, const UtilityOptions& opt
     if (!c.name.empty()) shown.push_back(CategoryView{n, c.name, c.colour});
   }
 
-  // A page per live ad under ad/, so at most one per record.
-  int64_t records = 0;
-  for (const CategoryView& view : shown) {
-    const int64_t size = dir.size_of(ad_file_name(view.number));
-    if (size > 0) records += size / static_cast<int64_t>(kAdRecordSize);
-  }
-  site.expect_files(kAdFolder, records);
+  // A page per live ad under ad/.
+  site.expect_files(kAdFolder);
 
   // The page ids of the export before, beside the site under its lock.
   PageIdFile known(dir.fs(), site.target() + kPageIdsSuffix);
