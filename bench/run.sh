@@ -3,8 +3,8 @@
 # Builds the benchmarks (Release; and the searches once more in the build
 # type a plain `cmake -S . -B build` gives) and prints the speed table:
 # every case in a process of its own, so that its peak memory is its own.
-# Needs about 1.5 GB free under $TMPDIR (or /tmp) for the largest case,
-# which the report removes again.
+# Needs about 6 GB free under $TMPDIR (or /tmp) for the largest case (the
+# web site of a million ads), which the report removes again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DZOBEK_BENCH=ON -DZOBEK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -34,7 +34,8 @@ cmake --build build-bench -j4 --target zobekutl >/dev/null
 python3 bench/web_search_bench.py build-bench/zobekutl 1000000 zebra bubu bugle "bubu kaka"
 for n in 10000 100000 1000000; do "$report" net-export "$n"; done
 for n in 10000 100000 1000000; do "$report" net-import "$n"; done
-for n in 10000 100000; do "$report" net-align "$n"; done
+for n in 10000 100000 1000000; do "$report" net-align "$n"; done
 "$report" net-export 100000 floor
 "$report" net-import 100000 floor
+"$report" net-import 100000 safe-floor
 "$report" flood 20
