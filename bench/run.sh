@@ -3,8 +3,8 @@
 # Builds the benchmarks (Release; and the searches once more in the build
 # type a plain `cmake -S . -B build` gives) and prints the speed table:
 # every case in a process of its own, so that its peak memory is its own.
-# Needs about 6 GB free under $TMPDIR (or /tmp) for the largest case (the
-# web site of a million ads), which the report removes again.
+# Needs about 11 GB free under $TMPDIR (or /tmp) for the largest case (the
+# web site of a million ads and its copy), which the report removes again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DZOBEK_BENCH=ON -DZOBEK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
